@@ -1,0 +1,23 @@
+// Small text helpers on 8-bit (code page 1254) strings.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace sqlc::common {
+
+// True when the text is empty or made only of characters with codes up to 32.
+bool isBlank(std::string_view text);
+
+// Remove characters with codes up to 32 from the ends.
+std::string_view trim(std::string_view text);
+std::string_view trimLeft(std::string_view text);
+std::string_view trimRight(std::string_view text);
+
+// Upper-casing for keyword comparison: ASCII letters and the letters of code
+// page 1254, without Turkish linguistic rules ("i" becomes "I").
+char upperChar(char c);
+std::string upper(std::string_view text);
+bool equalsIgnoreCase(std::string_view a, std::string_view b);
+
+}  // namespace sqlc::common

@@ -1,0 +1,97 @@
+// A connection to one Firebird database over the client library. The library
+// (libfbclient.so.2) is loaded on the first connect; a path without a host opens
+// the file with the embedded engine.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace sqlc::db {
+
+class DbTransaction;
+class DbStatement;
+
+// Database information items used by the run statistics.
+enum class DbInfoItem : int {
+    Reads = 5,            // isc_info_reads
+    Writes = 6,           // isc_info_writes
+    Fetches = 7,          // isc_info_fetches
+    NumBuffers = 15,      // isc_info_num_buffers
+    CurrentMemory = 17,   // isc_info_current_memory
+    ReadSeqCount = 23,    // isc_info_read_seq_count (per-table list)
+    ReadIdxCount = 24,    // isc_info_read_idx_count (per-table list)
+};
+
+class DbConnection {
+public:
+    // ownerPath: the dotted name used in error texts, e.g. "Form1.PasswordDatabase".
+    explicit DbConnection(std::string ownerPath = "PasswordDatabase");
+    ~DbConnection();
+    DbConnection(const DbConnection&) = delete;
+    DbConnection& operator=(const DbConnection&) = delete;
+
+    const std::string& ownerPath() const { return ownerPath_; }
+
+    // The database name may only change while disconnected (DatabaseError otherwise).
+    const std::string& databaseName() const { return databaseName_; }
+    void setDatabaseName(const std::string& name);
+
+    // Parameter lines such as "user_name=SYSDBA", "password=...", "lc_ctype=WIN1254".
+    std::vector<std::string>& params() { return params_; }
+    const std::vector<std::string>& params() const { return params_; }
+    // Set or replace one "name=value" line of the parameter list.
+    void setParam(const std::string& name, const std::string& value);
+    void setUserName(const std::string& v) { setParam("user_name", v); }
+    void setPassword(const std::string& v) { setParam("password", v); }
+    void setRoleName(const std::string& v) { setParam("sql_role_name", v); }
+    void setCharacterSet(const std::string& v) { setParam("lc_ctype", v); }
+    // The value of a parameter line, empty when there is none.
+    std::string param(const std::string& name) const;
+
+    // SQL dialect asked for at connect; lowered to the database's own dialect
+    // when that is lower (1 when the database reports none).
+    int sqlDialect() const { return sqlDialect_; }
+    void setSqlDialect(int dialect);
+
+    // The transaction statements use when they are given none.
+    DbTransaction* defaultTransaction() const { return defaultTransaction_; }
+    void setDefaultTransaction(DbTransaction* t) { defaultTransaction_ = t; }
+
+    // Attach with the parameter lines. Any failure raises DatabaseError, a client
+    // library that cannot be loaded included ("Can't load library <name> ").
+    void open();
+    // Roll back every active transaction of this connection (closing the results
+    // open in them), then detach. Does nothing when not connected.
+    void close();
+    bool connected() const;
+
+    // "CREATE DATABASE '<name>' <parameter lines>"; refused while connected.
+    // The connection stays attached to the new database.
+    void createDatabase();
+    // Drop the attached database; the connection is closed afterwards.
+    void dropDatabase();
+
+    // Integer information item (Reads, Writes, Fetches, NumBuffers, CurrentMemory).
+    int64_t infoInteger(DbInfoItem item);
+    // Per-table list item (ReadSeqCount, ReadIdxCount) as lines "TABLE=count".
+    std::vector<std::string> infoTableCounts(DbInfoItem item);
+
+    // Used by transactions and statements of this connection.
+    struct Impl;
+    Impl& impl() { return *impl_; }
+    void registerTransaction(DbTransaction* t);
+    void unregisterTransaction(DbTransaction* t);
+
+private:
+    std::string ownerPath_;
+    std::string databaseName_;
+    std::vector<std::string> params_;
+    int sqlDialect_ = 3;
+    DbTransaction* defaultTransaction_ = nullptr;
+    std::vector<DbTransaction*> transactions_;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace sqlc::db

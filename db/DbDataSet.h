@@ -1,0 +1,61 @@
+// A query dataset: a statement whose select result is kept as rows that are
+// fetched on demand, for the result grid.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "common/Value.h"
+#include "db/DbStatement.h"
+
+namespace sqlc::db {
+
+class DbDataSet {
+public:
+    // ownerPath e.g. "Form1.FQuery"; the inner statement reports errors as
+    // "<ownerPath>.SelectQuery".
+    explicit DbDataSet(std::string ownerPath = "FQuery");
+
+    const std::string& ownerPath() const { return ownerPath_; }
+    void setDatabase(DbConnection* db) { statement_.setDatabase(db); }
+    void setTransaction(DbTransaction* t) { statement_.setTransaction(t); }
+
+    // Setting the text closes the dataset.
+    const std::string& selectSql() const { return statement_.sql(); }
+    void setSelectSql(std::string sql);
+
+    // Prepares ("Can't Prepare <ownerPath> , because  query is empty" for a blank
+    // text). A select opens its cursor with one field per column; anything else
+    // runs once and leaves the dataset open with no fields and no rows. Open
+    // commits nothing.
+    void open();
+    void close();
+    bool active() const { return active_; }
+
+    const std::vector<FieldInfo>& fields() const;
+
+    // Rows fetched so far; fetchMore reads up to `count` further rows.
+    std::size_t rowCount() const { return rows_.size(); }
+    const std::vector<common::Value>& row(std::size_t index) const { return rows_[index]; }
+    bool allFetched() const { return eof_; }
+    std::size_t fetchMore(std::size_t count);
+    void fetchAll();
+
+    // Called after the dataset was closed, also when its transaction ended
+    // (hard commit, rollback, disconnect): the grid then shows no rows.
+    std::function<void()> onClose;
+
+    DbStatement& statement() { return statement_; }
+
+private:
+    std::string ownerPath_;
+    DbStatement statement_;
+    bool active_ = false;
+    bool eof_ = true;
+    std::vector<std::vector<common::Value>> rows_;
+    std::vector<FieldInfo> noFields_;
+};
+
+}  // namespace sqlc::db

@@ -1,0 +1,80 @@
+// One SQL statement: prepare, execute, cursor and fetch, with named
+// parameters written ":name" in the text.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/Value.h"
+#include "db/FieldInfo.h"
+
+namespace sqlc::db {
+
+class DbConnection;
+class DbTransaction;
+
+class DbStatement {
+public:
+    explicit DbStatement(std::string ownerPath);
+    ~DbStatement();
+    DbStatement(const DbStatement&) = delete;
+    DbStatement& operator=(const DbStatement&) = delete;
+
+    const std::string& ownerPath() const { return ownerPath_; }
+
+    DbConnection* database() const { return database_; }
+    void setDatabase(DbConnection* db);
+    // When none is set, the connection's default transaction is used.
+    DbTransaction* transaction() const { return transaction_; }
+    void setTransaction(DbTransaction* t);
+
+    // Setting the text closes and unprepares the statement.
+    const std::string& sql() const { return sql_; }
+    void setSql(std::string sql);
+
+    // Named parameters (":name" outside quotes and comments) are sent to the
+    // server as "?" markers. Switched off, ":name" reaches the server as written.
+    bool paramCheck() const { return paramCheck_; }
+    void setParamCheck(bool on) { paramCheck_ = on; }
+
+    void prepare();
+    bool prepared() const;
+    void unprepare();
+    bool isSelect() const;  // the prepared statement returns a cursor
+
+    // Parameters of the prepared statement, in order of appearance.
+    int paramCount() const;
+    const std::string& paramName(int index) const;
+    void setParam(int index, const common::Value& value);
+    // Set a parameter from a block of bytes (blobs are written as a blob).
+    void setParamBytes(int index, std::string_view bytes);
+    void clearParams();
+
+    // Prepares when needed. A select opens its cursor; anything else runs once.
+    void execute();
+    bool open() const;  // a cursor is open
+    void close();       // closes the cursor
+
+    // Called when the statement's transaction ends and closes the open cursor.
+    std::function<void()> onClosedByTransaction;
+
+    // Result columns of the prepared select.
+    const std::vector<FieldInfo>& fields() const;
+    // Fetches the next row into `row` (one Value per field); false at the end.
+    bool fetch(std::vector<common::Value>& row);
+
+    struct Impl;
+
+private:
+    std::string ownerPath_;
+    DbConnection* database_ = nullptr;
+    DbTransaction* transaction_ = nullptr;
+    std::string sql_;
+    bool paramCheck_ = true;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace sqlc::db
