@@ -1,0 +1,28 @@
+// The message texts of the export framework, the table view export and the
+// text-based writers, kept together. "%d" marks where an index is formatted in.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace sqlc::exports::messages {
+
+inline constexpr std::string_view kUnsupportedExportType = "Unsupported export type: ";
+inline constexpr std::string_view kStyleCacheInUse =
+    "The Style Manager is currently being used elsewhere and can not be released at this stage";
+
+inline constexpr std::string_view kNoActiveLevel = "Active grid level does not exist";
+inline constexpr std::string_view kNoGridView = "Grid view does not exist";
+inline constexpr std::string_view kCantCreateOutput = "Can't create the export output file";
+
+inline constexpr std::string_view kColumnOutOfBounds = "The column index %d out of bounds";
+inline constexpr std::string_view kRowOutOfBounds = "The row index %d out of bounds";
+inline constexpr std::string_view kInvalidStyleIndex = "Invalid style index %d";
+inline constexpr std::string_view kInvalidTableSize = "Invalid column or row count";
+inline constexpr std::string_view kIllegalColumnWidth = "Illegal width of the column";
+inline constexpr std::string_view kIllegalRowHeight = "Illegal height of the row";
+
+// The message with its "%d" replaced by the number in decimal.
+std::string withIndex(std::string_view message, long long index);
+
+}  // namespace sqlc::exports::messages
