@@ -1,0 +1,29 @@
+// Conversions of export file names between the boundary, UTF-16 and disk, and
+// the extension rule of the grid export.
+#include "export/ExportFileName.h"
+
+#include "common/CodePage.h"
+
+namespace sqlc::exports {
+
+std::u16string fileNameToUtf16(std::string_view name) {
+    if (common::isValidUtf8(name)) return common::utf8ToUtf16(name);
+    return common::toUtf16(name, 1254);
+}
+
+std::string fileNameToDisk(std::u16string_view name) { return common::utf16ToUtf8(name); }
+
+std::string fileNameToUtf8(std::string_view name) {
+    return fileNameToDisk(fileNameToUtf16(name));
+}
+
+std::string replaceExtension(const std::string& name, const std::string& extension) {
+    if (extension.empty()) return name;
+    const size_t slash = name.rfind('/');
+    const size_t componentStart = slash == std::string::npos ? 0 : slash + 1;
+    const size_t dot = name.rfind('.');
+    const bool hasDot = dot != std::string::npos && dot >= componentStart;
+    return (hasDot ? name.substr(0, dot) : name) + "." + extension;
+}
+
+}  // namespace sqlc::exports

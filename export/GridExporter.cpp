@@ -1,0 +1,59 @@
+// The run of one grid export, in the order the provider's table needs: the
+// table is sized once, after the map is complete, and save() comes last.
+#include "export/GridExporter.h"
+
+#include "export/AtomicFile.h"
+#include "export/ExportMessages.h"
+#include "export/ExportRegistry.h"
+#include "export/GridExportError.h"
+
+namespace sqlc::exports {
+
+GridExporter::GridExporter(const std::string& fileName, int kind, GridViewSource& view)
+    : view_(view), kind_(kind), fileName_(fileName) {
+    try {
+        provider_ = ExportRegistry::createProvider(kind, fileName);
+    } catch (const FileCreateError&) {
+        throw GridExportError(std::string(messages::kCantCreateOutput));
+    }
+}
+
+void GridExporter::doExport() {
+    if (auto* d = dynamic_cast<ExportDelimiters*>(provider_.get())) {
+        for (const std::string& text : delimiters) d->addDelimiter(text);
+    }
+    if (expand) view_.expandAllGroups();
+    buildMap();
+    provider_->setBaseStyle(defaultCellStyle());
+
+    int columnCount = 0;
+    int rowCount = 0;
+    if (hasVisibleColumns()) {
+        columnCount = tableColumnCount();
+        rowCount = countRows();
+        // A table without rows or columns is never sized; nothing can be put in it.
+        if (columnCount > 0 && rowCount > 0) {
+            provider_->setTableSize(columnCount, rowCount, false);
+            for (int i = 0; i < columnCount; ++i) provider_->setColWidth(i, tableColumnWidth(i));
+            exportRows();
+        } else {
+            rowCount = 0;
+        }
+    }
+
+    const GridLines lines = view_.gridLines();
+    if (lines == GridLines::Both || lines == GridLines::Vertical) {
+        const int last = columnCount - 1;
+        for (int r = 0; r < rowCount; ++r) {
+            std::optional<ExportCellStyle> style = provider_->cellStyle(last, r);
+            if (!style) continue;
+            ExportCellStyle copy = *style;
+            copy.borders[kBorderRight].width = 1;
+            const int index = provider_->addStyle(copy);
+            provider_->applyStyleIndex(last, r, index);
+        }
+    }
+    provider_->save();
+}
+
+}  // namespace sqlc::exports

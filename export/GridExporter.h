@@ -1,0 +1,51 @@
+// One export run of a grid view into a provider: creates the provider, hands
+// it the delimiters, and drives the view-specific steps in a fixed order.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "export/ExportProvider.h"
+#include "export/GridViewSource.h"
+
+namespace sqlc::exports {
+
+class GridExporter {
+public:
+    // Creates the provider of that kind for the file name (UTF-8). A provider
+    // that cannot create its output file raises GridExportError
+    // "Can't create the export output file"; other failures pass unchanged.
+    GridExporter(const std::string& fileName, int kind, GridViewSource& view);
+    virtual ~GridExporter() = default;
+
+    bool expand = true;
+    bool saveAll = true;
+    bool useNativeFormat = false;
+    // Separator, begin string, end string.
+    std::vector<std::string> delimiters;
+
+    // Delimiters, group expansion, map, base style, table, vertical lines, save.
+    void doExport();
+
+    ExportProvider& provider() { return *provider_; }
+    GridViewSource& view() const { return view_; }
+    const std::string& fileName() const { return fileName_; }
+    int kind() const { return kind_; }
+
+protected:
+    virtual void buildMap() = 0;
+    virtual bool hasVisibleColumns() const = 0;
+    virtual int tableColumnCount() const = 0;
+    virtual int tableColumnWidth(int column) const = 0;
+    virtual int countRows() const = 0;
+    virtual void exportRows() = 0;
+
+private:
+    GridViewSource& view_;
+    std::unique_ptr<ExportProvider> provider_;
+    int kind_;
+    std::string fileName_;
+};
+
+}  // namespace sqlc::exports

@@ -1,0 +1,90 @@
+// The per-file style caches and their process-wide directory.
+#include "export/StyleCache.h"
+
+#include <cstring>
+#include <map>
+
+#include "common/CodePage.h"
+#include "common/TextUtil.h"
+#include "export/ExportDataError.h"
+#include "export/ExportFileName.h"
+#include "export/ExportMessages.h"
+
+namespace sqlc::exports {
+namespace {
+
+// The directory key: the name in UTF-16 with its letters upper-cased (ASCII
+// and the letters of code page 1254), so that names differing only in case meet.
+std::u16string foldedKey(const std::string& fileName) {
+    std::u16string key = fileNameToUtf16(fileName);
+    for (char16_t& unit : key) {
+        if (unit < 0x80) {
+            if (unit >= u'a' && unit <= u'z') unit = static_cast<char16_t>(unit - 32);
+            continue;
+        }
+        const std::string byte = common::fromUtf16(std::u16string_view(&unit, 1));
+        if (byte.size() != 1 || byte[0] == common::kReplacementChar) continue;
+        const std::u16string upper = common::toUtf16(std::string(1, common::upperChar(byte[0])));
+        if (upper.size() == 1) unit = upper[0];
+    }
+    return key;
+}
+
+std::map<std::u16string, StyleCache*>& directory() {
+    static std::map<std::u16string, StyleCache*> caches;
+    return caches;
+}
+
+}  // namespace
+
+StyleCache::StyleCache(std::string fileName) : fileName_(std::move(fileName)) {}
+
+StyleCache* StyleCache::forFile(const std::string& fileName) {
+    auto& dir = directory();
+    const std::u16string key = foldedKey(fileName);
+    if (auto it = dir.find(key); it != dir.end()) {
+        StyleCache* cache = it->second;
+        ExportCellStyle style = defaultCellStyle();
+        cache->add(style);
+        ++cache->refCount_;
+        return cache;
+    }
+    auto* cache = new StyleCache(fileName);
+    dir.emplace(key, cache);
+    return cache;
+}
+
+void StyleCache::release() {
+    if (--refCount_ == 0) destroy();
+}
+
+void StyleCache::destroy() {
+    if (refCount_ != 0) throw ExportDataError(std::string(messages::kStyleCacheInUse));
+    directory().erase(foldedKey(fileName_));
+    delete this;
+}
+
+int StyleCache::add(ExportCellStyle& style) {
+    const StyleBlock block = styleBlock(style);
+    style.hash = styleHash(block.data(), block.size());
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        const Entry& e = *entries_[i];
+        if (e.style.hash == style.hash &&
+            std::memcmp(e.block.data(), block.data(), block.size()) == 0) {
+            return static_cast<int>(i);
+        }
+    }
+    entries_.push_back(std::make_unique<Entry>(Entry{style, block}));
+    return static_cast<int>(entries_.size() - 1);
+}
+
+const ExportCellStyle& StyleCache::item(int index) const {
+    if (index < 0 || index >= count()) {
+        throw ExportDataError(messages::withIndex(messages::kInvalidStyleIndex, index));
+    }
+    return entries_[static_cast<size_t>(index)]->style;
+}
+
+int StyleCache::liveCount() { return static_cast<int>(directory().size()); }
+
+}  // namespace sqlc::exports

@@ -1,0 +1,130 @@
+// Map, rows and cell styles of a table view export.
+#include "export/TableViewExporter.h"
+
+namespace sqlc::exports {
+namespace {
+
+ExportAlignment toAlignment(GridAlignment a, ExportAlignment otherwise) {
+    switch (a) {
+        case GridAlignment::Left: return ExportAlignment::Left;
+        case GridAlignment::Right: return ExportAlignment::Right;
+        case GridAlignment::Center: return ExportAlignment::Center;
+        case GridAlignment::Other: break;
+    }
+    return otherwise;
+}
+
+void applyLook(ExportCellStyle& style, const GridCellLook& look) {
+    style.backColor = look.backColor;
+    style.fontColor = look.textColor;
+    setFontName(style, look.font.name);
+    style.fontStyle = look.font.style;
+    style.fontSize = look.font.size;
+    style.fontCharset = look.font.charset;
+}
+
+bool hasNativeValue(GridEditorKind kind) {
+    switch (kind) {
+        case GridEditorKind::Date:
+        case GridEditorKind::Currency:
+        case GridEditorKind::Spin:
+        case GridEditorKind::Calc:
+        case GridEditorKind::Time: return true;
+        default: return false;
+    }
+}
+
+}  // namespace
+
+void TableViewExporter::buildMap() {
+    const std::vector<GridHeaderCell> headers = view().headerCells();
+    visibleColumns_ = static_cast<int>(headers.size());
+    int s = 0;
+    for (const GridHeaderCell& h : headers) {
+        s += h.width;
+        map_.addBoundary(s);
+    }
+    int x = 0;
+    for (const GridHeaderCell& h : headers) {
+        map_.addItem(0, x, h.width, h.column, view().caption(h.column));
+        x += h.width;
+    }
+}
+
+bool TableViewExporter::hasVisibleColumns() const { return visibleColumns_ > 0; }
+
+int TableViewExporter::tableColumnWidth(int column) const {
+    return map_.columnWidths()[static_cast<size_t>(column)];
+}
+
+int TableViewExporter::countRows() const {
+    return (view().headerShown() ? 1 : 0) + view().rowCount();
+}
+
+void TableViewExporter::exportRows() {
+    int r = 0;
+    if (view().headerShown()) exportLine(-1, r++);
+    const int rows = view().rowCount();
+    for (int i = 0; i < rows; ++i) exportLine(i, r++);
+
+    if (r - 1 < 0 || map_.lines().empty()) return;
+    const size_t items = map_.lines()[0].size();
+    for (size_t k = 0; k < items; ++k) {
+        const int col = static_cast<int>(k);
+        std::optional<ExportCellStyle> style = provider().cellStyle(col, r - 1);
+        if (!style) continue;
+        if (style->borders[kBorderBottom].width != 0) break;
+        ExportCellStyle copy = *style;
+        copy.borders[kBorderBottom].width = 1;
+        const int index = provider().addStyle(copy);
+        provider().applyStyleIndex(col, r - 1, index);
+    }
+}
+
+void TableViewExporter::exportLine(int viewRow, int tableRow) {
+    if (map_.lines().empty()) return;
+    const bool header = viewRow < 0;
+    for (const ExportMapItem& item : map_.lines()[0]) {
+        const int span = header ? item.cellSpan : 1;
+        ExportCellStyle style = header ? headerCellStyle(item.columnIndex)
+                                       : contentCellStyle(viewRow, item.columnIndex);
+        const int index = provider().addStyle(style);
+        provider().applyStyleToArea(item.cellColumn, tableRow, 1, span, index);
+        if (header) {
+            provider().putText(item.cellColumn, tableRow, item.text);
+        } else if (useNativeFormat) {
+            provider().putValue(item.cellColumn, tableRow, nativeValue(viewRow, item.columnIndex));
+        } else {
+            provider().putText(item.cellColumn, tableRow,
+                               view().displayText(viewRow, item.columnIndex));
+        }
+    }
+}
+
+common::Value TableViewExporter::nativeValue(int row, int column) const {
+    if (hasNativeValue(view().editorKind(column))) return view().value(row, column);
+    return common::Value(view().displayText(row, column));
+}
+
+ExportCellStyle TableViewExporter::headerCellStyle(int column) const {
+    ExportCellStyle style = defaultCellStyle();
+    style.alignment = toAlignment(view().headerAlignment(column), style.alignment);
+    applyLook(style, view().headerLook(column));
+    return style;
+}
+
+ExportCellStyle TableViewExporter::contentCellStyle(int row, int column) const {
+    ExportCellStyle style = defaultCellStyle();
+    const GridLines lines = view().gridLines();
+    const int horizontal = lines == GridLines::Both || lines == GridLines::Horizontal ? 1 : 0;
+    const int vertical = lines == GridLines::Both || lines == GridLines::Vertical ? 1 : 0;
+    style.borders[kBorderTop].width = horizontal;
+    style.borders[kBorderBottom].width = horizontal;
+    style.borders[kBorderLeft].width = vertical;
+    style.borders[kBorderRight].width = vertical;
+    style.alignment = toAlignment(view().editorAlignment(column), ExportAlignment::Left);
+    applyLook(style, view().contentLook(row, column));
+    return style;
+}
+
+}  // namespace sqlc::exports
