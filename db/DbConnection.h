@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+namespace Firebird {
+class IAttachment;
+}
+
 namespace sqlc::db {
 
 class DbTransaction;
@@ -78,6 +82,12 @@ public:
     // Per-table list item (ReadSeqCount, ReadIdxCount) as lines "TABLE=count".
     std::vector<std::string> infoTableCounts(DbInfoItem item);
 
+    // The client library's file name: "libfbclient.so.2" unless the environment
+    // variable SQLC_FBCLIENT_LIBRARY or this setter names another (tests use it
+    // to make loading fail). Takes effect at the next connect.
+    static void setClientLibraryName(const std::string& name);
+    static std::string clientLibraryName();
+
     // Used by transactions and statements of this connection.
     struct Impl;
     Impl& impl() { return *impl_; }
@@ -85,6 +95,13 @@ public:
     void unregisterTransaction(DbTransaction* t);
 
 private:
+    // Takes over a new attachment and lowers the SQL dialect to the database's.
+    void attached(Firebird::IAttachment* attachment);
+    // Rolls back every active transaction of this connection.
+    void endTransactions();
+    // The data of one database information item.
+    std::vector<unsigned char> info(unsigned char item);
+
     std::string ownerPath_;
     std::string databaseName_;
     std::vector<std::string> params_;

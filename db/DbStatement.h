@@ -69,6 +69,15 @@ public:
     struct Impl;
 
 private:
+    friend class DbTransaction;
+    // The connection to work on (set directly or the transaction's default).
+    DbConnection& connection() const;
+    DbTransaction& activeTransaction() const;
+    // Closes the cursor because its transaction ends (no callback here).
+    void closeCursorQuietly();
+    // Releases the handles of a statement prepared on a detached attachment.
+    void dropStaleHandles() const;
+
     std::string ownerPath_;
     DbConnection* database_ = nullptr;
     DbTransaction* transaction_ = nullptr;

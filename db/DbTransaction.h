@@ -43,7 +43,10 @@ public:
     Impl& impl() { return *impl_; }
 
 private:
+    friend class DbConnection;
     void closeStatements();
+    // Ends the transaction without raising (destructor, lost attachment).
+    void abandon();
 
     std::string ownerPath_;
     DbConnection* database_ = nullptr;

@@ -1,0 +1,75 @@
+// The query dataset: open prepares and runs, rows are fetched on demand.
+#include "db/DbDataSet.h"
+
+#include "common/TextUtil.h"
+#include "db/DbConnection.h"
+#include "db/DbTransaction.h"
+#include "db/FbClient.h"
+
+namespace sqlc::db {
+
+DbDataSet::DbDataSet(std::string ownerPath)
+    : ownerPath_(std::move(ownerPath)),
+      statement_(detail::joinOwnerPath(ownerPath_, "SelectQuery")) {
+    statement_.onClosedByTransaction = [this] {
+        // The transaction ended and closed the cursor: the dataset is closed.
+        active_ = false;
+        eof_ = true;
+        rows_.clear();
+        if (onClose) onClose();
+    };
+}
+
+void DbDataSet::setSelectSql(std::string sql) {
+    close();
+    statement_.setSql(std::move(sql));
+}
+
+void DbDataSet::open() {
+    if (active_) return;
+    if (common::isBlank(statement_.sql()))
+        throw DatabaseError("Can't Prepare " + ownerPath_ + " , because  query is empty");
+    // Like the dataset components of the platform, open starts the transaction
+    // when it is not active (a statement alone would refuse).
+    DbTransaction* t = statement_.transaction();
+    if (!t && statement_.database()) t = statement_.database()->defaultTransaction();
+    if (t && !t->inTransaction()) t->start();
+    rows_.clear();
+    statement_.execute();
+    active_ = true;
+    eof_ = !statement_.isSelect();
+}
+
+void DbDataSet::close() {
+    const bool wasActive = active_;
+    active_ = false;
+    eof_ = true;
+    rows_.clear();
+    statement_.close();
+    if (wasActive && onClose) onClose();
+}
+
+const std::vector<FieldInfo>& DbDataSet::fields() const {
+    return active_ && statement_.isSelect() ? statement_.fields() : noFields_;
+}
+
+std::size_t DbDataSet::fetchMore(std::size_t count) {
+    std::size_t fetched = 0;
+    std::vector<common::Value> row;
+    while (active_ && !eof_ && fetched < count) {
+        if (!statement_.fetch(row)) {
+            eof_ = true;
+            break;
+        }
+        rows_.push_back(std::move(row));
+        row = {};
+        ++fetched;
+    }
+    return fetched;
+}
+
+void DbDataSet::fetchAll() {
+    while (active_ && !eof_) fetchMore(4096);
+}
+
+}  // namespace sqlc::db
