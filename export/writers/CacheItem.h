@@ -1,0 +1,36 @@
+// One cell of the text-based writers' cell matrix.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "export/writers/NestedCellCache.h"
+
+namespace sqlc::writers {
+
+// Kinds of a cell's value.
+enum CellDataKind : uint8_t {
+    kDataNone = 0,
+    kDataText = 1,      // 8-bit text, the characters without terminator
+    kDataWideText = 2,  // UTF-16 code units, two bytes each, little-endian
+    kDataFloat = 3,     // the 8 bytes of an IEEE double
+    kDataInteger = 4,   // the 4 bytes of a 32-bit signed integer
+    kDataPicture = 5,   // picture package: name length, name, picture bytes
+};
+
+struct CacheItem {
+    std::shared_ptr<NestedCellCache> cache;  // nested table placed in this cell, or none
+    std::string data;                        // the value's bytes; empty when there is none
+    int32_t styleIndex = -1;                 // index into the style cache; negative: base style
+    int32_t colSpan = 1;
+    int32_t rowSpan = 1;
+    uint8_t dataKind = kDataNone;
+    bool covered = false;  // inside a merged area, not its top-left cell
+    bool merged = false;   // top-left cell of an area set by mergeCells or applyStyleToArea
+
+    int32_t dataSize() const { return static_cast<int32_t>(data.size()); }
+    bool hasData() const { return !data.empty(); }
+};
+
+}  // namespace sqlc::writers

@@ -1,0 +1,79 @@
+// CSS colours, HTML escapes, line breaks and XML character references.
+#include "export/writers/CellEncoding.h"
+
+#include "export/CodePages.h"
+
+namespace sqlc::writers {
+
+std::string cssColor(int32_t color) {
+    const auto c = static_cast<uint32_t>(color);
+    return "rgb(" + std::to_string(c & 255) + "," + std::to_string((c >> 8) & 255) + "," +
+           std::to_string((c >> 16) & 255) + ")";
+}
+
+std::string htmlEscape(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '&': out += "&amp;"; break;
+            case '"': out += "&quot;"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
+std::string lineBreaksToBr(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            out += "<BR>";
+            ++i;
+        } else if (c == '\n') {
+            out += "<BR>";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+bool needsCharRefs(std::string_view text, bool strict) {
+    for (char ch : text) {
+        const auto b = static_cast<unsigned char>(ch);
+        if (b > 127) return true;
+        if (!strict) continue;
+        const bool safe = b == ' ' || b == '!' || (b >= 40 && b <= 59) || (b >= 'A' && b <= 'Z') ||
+                          b == '_' || (b >= 'a' && b <= 'z');
+        if (!safe) return true;
+    }
+    return false;
+}
+
+std::string charRefs(std::u16string_view text) {
+    std::string out;
+    out.reserve(text.size() * 6);
+    for (char16_t unit : text) {
+        out += "&#";
+        out += std::to_string(static_cast<unsigned>(unit));
+        out += ';';
+    }
+    return out;
+}
+
+std::string xmlText(std::string_view text, int charset) {
+    if (!needsCharRefs(text, true)) return std::string(text);
+    return charRefs(exports::fromCodePage(text, charset));
+}
+
+std::string xmlName(std::u16string_view text) {
+    if (kUseCharRefs) return charRefs(text);
+    return exports::toCodePage(text, 0);
+}
+
+}  // namespace sqlc::writers

@@ -1,0 +1,82 @@
+// The cell matrix behind the text, HTML and XML writers: every provider
+// operation on a table held in memory until save().
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "export/ExportProviderBase.h"
+#include "export/StyleCache.h"
+#include "export/writers/CacheItem.h"
+
+namespace sqlc::writers {
+
+class CellTableProvider : public exports::ExportProviderBase {
+public:
+    explicit CellTableProvider(const std::string& fileName);
+    ~CellTableProvider() override;
+    CellTableProvider(const CellTableProvider&) = delete;
+    CellTableProvider& operator=(const CellTableProvider&) = delete;
+
+    std::optional<exports::ExportCellStyle> cellStyle(int col, int row) override;
+    exports::ExportCellStyle styleByIndex(int index) override;
+    int addStyle(exports::ExportCellStyle& style) override;
+    void putFloat(int col, int row, double value) override;
+    void putInteger(int col, int row, int32_t value) override;
+    void putText(int col, int row, const std::string& text) override;
+    void putWideText(int col, int row, const std::u16string& text) override;
+    void applyStyleIndex(int col, int row, int styleIndex) override;
+    void copyCellStyle(int col, int row, int fromCol, int fromRow) override;
+    void applyStyle(int col, int row, exports::ExportCellStyle& style) override;
+    void applyStyleToArea(int col, int row, int rowSpan, int colSpan, int styleIndex) override;
+    void mergeCells(int col, int row, int rowSpan, int colSpan) override;
+    void putValue(int col, int row, const common::Value& value) override;
+    void setColWidth(int col, int width) override;
+    void setBaseStyle(const exports::ExportCellStyle& style) override;
+    void setTableSize(int colCount, int rowCount, bool gridLines) override;
+    void setRowHeight(int row, int height) override;
+    void putGraphic(int col, int row, const exports::ExportPicture& picture) override;
+    bool canStoreGraphics() override { return true; }
+
+    int colCount() const { return colCount_; }
+    int rowCount() const { return rowCount_; }
+    const CacheItem& item(int col, int row) const;
+    int colWidth(int col) const { return colWidths_[static_cast<size_t>(col)]; }
+    int rowHeight(int row) const { return rowHeights_[static_cast<size_t>(row)]; }
+    const exports::ExportCellStyle& baseStyle() const { return baseStyle_; }
+    exports::StyleCache& styles() const { return *styles_; }
+    // The style a cell shows: the base style for a negative index.
+    const exports::ExportCellStyle& styleOf(const CacheItem& item) const;
+
+    // The cell's text for writers that render cells as text: 8-bit text as it
+    // is, UTF-16 text in the system code page, numbers in their text forms;
+    // empty for every other cell.
+    std::string cellText(const CacheItem& item) const;
+
+    // Number of text-based writers alive, and the next picture number.
+    static int writerCount();
+    static int nextPictureNumber();
+
+protected:
+    CacheItem& itemAt(int col, int row);
+    void checkCell(int col, int row) const;
+    void putData(int col, int row, CellDataKind kind, std::string bytes);
+
+private:
+    int colCount_ = 0;
+    int rowCount_ = 0;
+    std::vector<CacheItem> cells_;  // column by column: index col * rowCount_ + row
+    std::vector<int> colWidths_;
+    std::vector<int> rowHeights_;
+    exports::ExportCellStyle baseStyle_;
+    exports::StyleCache* styles_;
+};
+
+// Picture package of a kind-5 cell, unpacked.
+struct PicturePackage {
+    std::string fileName;  // UTF-8 path of the picture file
+    std::string bytes;
+};
+PicturePackage unpackPicture(const std::string& data);
+
+}  // namespace sqlc::writers

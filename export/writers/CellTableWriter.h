@@ -1,0 +1,39 @@
+// The cell table with output: nested tables, the empty-cell style pass and the
+// two output steps the concrete writers fill in.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "export/AtomicFile.h"
+#include "export/writers/CellTableProvider.h"
+#include "export/writers/NestedCellCache.h"
+
+namespace sqlc::writers {
+
+class CellTableWriter : public CellTableProvider, public NestedCellCache {
+public:
+    using CellTableProvider::CellTableProvider;
+
+    // Runs the empty-cell pass; the writers add their table output.
+    virtual void writeTable(exports::AtomicFile* out);
+    // Nothing here; the HTML and XML writers write their styles.
+    virtual void writeStyleSheet(exports::AtomicFile* out);
+
+    // Every cell without a value or with empty 8-bit text gets a copy of its
+    // style with font size 1, so that empty cells collapse.
+    void shrinkEmptyCells();
+
+    // Places a nested table into the cell, replacing an earlier one; nullptr removes it.
+    void setNestedCache(int col, int row, std::shared_ptr<NestedCellCache> cache);
+
+    // Writes this table into an enclosing writer's file.
+    void writeNested(exports::AtomicFile* out) override { writeTable(out); }
+
+protected:
+    // Writes a picture cell's file (creating its folder, one level) and
+    // returns its path relative to the output file's folder.
+    std::string writePictureFile(const CacheItem& item) const;
+};
+
+}  // namespace sqlc::writers

@@ -1,0 +1,141 @@
+// HTML page output: head, one CSS rule per style, middle, table, tail.
+#include "export/writers/HtmlExportProvider.h"
+
+#include "common/CodePage.h"
+#include "export/ExportFileName.h"
+#include "export/writers/CellEncoding.h"
+
+namespace sqlc::writers {
+
+using exports::ExportCellStyle;
+
+namespace {
+
+constexpr const char* kCrlf = "\r\n";
+
+std::unique_ptr<exports::ExportProvider> create(const std::string& fileName) {
+    return std::make_unique<HtmlExportProvider>(fileName);
+}
+
+const char* alignmentName(exports::ExportAlignment a) {
+    switch (a) {
+        case exports::ExportAlignment::Left: return "LEFT";
+        case exports::ExportAlignment::Center: return "CENTER";
+        case exports::ExportAlignment::Right: return "RIGHT";
+    }
+    return "";
+}
+
+}  // namespace
+
+const exports::ProviderClass& HtmlExportProvider::providerClass() {
+    static const exports::ProviderClass cls{kind(), description(), &create};
+    return cls;
+}
+
+void HtmlExportProvider::save() {
+    exports::AtomicFile file(diskFileName());
+    std::u16string head = u"<HTML>\r\n<HEAD>\r\n<TITLE>";
+    head += fileName();
+    head += u"</TITLE>\r\n<STYLE TYPE=\"text/css\"><!--\r\n";
+    file.write(common::fromUtf16(head));
+    writeStyleSheet(&file);
+    file.write("--></STYLE>\r\n</HEAD>\r\n<BODY>\r\n");
+    writeTable(&file);
+    file.write("</BODY>\r\n</HTML>");
+    file.commit();
+}
+
+std::string HtmlExportProvider::ruleText(const ExportCellStyle& style) {
+    static const char* const kSides[4] = {"left", "top", "right", "bottom"};
+    std::string t = " border-style: solid;";
+    t += style.fontSize == 1 ? "padding:0px;" : " padding: 3;";
+    for (int i = 0; i < 4; ++i) {
+        const exports::ExportBorder& b = style.borders[static_cast<size_t>(i)];
+        t += std::string(" border-") + kSides[i] + "-width: " +
+             std::to_string(b.omitted ? 0 : b.width) + ";";
+    }
+    for (int i = 0; i < 4; ++i) {
+        const exports::ExportBorder& b = style.borders[static_cast<size_t>(i)];
+        t += std::string(" border-") + kSides[i] + "-color: " + cssColor(b.omitted ? 0 : b.color) +
+             ";";
+    }
+    t += " font-family: '" + exports::fontNameOf(style) + "';";
+    t += " mso-font-charset: " + std::to_string(style.fontCharset) + ";";
+    if (style.fontStyle & exports::kFontBold) t += " font-weight: bold;";
+    if (style.fontStyle & exports::kFontItalic) t += " font-style: italic;";
+    if (style.fontStyle & exports::kFontUnderline) {
+        t += " text-decoration: underline;";
+    } else if (style.fontStyle & exports::kFontStrikeOut) {
+        t += " text-decoration: line-through;";
+    }
+    t += " font-size: " + std::to_string(style.fontSize) + "pt;";
+    t += " color: " + cssColor(style.fontColor) + ";";
+    t += " background-color: " + cssColor(style.backColor);
+    return t;
+}
+
+void HtmlExportProvider::writeStyleSheet(exports::AtomicFile* out) {
+    shrinkEmptyCells();
+    std::string sheet;
+    for (int n = 0; n < styles().count(); ++n) {
+        sheet += ".Style" + std::to_string(n) + " {" + ruleText(styles().item(n)) + "}" + kCrlf +
+                 kCrlf;
+    }
+    if (out) out->write(sheet);
+}
+
+void HtmlExportProvider::writeTable(exports::AtomicFile* out) {
+    shrinkEmptyCells();
+    long long total = 0;
+    for (int c = 0; c < colCount(); ++c) total += colWidth(c);
+    std::string gathered = "<TABLE BORDER=0 CELLSPACING=0 WIDTH=" + std::to_string(total) + ">" +
+                           kCrlf + "<TR>" + kCrlf;
+    for (int c = 0; c < colCount(); ++c) {
+        gathered += "<TD  WIDTH=" + std::to_string(colWidth(c)) + " HEIGHT=0></TD>" + kCrlf;
+    }
+    gathered += std::string("</TR>") + kCrlf;
+    for (int r = 0; r < rowCount(); ++r) {
+        gathered += std::string("<TR>") + kCrlf;
+        for (int c = 0; c < colCount(); ++c) cellHtml(c, r, out, gathered);
+        gathered += std::string("</TR>") + kCrlf;
+        if (out) out->write(gathered);
+        gathered.clear();
+    }
+    gathered += std::string("</TABLE>") + kCrlf;
+    if (out) out->write(gathered);
+}
+
+void HtmlExportProvider::cellHtml(int col, int row, exports::AtomicFile* out,
+                                  std::string& g) {
+    const CacheItem& cell = item(col, row);
+    if (cell.covered) return;
+    g += "<TD";
+    if (cell.merged) {
+        if (cell.colSpan > 1) g += " COLSPAN=" + std::to_string(cell.colSpan);
+        if (cell.rowSpan > 1) g += " ROWSPAN=" + std::to_string(cell.rowSpan);
+    }
+    g += " NOWRAP ALIGN=";
+    g += alignmentName(styleOf(cell).alignment);
+    g += " CLASS=Style" + std::to_string(cell.styleIndex) + " HEIGHT=" +
+         std::to_string(rowHeight(row)) + "px>";
+    std::string content;
+    if (cell.cache) {
+        if (out) out->write(g);
+        g.clear();
+        cell.cache->writeNested(out);
+    } else if (cell.dataKind == kDataPicture) {
+        const std::string path = common::fromUtf16(exports::fileNameToUtf16(writePictureFile(cell)));
+        content = "<img src=\"" + htmlEscape(path) + "\"></img>";
+    } else {
+        content = cellText(cell);
+        if (cell.dataKind == kDataText || cell.dataKind == kDataWideText) {
+            content = lineBreaksToBr(htmlEscape(content));
+        }
+    }
+    g += content.empty() ? "&nbsp" : content;
+    g += "</TD>";
+    g += kCrlf;
+}
+
+}  // namespace sqlc::writers
