@@ -4,6 +4,7 @@
 #include "export/ExportRegistry.h"
 #include "export/writers/HtmlExportProvider.h"
 #include "export/writers/TextExportProvider.h"
+#include "export/writers/XlsExportProvider.h"
 #include "export/writers/XmlExportProvider.h"
 
 namespace sqlc::writers {
@@ -13,7 +14,7 @@ void registerStandardProviders() {
     ExportRegistry::registerProvider(&HtmlExportProvider::providerClass());
     ExportRegistry::registerProvider(&TextExportProvider::providerClass());
     ExportRegistry::registerProvider(&XmlExportProvider::providerClass());
-    // Excel workbook writer: registered here, after XML, by its own unit.
+    ExportRegistry::registerProvider(&XlsExportProvider::providerClass());
 }
 
 }  // namespace sqlc::writers
