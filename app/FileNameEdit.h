@@ -1,0 +1,27 @@
+// A one-line edit for a database file name with a browse button that opens a
+// file-open dialog titled "Browse" with the data file filter.
+#pragma once
+
+#include <QLineEdit>
+
+namespace sqlc::app {
+
+class FileNameEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit FileNameEdit(QWidget* parent = nullptr);
+
+    // "Veri Dosyaları (*.fdb *.gdb)"
+    static QString browseFilter();
+    QAction* browseAction() const { return browse_; }
+
+public slots:
+    // Starts in the folder of the path in the edit when that folder exists,
+    // with the path preselected; a chosen file's full path goes into the edit.
+    void browse();
+
+private:
+    QAction* browse_;
+};
+
+}  // namespace sqlc::app

@@ -1,0 +1,119 @@
+// Reads the grid's columns, looks and cells for the export.
+#include "app/GridViewAdapter.h"
+
+#include <QHeaderView>
+
+#include "app/QtText.h"
+#include "core/GridColumn.h"
+
+namespace sqlc::app {
+
+namespace {
+
+// Windows character set number of the window's Turkish font.
+constexpr int32_t kTurkishCharset = 162;
+
+exports::GridAlignment toGridAlignment(core::Alignment a) {
+    switch (a) {
+        case core::Alignment::Right: return exports::GridAlignment::Right;
+        case core::Alignment::Center: return exports::GridAlignment::Center;
+        default: return exports::GridAlignment::Left;
+    }
+}
+
+exports::GridFont toGridFont(const QFont& font) {
+    exports::GridFont f;
+    f.name = toCp1254(font.family());
+    f.style = static_cast<uint8_t>((font.bold() ? 1 : 0) | (font.italic() ? 2 : 0) |
+                                   (font.underline() ? 4 : 0) | (font.strikeOut() ? 8 : 0));
+    f.size = font.pointSize() > 0 ? font.pointSize() : 8;
+    f.charset = kTurkishCharset;
+    return f;
+}
+
+}  // namespace
+
+int32_t exportColor(const QColor& color) {
+    const QColor rgb = color.toRgb();
+    return static_cast<int32_t>(rgb.red()) | (static_cast<int32_t>(rgb.green()) << 8) |
+           (static_cast<int32_t>(rgb.blue()) << 16);
+}
+
+std::vector<exports::GridHeaderCell> GridViewAdapter::headerCells() const {
+    std::vector<exports::GridHeaderCell> cells;
+    const QHeaderView* header = view_.horizontalHeader();
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int logical = header->logicalIndex(visual);
+        if (logical < 0 || header->isSectionHidden(logical)) continue;
+        cells.push_back({logical, header->sectionSize(logical)});
+    }
+    return cells;
+}
+
+std::string GridViewAdapter::caption(int column) const {
+    return model_.columns()[column].field.name;
+}
+
+exports::GridAlignment GridViewAdapter::headerAlignment(int) const {
+    return exports::GridAlignment::Left;
+}
+
+exports::GridAlignment GridViewAdapter::editorAlignment(int column) const {
+    return toGridAlignment(model_.columns()[column].alignment);
+}
+
+exports::GridEditorKind GridViewAdapter::editorKind(int column) const {
+    const core::GridColumn& c = model_.columns()[column];
+    switch (c.editor) {
+        case core::EditorKind::Date: return exports::GridEditorKind::Date;
+        case core::EditorKind::Time: return exports::GridEditorKind::Time;
+        case core::EditorKind::Currency: return exports::GridEditorKind::Currency;
+        case core::EditorKind::Mask:
+            return core::isNumericField(c.field) ? exports::GridEditorKind::Spin
+                                                 : exports::GridEditorKind::Text;
+        default: return exports::GridEditorKind::Other;
+    }
+}
+
+exports::GridCellLook GridViewAdapter::headerLook(int) const {
+    const QPalette palette = view_.horizontalHeader()->palette();
+    exports::GridCellLook look;
+    look.backColor = exportColor(palette.color(QPalette::Button));
+    look.textColor = exportColor(palette.color(QPalette::ButtonText));
+    look.font = toGridFont(view_.horizontalHeader()->font());
+    return look;
+}
+
+bool GridViewAdapter::headerShown() const { return !view_.horizontalHeader()->isHidden(); }
+
+exports::GridLines GridViewAdapter::gridLines() const {
+    return view_.showGrid() ? exports::GridLines::Both : exports::GridLines::None;
+}
+
+int GridViewAdapter::rowCount() const { return model_.rowCount(); }
+
+std::string GridViewAdapter::displayText(int row, int column) const {
+    return model_.displayText(row, column);
+}
+
+common::Value GridViewAdapter::value(int row, int column) const {
+    const common::Value& stored = model_.value(row, column);
+    if (auto native = core::nativeExportValue(model_.columns()[column], stored)) return *native;
+    return stored;
+}
+
+exports::GridCellLook GridViewAdapter::contentLook(int, int) const {
+    const QPalette palette = view_.palette();
+    exports::GridCellLook look;
+    look.backColor = exportColor(palette.color(QPalette::Base));
+    look.textColor = exportColor(palette.color(QPalette::Text));
+    look.font = toGridFont(view_.font());
+    return look;
+}
+
+void GridViewAdapter::setGridMode(bool on) {
+    if (!on) model_.fetchAll();
+    gridMode_ = on;
+}
+
+}  // namespace sqlc::app

@@ -1,0 +1,48 @@
+// Presents the result grid (its table view and model) to the export as a
+// GridViewSource: visible columns in on-screen order with their pixel widths,
+// captions, alignments, looks from the palette and fonts, the display texts
+// and the values that the workbook takes natively.
+#pragma once
+
+#include <QTableView>
+
+#include "app/ResultModel.h"
+#include "export/GridViewSource.h"
+
+namespace sqlc::app {
+
+class GridViewAdapter : public exports::GridViewSource {
+public:
+    GridViewAdapter(QTableView& view, ResultModel& model) : view_(view), model_(model) {}
+
+    std::vector<exports::GridHeaderCell> headerCells() const override;
+    std::string caption(int column) const override;
+    exports::GridAlignment headerAlignment(int column) const override;
+    exports::GridAlignment editorAlignment(int column) const override;
+    // Numeric columns report a spin editor so that their values go natively.
+    exports::GridEditorKind editorKind(int column) const override;
+    exports::GridCellLook headerLook(int column) const override;
+    bool headerShown() const override;
+    exports::GridLines gridLines() const override;
+    int rowCount() const override;
+    std::string displayText(int row, int column) const override;
+    // Native columns: integers as integers, other numbers as a double, dates
+    // as dates, currency as currency; every other column its stored value.
+    common::Value value(int row, int column) const override;
+    exports::GridCellLook contentLook(int row, int column) const override;
+
+    // Rows come in as the grid scrolls; turning that off fetches the rest.
+    bool isDataSetBound() const override { return true; }
+    bool gridMode() const override { return gridMode_; }
+    void setGridMode(bool on) override;
+
+private:
+    QTableView& view_;
+    ResultModel& model_;
+    bool gridMode_ = true;
+};
+
+// 0x00BBGGRR of a colour.
+int32_t exportColor(const QColor& color);
+
+}  // namespace sqlc::app

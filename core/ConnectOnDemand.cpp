@@ -1,0 +1,49 @@
+// Input checks and connect-on-demand of the run commands.
+#include "core/ConnectOnDemand.h"
+
+#include "common/TextUtil.h"
+#include "core/Messages.h"
+
+namespace sqlc::core {
+
+bool connectOnDemand(Session& session, CommandSource source, const CommandInputs& inputs,
+                     MessagePresenter& presenter) {
+    if (common::isBlank(inputs.typedPath)) {
+        presenter.showMessage(messages::noDataFile());
+        return false;
+    }
+    if (source == CommandSource::SqlButton && common::isBlank(inputs.sqlText)) {
+        presenter.showMessage(messages::noSqlText());
+        return false;
+    }
+    if (source == CommandSource::ScriptButton && common::isBlank(inputs.scriptText)) {
+        presenter.showMessage(messages::noScriptText());
+        return false;
+    }
+    db::DbConnection& database = session.passwordDatabase();
+    db::DbTransaction& transaction = session.passwordTransaction();
+    database.close();
+    transaction.setActive(false);
+    database.setDatabaseName(inputs.typedPath);
+    try {
+        database.open();
+        transaction.setActive(true);
+        return true;
+    } catch (...) {
+        // Whatever went wrong, the user sees only the fixed text; the
+        // connection is left closed so that the next run tries again.
+        database.close();
+        transaction.setActive(false);
+        presenter.showMessage(messages::connectFailed());
+        return false;
+    }
+}
+
+bool ensureConnection(Session& session, CommandSource source, const CommandInputs& inputs,
+                      MessagePresenter& presenter) {
+    db::DbConnection& database = session.passwordDatabase();
+    if (database.databaseName() == inputs.typedPath && database.connected()) return true;
+    return connectOnDemand(session, source, inputs, presenter);
+}
+
+}  // namespace sqlc::core

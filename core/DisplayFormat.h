@@ -1,0 +1,46 @@
+// The display texts of the grid's cells: dates "dd.mm.yyyy", times
+// "hh:mm AMPM", date-times "dd.mm.yyyy hh:mm AMPM", fixed-point numbers
+// "#,##0." with one "0" per decimal, integers plain, floats in a general
+// format. The separators and day-time markers are handed in by the front end
+// (from the system locale); all texts are code page 1254.
+#pragma once
+
+#include <string>
+
+#include "common/Value.h"
+#include "core/GridColumn.h"
+
+namespace sqlc::core {
+
+struct LocaleTexts {
+    std::string decimalSeparator = ".";
+    std::string thousandsSeparator = ",";
+    std::string amText = "AM";
+    std::string pmText = "PM";
+};
+
+class DisplayFormat {
+public:
+    explicit DisplayFormat(LocaleTexts texts = {}) : texts_(std::move(texts)) {}
+    const LocaleTexts& texts() const { return texts_; }
+
+    // The text a cell of this column shows for the value; empty for null.
+    std::string text(const GridColumn& column, const common::Value& value) const;
+
+    std::string date(double days) const;      // dd.mm.yyyy
+    std::string time(double days) const;      // hh:mm AMPM
+    std::string dateTime(double days) const;  // dd.mm.yyyy hh:mm AMPM
+    // #,##0.00… with `decimals` zeros, rounded half away from zero.
+    std::string fixed(int64_t unscaled, int scale, int decimals) const;
+    std::string fixed(double value, int decimals) const;
+    // Shortest form with up to `precision` significant digits; exponent form
+    // (1E20, 1,5E-6) for very large or very small magnitudes.
+    std::string general(double value, int precision) const;
+
+private:
+    std::string groupThousands(const std::string& digits) const;
+
+    LocaleTexts texts_;
+};
+
+}  // namespace sqlc::core

@@ -1,0 +1,28 @@
+// How the commands talk to the user: the message box for their own texts and
+// the default error display for failures they do not handle themselves. The
+// window shows message boxes, the command-line program prints, tests record.
+#pragma once
+
+#include <string>
+
+namespace sqlc::core {
+
+class MessagePresenter {
+public:
+    virtual ~MessagePresenter() = default;
+
+    // The user message box (code page 1254 text).
+    virtual void showMessage(const std::string& text) = 0;
+
+    // The default error display: the text with "." appended when its last
+    // character sorts after "." by character code.
+    void showError(const std::string& text) { displayError(errorDisplayText(text)); }
+
+    static std::string errorDisplayText(const std::string& text);
+
+protected:
+    // Shows the already completed text of the default error display.
+    virtual void displayError(const std::string& text) = 0;
+};
+
+}  // namespace sqlc::core

@@ -1,0 +1,42 @@
+// Sets the shared components up and shuts them down in order.
+#include "core/Session.h"
+
+namespace sqlc::core {
+
+namespace {
+std::string ownedName(const std::string& owner, const char* name) {
+    return owner.empty() ? std::string(name) : owner + "." + name;
+}
+}  // namespace
+
+Session::Session(const ConnectionSettings& settings, const std::string& ownerName)
+    : database_(ownedName(ownerName, "PasswordDatabase")),
+      transaction_(ownedName(ownerName, "PasswordTransaction")),
+      query_(ownedName(ownerName, "FQuery")),
+      script_(ownedName(ownerName, "FScript")) {
+    database_.params().clear();
+    database_.setUserName(settings.userName);
+    database_.setPassword(settings.password);
+    database_.setCharacterSet(settings.characterSet);
+    database_.setSqlDialect(settings.sqlDialect);
+    database_.setDefaultTransaction(&transaction_);
+
+    transaction_.setDefaultDatabase(&database_);
+    transaction_.params() = {"write", "nowait", "rec_version", "read_committed"};
+
+    query_.setDatabase(&database_);
+    query_.setTransaction(&transaction_);
+
+    script_.setDatabase(&database_);
+    script_.setTransaction(&transaction_);
+    script_.setTerminator(";");
+}
+
+void Session::shutdown() {
+    query_.close();
+    if (transaction_.inTransaction()) transaction_.commitRetaining();
+    database_.close();
+    transaction_.setActive(false);
+}
+
+}  // namespace sqlc::core

@@ -1,0 +1,41 @@
+// The shared database components of the window: the connection, its one
+// transaction, the query behind the result grid and the script executor, set
+// up once and owned for the whole run. The command-line program uses the same.
+#pragma once
+
+#include <string>
+
+#include "core/ConnectionSettings.h"
+#include "db/DbConnection.h"
+#include "db/DbDataSet.h"
+#include "db/DbTransaction.h"
+#include "script/ScriptExecutor.h"
+
+namespace sqlc::core {
+
+class Session {
+public:
+    // ownerName is the dotted prefix of the components' error texts, so that a
+    // failing query reports "Form1.FQuery.SelectQuery:".
+    explicit Session(const ConnectionSettings& settings = ConnectionSettings::fromEnvironment(),
+                     const std::string& ownerName = "Form1");
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    db::DbConnection& passwordDatabase() { return database_; }
+    db::DbTransaction& passwordTransaction() { return transaction_; }
+    db::DbDataSet& fQuery() { return query_; }
+    script::ScriptExecutor& fScript() { return script_; }
+
+    // Closing handling: close the query, commit retaining while the transaction
+    // is active, disconnect, make the transaction inactive. Failures pass on.
+    void shutdown();
+
+private:
+    db::DbConnection database_;
+    db::DbTransaction transaction_;
+    db::DbDataSet query_;
+    script::ScriptExecutor script_;
+};
+
+}  // namespace sqlc::core

@@ -1,0 +1,29 @@
+// Runs the text of the SQL editor as one statement through the shared query
+// and shows its columns in the result view.
+#pragma once
+
+#include <string>
+
+#include "core/MessagePresenter.h"
+#include "core/ResultView.h"
+#include "core/Session.h"
+
+namespace sqlc::core {
+
+class SqlCommand {
+public:
+    SqlCommand(Session& session, ResultView& view, MessagePresenter& presenter)
+        : session_(session), view_(view), presenter_(presenter) {}
+
+    // Expects the connection to be usable (ensureConnection). Errors of the
+    // statement are shown as messages; a failure while closing the previous
+    // result or resetting the view passes on.
+    void run(const std::string& sqlText);
+
+private:
+    Session& session_;
+    ResultView& view_;
+    MessagePresenter& presenter_;
+};
+
+}  // namespace sqlc::core
