@@ -1,0 +1,123 @@
+// Helpers of the workbook writer tests: hex byte tables, files in a temporary
+// folder, the records of a written workbook stream, and the Python readers.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace sqlc::writers::test {
+
+using Bytes = std::vector<uint8_t>;
+
+// "00 06 0A" -> bytes; spaces and line breaks are ignored.
+inline Bytes hex(const std::string& text) {
+    Bytes out;
+    int half = -1;
+    for (char ch : text) {
+        int v;
+        if (ch >= '0' && ch <= '9') v = ch - '0';
+        else if (ch >= 'A' && ch <= 'F') v = ch - 'A' + 10;
+        else if (ch >= 'a' && ch <= 'f') v = ch - 'a' + 10;
+        else continue;
+        if (half < 0) half = v;
+        else {
+            out.push_back(static_cast<uint8_t>(half * 16 + v));
+            half = -1;
+        }
+    }
+    return out;
+}
+
+inline std::string toHex(const Bytes& bytes) {
+    static const char* digits = "0123456789ABCDEF";
+    std::string s;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (i) s.push_back(' ');
+        s.push_back(digits[bytes[i] >> 4]);
+        s.push_back(digits[bytes[i] & 15]);
+    }
+    return s;
+}
+
+inline uint32_t le32(const Bytes& b, size_t at) {
+    return uint32_t(b.at(at)) | (uint32_t(b.at(at + 1)) << 8) | (uint32_t(b.at(at + 2)) << 16) |
+           (uint32_t(b.at(at + 3)) << 24);
+}
+inline uint16_t le16(const Bytes& b, size_t at) { return uint16_t(b.at(at) | (b.at(at + 1) << 8)); }
+
+inline Bytes readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A fresh folder under the system's temporary folder, removed at the end.
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "sqlc-xls-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+        path_ = pattern;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    const std::filesystem::path& path() const { return path_; }
+    std::string file(const std::string& name) const { return (path_ / name).string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+struct Record {
+    uint16_t id;
+    Bytes body;
+};
+
+// The workbook stream of a written file: its size is in the directory's
+// second entry, and the stream fills the end of the file.
+inline Bytes workbookStream(const Bytes& file) {
+    const uint32_t size = le32(file, 1024 + 128 + 120);
+    if (size > file.size()) throw std::runtime_error("stream larger than the file");
+    return Bytes(file.end() - size, file.end());
+}
+
+inline std::vector<Record> parseRecords(const Bytes& stream) {
+    std::vector<Record> out;
+    size_t at = 0;
+    while (at + 4 <= stream.size()) {
+        const uint16_t id = le16(stream, at);
+        const uint16_t len = le16(stream, at + 2);
+        if (at + 4 + len > stream.size()) throw std::runtime_error("record runs past the stream");
+        out.push_back({id, Bytes(stream.begin() + at + 4, stream.begin() + at + 4 + len)});
+        at += 4 + len;
+    }
+    if (at != stream.size()) throw std::runtime_error("trailing bytes after the last record");
+    return out;
+}
+
+// Runs Debian's python3 on a script of this folder; returns its standard output.
+inline std::string runPython(const std::string& script, const std::string& args, int* status = nullptr) {
+    const std::string cmd = std::string("/usr/bin/python3 ") + SQLC_SOURCE_DIR + "/tests/writers/" + script +
+                            " " + args + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) throw std::runtime_error("popen failed");
+    std::string out;
+    std::array<char, 4096> buf;
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
+    const int rc = pclose(p);
+    if (status) *status = rc;
+    return out;
+}
+
+}  // namespace sqlc::writers::test
