@@ -1,0 +1,418 @@
+// Execution of script statements against the connection: DDL, DML, the script
+// commands, error handling and the run statistics.
+#include "script/ScriptExecutor.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+
+#include "common/TextUtil.h"
+#include "db/DatabaseError.h"
+#include "db/DbConnection.h"
+#include "db/DbDataSet.h"
+#include "script/ScriptError.h"
+
+namespace sqlc::script {
+
+using common::equalsIgnoreCase;
+
+namespace {
+
+// Runs a function when the scope is left, also by an exception.
+template <typename F>
+class ScopeExit {
+public:
+    explicit ScopeExit(F f) : f_(std::move(f)) {}
+    ~ScopeExit() { f_(); }
+    ScopeExit(const ScopeExit&) = delete;
+    ScopeExit& operator=(const ScopeExit&) = delete;
+
+private:
+    F f_;
+};
+
+int toInteger(const std::string& text) {
+    int value = 0;
+    const char* first = text.data();
+    const char* last = first + text.size();
+    if (first != last && *first == '+') ++first;
+    const auto [ptr, ec] = std::from_chars(first, last, value);
+    if (text.empty() || ec != std::errc() || ptr != last) {
+        throw ScriptError("'" + text + "' is not a valid integer value");
+    }
+    return value;
+}
+
+}  // namespace
+
+ScriptExecutor::ScriptExecutor(std::string ownerPath)
+    : ownerPath_(std::move(ownerPath)),
+      ddlTransaction_(ownerPath_ + ".DDLTransaction"),
+      ddlQuery_(ownerPath_ + ".DDLQuery") {
+    sqlParser();
+    setTerminator(";");
+    ddlTransaction_.params() = {"read_committed", "write", "nowait", "rec_version"};
+    ddlQuery_.setTransaction(&ddlTransaction_);
+    ddlQuery_.setParamCheck(false);
+}
+
+ScriptExecutor::~ScriptExecutor() = default;
+
+// ---- configuration ---------------------------------------------------------
+
+ScriptParser& ScriptExecutor::sqlParser() {
+    if (!parser_) {
+        ownedParser_ = std::make_unique<ScriptParser>();
+        parser_ = ownedParser_.get();
+        bindParser(*parser_);
+    }
+    return *parser_;
+}
+
+void ScriptExecutor::setSqlParser(ScriptParser* parser) {
+    if (parser == parser_) return;
+    if (parser_ == ownedParser_.get()) ownedParser_.reset();
+    parser_ = parser;
+    if (!parser) return;
+    onParse = parser->onParse;
+    onParseError = parser->onError;
+    bindParser(*parser);
+}
+
+void ScriptExecutor::bindParser(ScriptParser& parser) {
+    parser.onParse = [this](ParseKind kind, const std::string& sqlText) {
+        handleStatement(kind, sqlText);
+    };
+    parser.onError = [this](const std::string& error, const std::string& sqlText, int lineIndex) {
+        handleParseError(error, sqlText, lineIndex);
+    };
+}
+
+void ScriptExecutor::setDatabase(db::DbConnection* database) {
+    if (database == database_) return;
+    database_ = database;
+    ddlQuery_.setDatabase(database);
+    ddlTransaction_.setDefaultDatabase(database);
+    stats_.setDatabase(database);
+    if (dmlQuery_) dmlQuery_->setDatabase(database);
+}
+
+void ScriptExecutor::setTransaction(db::DbTransaction* transaction) {
+    transaction_ = transaction;
+    if (dmlQuery_) dmlQuery_->setTransaction(transaction);
+}
+
+void ScriptExecutor::setStatistics(bool value) {
+    if (value == statistics_) return;
+    statistics_ = value;
+    if (!executing_) return;
+    if (value) {
+        stats_.start();
+    } else {
+        stats_.stop();
+    }
+}
+
+void ScriptExecutor::setTerminator(const std::string& value) {
+    if (value.empty()) return;
+    terminator_ = value;
+    sqlParser().setTerminator(value);
+}
+
+void ScriptExecutor::setIfDefine(const std::string& value) {
+    if (value != ifDefine_) ifDefine_ = common::upper(value);
+}
+
+void ScriptExecutor::setScript(std::vector<std::string>& lines) {
+    ScriptParser::filterConditionalLines(lines, ifDefine_);
+    sqlParser().setScript(lines);
+}
+
+void ScriptExecutor::setBlobFileName(const std::string& fileName) {
+    if (fileName.empty()) return;
+    blobFile_.reset();
+    blobFile_ = std::make_unique<MappedBlobFile>(fileName);
+    blobFile_->setPosition(0);
+}
+
+std::string ScriptExecutor::stripQuotes(const std::string& value) {
+    if (value.empty() || (value.front() != '"' && value.front() != '\'')) return value;
+    if (value.size() < 2) return std::string();
+    return value.substr(1, value.size() - 2);
+}
+
+// ---- running ---------------------------------------------------------------
+
+bool ScriptExecutor::validate() {
+    validating_ = true;
+    ScopeExit done([this] { validating_ = false; });
+    validateResult_ = true;
+    sqlParser().parse();
+    return validateResult_;
+}
+
+void ScriptExecutor::execute() {
+    continueAfterError_ = true;
+    executing_ = true;
+    ScopeExit done([this] {
+        executing_ = false;
+        dmlQuery_.reset();
+        blobFile_.reset();
+    });
+    if (!dataset_) {
+        // Unnamed and owned by the connection: its errors carry the
+        // connection's path.
+        dmlQuery_ = std::make_unique<db::DbStatement>(database_ ? database_->ownerPath()
+                                                                : ownerPath_ + ".DMLQuery");
+        dmlQuery_->setDatabase(database_);
+        dmlQuery_->setTransaction(transaction_);
+    }
+    stats_.clear();
+    if (statistics_ && database_ && database_->connected()) stats_.start();
+    sqlParser().parse();
+    if (statistics_) stats_.stop();
+}
+
+void ScriptExecutor::handleStatement(ParseKind kind, const std::string& sqlText) {
+    try {
+        if (onParse) onParse(kind, sqlText);
+        if (validating_) return;
+        dispatch(kind, sqlText);
+    } catch (const db::DatabaseError& e) {
+        ScriptParser& parser = sqlParser();
+        continueAfterError_ = false;
+        validateResult_ = false;
+        parser.setPaused(true);
+        if (!onExecuteError) throw;
+        onExecuteError(e.what(), sqlText, parser.statementStartLine(), continueAfterError_);
+        if (continueAfterError_) parser.setPaused(false);
+    }
+}
+
+void ScriptExecutor::handleParseError(const std::string& error, const std::string& sqlText,
+                                      int lineIndex) {
+    if (onParseError) onParseError(error, sqlText, lineIndex);
+    validateResult_ = false;
+    sqlParser().setPaused(true);
+}
+
+void ScriptExecutor::dispatch(ParseKind kind, const std::string& sqlText) {
+    switch (kind) {
+        case ParseKind::stmtDDL:
+            runDDL(sqlText);
+            break;
+        case ParseKind::stmtDML:
+            runDML(sqlText);
+            break;
+        case ParseKind::stmtSET:
+            runSet();
+            break;
+        case ParseKind::stmtCONNECT:
+            runConnect();
+            break;
+        case ParseKind::stmtDrop:
+            runDropDatabase();
+            break;
+        case ParseKind::stmtCREATE:
+            runCreateDatabase();
+            break;
+        case ParseKind::stmtTERM:
+            // The parser switches its own terminator after this event.
+            terminator_ = std::string(common::trim(sqlText));
+            break;
+        case ParseKind::stmtCOMMIT: {
+            db::DbTransaction& tr = requireTransaction();
+            if (tr.inTransaction()) tr.commit();
+            break;
+        }
+        case ParseKind::stmtROLLBACK: {
+            db::DbTransaction& tr = requireTransaction();
+            if (tr.inTransaction()) tr.rollback();
+            break;
+        }
+        case ParseKind::stmtReconnect:
+            runReconnect();
+            break;
+        default:
+            break;
+    }
+}
+
+db::DbConnection& ScriptExecutor::requireDatabase() const {
+    if (!database_) throw ScriptError("The script has no database connection to run on.");
+    return *database_;
+}
+
+db::DbTransaction& ScriptExecutor::requireTransaction() const {
+    if (!transaction_) throw ScriptError("The script has no transaction to run in.");
+    return *transaction_;
+}
+
+void ScriptExecutor::writeLog(const std::string& fileName, const std::string& sqlText) {
+    const int fd = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        const int err = errno;
+        throw ScriptError("Cannot write statement log \"" + fileName + "\". " + std::strerror(err));
+    }
+    size_t written = 0;
+    while (written < sqlText.size()) {
+        const ssize_t n = ::write(fd, sqlText.data() + written, sqlText.size() - written);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            const int err = errno;
+            ::close(fd);
+            throw ScriptError("Cannot write statement log \"" + fileName + "\". " +
+                              std::strerror(err));
+        }
+        written += static_cast<size_t>(n);
+    }
+    if (::close(fd) != 0) {
+        const int err = errno;
+        throw ScriptError("Cannot write statement log \"" + fileName + "\". " + std::strerror(err));
+    }
+}
+
+// ---- statements ------------------------------------------------------------
+
+void ScriptExecutor::runDDL(const std::string& sqlText) {
+    requireDatabase();
+    db::DbTransaction& tr = autoDDL_ ? ddlTransaction_ : requireTransaction();
+    ddlQuery_.setTransaction(&tr);
+    if (!tr.inTransaction()) tr.start();
+    ddlQuery_.setSql(sqlText);
+    if (!lastDDLQueryLog.empty()) writeLog(lastDDLQueryLog, sqlText);
+    ddlQuery_.execute();
+    if (autoDDL_) ddlTransaction_.commit();
+}
+
+void ScriptExecutor::prepareParameters(db::DbStatement& statement, bool& paused) {
+    paused = false;
+    if (statement.paramCount() == 0) return;
+    if (onParamCheck) {
+        bool pause = false;
+        onParamCheck(pause);
+        if (pause) {
+            sqlParser().setPaused(true);
+            paused = true;
+            return;
+        }
+    }
+    if (blobFile_) blobFile_->fillParameters(statement);
+}
+
+void ScriptExecutor::runDML(const std::string& sqlText) {
+    requireDatabase();
+    if (dataset_) {
+        db::DbDataSet& ds = *dataset_;
+        if (ds.active()) ds.close();
+        ds.setSelectSql(sqlText);
+        if (!lastDMLQueryLog.empty()) writeLog(lastDMLQueryLog, sqlText);
+        db::DbStatement& st = ds.statement();
+        db::DbTransaction* tr = st.transaction() ? st.transaction() : transaction_;
+        if (tr && !tr->inTransaction()) tr->start();
+        st.prepare();
+        bool paused = false;
+        prepareParameters(st, paused);
+        if (paused) return;
+        if (st.isSelect()) {
+            ds.open();
+        } else {
+            st.execute();
+        }
+        return;
+    }
+    db::DbStatement& q = *dmlQuery_;
+    if (q.open()) q.close();
+    q.setSql(sqlText);
+    if (!lastDMLQueryLog.empty()) writeLog(lastDMLQueryLog, sqlText);
+    db::DbTransaction& tr = requireTransaction();
+    if (!tr.inTransaction()) tr.start();
+    q.prepare();
+    bool paused = false;
+    prepareParameters(q, paused);
+    if (paused) return;
+    q.execute();
+}
+
+void ScriptExecutor::runSet() {
+    const ScriptParser& parser = sqlParser();
+    const std::vector<std::string>& tokens = parser.tokens();
+    if (tokens.size() < 3) return;
+    const std::string& what = tokens[1];
+    if (equalsIgnoreCase(what, "AUTODDL")) {
+        autoDDL_ = tokens[2] == "ON";
+    } else if (equalsIgnoreCase(what, "SQL") && tokens.size() >= 4 &&
+               equalsIgnoreCase(tokens[2], "DIALECT")) {
+        sqlDialect_ = toInteger(tokens[3]);
+        db::DbConnection& db = requireDatabase();
+        if (sqlDialect_ != db.sqlDialect()) {
+            if (db.connected()) {
+                db.close();
+                db.setSqlDialect(sqlDialect_);
+                db.open();
+            } else {
+                db.setSqlDialect(sqlDialect_);
+            }
+        }
+    } else if (equalsIgnoreCase(what, "BLOBFILE")) {
+        setBlobFileName(stripQuotes(parser.tokenAsWritten(2)));
+    }
+    // NAMES is accepted and changes nothing; STATISTICS and the rest do nothing.
+}
+
+void ScriptExecutor::runConnect() {
+    db::DbConnection& db = requireDatabase();
+    const ScriptParser& parser = sqlParser();
+    const std::vector<std::string>& tokens = parser.tokens();
+    if (db.connected()) db.close();
+    db.setSqlDialect(sqlDialect_);
+    db.params().clear();
+    db.setDatabaseName(stripQuotes(parser.tokenAsWritten(1)));
+    size_t i = 2;
+    while (i + 1 < tokens.size()) {
+        const std::string value = stripQuotes(parser.tokenAsWritten(i + 1));
+        if (equalsIgnoreCase(tokens[i], "USER")) {
+            db.setUserName(value);
+            i += 2;
+        } else if (equalsIgnoreCase(tokens[i], "PASSWORD")) {
+            db.setPassword(value);
+            i += 2;
+        } else if (equalsIgnoreCase(tokens[i], "ROLE")) {
+            db.setRoleName(value);
+            i += 2;
+        } else if (equalsIgnoreCase(tokens[i], "SET") && equalsIgnoreCase(tokens[i - 1], "CHARACTER")) {
+            db.setCharacterSet(value);
+            i += 2;
+        } else {
+            ++i;
+        }
+    }
+    db.open();
+}
+
+void ScriptExecutor::runCreateDatabase() {
+    db::DbConnection& db = requireDatabase();
+    const ScriptParser& parser = sqlParser();
+    const size_t count = parser.tokens().size();
+    if (count < 3) throw ScriptError("CREATE DATABASE names no database file.");
+    db.setDatabaseName(stripQuotes(parser.tokenAsWritten(2)));
+    for (size_t i = 3; i + 1 < count; i += 2) {
+        db.params().push_back(parser.tokenAsWritten(i) + " " + parser.tokenAsWritten(i + 1));
+    }
+    db.setSqlDialect(sqlDialect_);
+    db.createDatabase();
+    if (statistics_ && db.connected()) stats_.start();
+}
+
+void ScriptExecutor::runReconnect() {
+    if (!database_) return;
+    database_->close();
+    database_->open();
+}
+
+void ScriptExecutor::runDropDatabase() { requireDatabase().dropDatabase(); }
+
+}  // namespace sqlc::script

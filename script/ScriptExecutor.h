@@ -1,0 +1,171 @@
+// Runs an SQL script against a database connection: data definition in a
+// transaction of its own committed after each statement, data manipulation
+// in the caller's transaction, and the script commands (SET, CONNECT, CREATE
+// DATABASE, DROP DATABASE, RECONNECT, COMMIT, ROLLBACK, SET TERM) directly on
+// the connection and transaction it is given.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "db/DbStatement.h"
+#include "db/DbTransaction.h"
+#include "script/MappedBlobFile.h"
+#include "script/ScriptParser.h"
+#include "script/ScriptStats.h"
+
+namespace sqlc::db {
+class DbConnection;
+class DbDataSet;
+}  // namespace sqlc::db
+
+namespace sqlc::script {
+
+// A database error of a statement: its message, the statement text and the
+// 0-based script line on which it starts. Setting `ignore` goes on with the
+// next statement.
+using ExecuteErrorEvent = std::function<void(const std::string& error, const std::string& sqlText,
+                                             int lineIndex, bool& ignore)>;
+// A prepared DML statement has parameters; setting `pause` stops the run
+// before the statement is executed.
+using ParamCheckEvent = std::function<void(bool& pause)>;
+
+class ScriptExecutor {
+public:
+    // ownerPath names the executor in database error texts ("Form1.FScript");
+    // its DDL statement reports as "<ownerPath>.DDLQuery".
+    explicit ScriptExecutor(std::string ownerPath = "FScript");
+    virtual ~ScriptExecutor();
+    ScriptExecutor(const ScriptExecutor&) = delete;
+    ScriptExecutor& operator=(const ScriptExecutor&) = delete;
+
+    // ---- configuration -----------------------------------------------------
+
+    // The parser; one of its own is created when none is assigned. Assigning
+    // another parser (not owned) takes over that parser's handlers as this
+    // executor's onParse and onParseError.
+    ScriptParser& sqlParser();
+    void setSqlParser(ScriptParser* parser);
+
+    // The connection and the caller's transaction. Both must outlive the
+    // executor or be reset to nullptr before they go.
+    db::DbConnection* database() const { return database_; }
+    void setDatabase(db::DbConnection* database);
+    db::DbTransaction* transaction() const { return transaction_; }
+    void setTransaction(db::DbTransaction* transaction);
+    // When set, DML runs through this dataset instead of the executor's own
+    // statement.
+    db::DbDataSet* dataset() const { return dataset_; }
+    void setDataset(db::DbDataSet* dataset) { dataset_ = dataset; }
+
+    // DDL in the executor's own transaction, committed after each statement.
+    bool autoDDL() const { return autoDDL_; }
+    void setAutoDDL(bool value) { autoDDL_ = value; }
+    // Measure runs with stats(). Switching it during a run starts or stops the
+    // measurement.
+    bool statistics() const { return statistics_; }
+    void setStatistics(bool value);
+    // SQL dialect for CONNECT and CREATE DATABASE; 3 at first.
+    int sqlDialect() const { return sqlDialect_; }
+    void setSqlDialect(int value) { sqlDialect_ = value; }
+
+    // The terminator, ";" at first. Setting it also sets the parser's (even
+    // when this value is unchanged, since validation moves only the parser's);
+    // an empty value is refused.
+    const std::string& terminator() const { return terminator_; }
+    void setTerminator(const std::string& value);
+
+    // Symbol of the conditional-line filter, stored upper-cased.
+    const std::string& ifDefine() const { return ifDefine_; }
+    void setIfDefine(const std::string& value);
+
+    // The script lines: the parser's own list. Assigning through setScript
+    // runs the conditional-line filter over `lines` (changing them) first;
+    // changing the list returned by script() does not.
+    std::vector<std::string>& script() { return sqlParser().script(); }
+    void setScript(std::vector<std::string>& lines);
+
+    // Opens the named blob file for the rest of the run, replacing an open
+    // one. The name is not kept: blobFileName() is always empty, so the same
+    // name opens the file again.
+    std::string blobFileName() const { return std::string(); }
+    void setBlobFileName(const std::string& fileName);
+
+    // When not empty, each DDL / DML statement's text is written to this file
+    // (replacing it) before the statement runs.
+    std::string lastDDLQueryLog;
+    std::string lastDMLQueryLog;
+
+    // ---- events ------------------------------------------------------------
+
+    ParseStatementEvent onParse;
+    ParseErrorEvent onParseError;
+    ExecuteErrorEvent onExecuteError;
+    ParamCheckEvent onParamCheck;
+
+    // ---- running -----------------------------------------------------------
+
+    // Parses the whole script and executes nothing; false when a statement is
+    // invalid.
+    bool validate();
+    // Parses and executes statement by statement. A database error leaves
+    // here (unless onExecuteError handles it); invalid script text ends the
+    // run quietly after the statements before it.
+    void execute();
+
+    bool validating() const { return validating_; }
+    bool executing() const { return executing_; }
+    bool validateResult() const { return validateResult_; }
+    bool continueAfterError() const { return continueAfterError_; }
+    const ScriptStats& stats() const { return stats_; }
+    db::DbTransaction& ddlTransaction() { return ddlTransaction_; }
+    const MappedBlobFile* blobFile() const { return blobFile_.get(); }
+
+    // Removes the quotes around a value that begins with a double or single
+    // quote (its first and last character); anything else is returned as is.
+    static std::string stripQuotes(const std::string& value);
+
+protected:
+    virtual void runDML(const std::string& sqlText);
+    virtual void runDDL(const std::string& sqlText);
+    virtual void runSet();
+    virtual void runConnect();
+    virtual void runCreateDatabase();
+    virtual void runReconnect();
+    virtual void runDropDatabase();
+
+private:
+    void bindParser(ScriptParser& parser);
+    void handleStatement(ParseKind kind, const std::string& sqlText);
+    void handleParseError(const std::string& error, const std::string& sqlText, int lineIndex);
+    void dispatch(ParseKind kind, const std::string& sqlText);
+    db::DbConnection& requireDatabase() const;
+    db::DbTransaction& requireTransaction() const;
+    void prepareParameters(db::DbStatement& statement, bool& paused);
+    static void writeLog(const std::string& fileName, const std::string& sqlText);
+
+    std::string ownerPath_;
+    std::unique_ptr<ScriptParser> ownedParser_;
+    ScriptParser* parser_ = nullptr;
+    bool autoDDL_ = true;
+    bool statistics_ = true;
+    db::DbDataSet* dataset_ = nullptr;
+    db::DbConnection* database_ = nullptr;
+    db::DbTransaction ddlTransaction_;
+    db::DbTransaction* transaction_ = nullptr;
+    std::string terminator_;
+    std::string ifDefine_;
+    db::DbStatement ddlQuery_;
+    std::unique_ptr<db::DbStatement> dmlQuery_;
+    bool continueAfterError_ = true;
+    bool validateResult_ = true;
+    bool validating_ = false;
+    ScriptStats stats_;
+    int sqlDialect_ = 3;
+    std::unique_ptr<MappedBlobFile> blobFile_;
+    bool executing_ = false;
+};
+
+}  // namespace sqlc::script

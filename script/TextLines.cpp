@@ -1,0 +1,69 @@
+// Line splitting and text file loading for scripts.
+#include "script/TextLines.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "common/CodePage.h"
+#include "script/ScriptError.h"
+
+namespace sqlc::script {
+
+namespace {
+
+[[noreturn]] void raiseFileError(const std::string& fileName, int err) {
+    throw ScriptError("Cannot open file \"" + fileName + "\". " + std::strerror(err));
+}
+
+}  // namespace
+
+std::vector<std::string> TextLines::split(std::string_view text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    const size_t n = text.size();
+    size_t i = 0;
+    while (i < n) {
+        const char c = text[i];
+        if (c == '\r' || c == '\n') {
+            lines.emplace_back(text.substr(start, i - start));
+            i += (c == '\r' && i + 1 < n && text[i + 1] == '\n') ? 2 : 1;
+            start = i;
+        } else {
+            ++i;
+        }
+    }
+    if (start < n) lines.emplace_back(text.substr(start));
+    return lines;
+}
+
+std::string TextLines::readBytes(const std::string& fileName) {
+    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) raiseFileError(fileName, errno);
+    std::string bytes;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_size > 0) bytes.reserve(static_cast<size_t>(st.st_size));
+    char buf[1 << 16];
+    for (;;) {
+        const ssize_t got = ::read(fd, buf, sizeof buf);
+        if (got == 0) break;
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            const int err = errno;
+            ::close(fd);
+            throw ScriptError("Cannot read file \"" + fileName + "\". " + std::strerror(err));
+        }
+        bytes.append(buf, static_cast<size_t>(got));
+    }
+    ::close(fd);
+    return bytes;
+}
+
+std::vector<std::string> TextLines::load(const std::string& fileName) {
+    return split(common::externalTextToCp1254(readBytes(fileName)));
+}
+
+}  // namespace sqlc::script

@@ -1,0 +1,536 @@
+// Parser behaviour as case tables: statement kinds, texts, tokens, start
+// lines, terminators, procedure bodies, comments, DESCRIBE, INPUT, the
+// conditional-line filter and pausing.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "ParserRecorder.h"
+#include "common/CodePage.h"
+#include "script/ScriptParser.h"
+
+namespace sqlc::script::test {
+namespace {
+
+using Tokens = std::vector<std::string>;
+
+struct ParseCase {
+    const char* name;
+    std::string script;  // lines separated by "\n"
+    std::vector<Recorded> expected;
+    std::string terminatorAfter = ";";
+};
+
+void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.name; }
+
+class ParseTable : public ::testing::TestWithParam<ParseCase> {};
+
+TEST_P(ParseTable, ReportsStatements) {
+    const ParseCase& c = GetParam();
+    ScriptParser parser;
+    ParserRecorder recorder(parser);
+    EXPECT_EQ(recorder.run(c.script), c.expected);
+    EXPECT_EQ(parser.terminator(), c.terminatorAfter);
+}
+
+const char* const kInvalid = "error: Invalid statement";
+
+// ---- splitting, texts, tokens, start lines --------------------------------
+
+INSTANTIATE_TEST_SUITE_P(
+    Splitting, ParseTable,
+    ::testing::Values(
+        ParseCase{"TwoOnOneLine",
+                  "SELECT 1 FROM A; SELECT 2 FROM B;",
+                  {{"DML", "SELECT 1 FROM A", Tokens{"SELECT", "1", "FROM", "A"}, 0},
+                   {"DML", "SELECT 2 FROM B", Tokens{"SELECT", "2", "FROM", "B"}, 0}}},
+        ParseCase{"LastStatementWithoutTerminator",
+                  "SELECT 1 FROM A;\nSELECT 2 FROM B",
+                  {{"DML", "SELECT 1 FROM A", Tokens{"SELECT", "1", "FROM", "A"}, 0},
+                   {"DML", "SELECT 2 FROM B", Tokens{"SELECT", "2", "FROM", "B"}, 1}}},
+        ParseCase{"StatementOverTwoLinesKeepsCrLf",
+                  "SELECT 1\nFROM A;",
+                  {{"DML", "SELECT 1\r\nFROM A", Tokens{"SELECT", "1", "FROM", "A"}, 0}}},
+        ParseCase{"EmptyStatementsAndCommentOnlyRaiseNothing",
+                  ";;\n/* only a comment */;\ncommit;",
+                  {{"COMMIT", "commit", Tokens{"COMMIT"}, 2}}},
+        ParseCase{"TrailingSpaceBeforeTerminatorStaysInText",
+                  "SELECT 1 FROM A ;",
+                  {{"DML", "SELECT 1 FROM A ", Tokens{"SELECT", "1", "FROM", "A"}, 0}}},
+        ParseCase{"BracketsEndTokensAndAreCut",
+                  "INSERT INTO T(A,B) VALUES(1,'x');",
+                  {{"DML", "INSERT INTO T(A,B) VALUES(1,'x')",
+                    Tokens{"INSERT", "INTO", "T", "A,B", "VALUES", "1,'x'"}, 0}}},
+        ParseCase{"TokenAgainstTerminatorIsUpperCased",
+                  "select x from tab;",
+                  {{"DML", "select x from tab", Tokens{"select", "x", "from", "TAB"}, 0}}},
+        ParseCase{"QuotedTextAgainstTerminatorKeepsCase",
+                  "SELECT 'Ab' FROM T WHERE A = 'Cd';",
+                  {{"DML", "SELECT 'Ab' FROM T WHERE A = 'Cd'",
+                    Tokens{"SELECT", "'Ab'", "FROM", "T", "WHERE", "A", "=", "'Cd'"}, 0}}},
+        ParseCase{"QuotedStringOverTwoLines",
+                  "INSERT INTO T VALUES ('a;\nb');",
+                  {{"DML", "INSERT INTO T VALUES ('a;\r\nb')",
+                    Tokens{"INSERT", "INTO", "T", "VALUES", "'a;", "b'"}, 0}}},
+        ParseCase{"StartLinesSkipBlankLinesAndLeadingComments",
+                  "SELECT 1 FROM A;\n\n/* comment\n   more */\nSELECT 2\nFROM B; SELECT 3 FROM C;\n"
+                  "\nSELECT 4 FROM D",
+                  {{"DML", "SELECT 1 FROM A", Tokens{"SELECT", "1", "FROM", "A"}, 0},
+                   {"DML", "SELECT 2\r\nFROM B", Tokens{"SELECT", "2", "FROM", "B"}, 4},
+                   {"DML", "SELECT 3 FROM C", Tokens{"SELECT", "3", "FROM", "C"}, 5},
+                   {"DML", "SELECT 4 FROM D", Tokens{"SELECT", "4", "FROM", "D"}, 7}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- comments and quotes --------------------------------------------------
+
+INSTANTIATE_TEST_SUITE_P(
+    CommentsAndQuotes, ParseTable,
+    ::testing::Values(
+        ParseCase{"LeadingCommentIsNotPartOfText",
+                  "/* note */ COMMIT;",
+                  {{"COMMIT", "COMMIT", Tokens{"COMMIT"}, 0}}},
+        ParseCase{"InnerCommentStaysInTextNotInTokens",
+                  "SELECT /* note */ 1 FROM T;",
+                  {{"DML", "SELECT /* note */ 1 FROM T", Tokens{"SELECT", "1", "FROM", "T"}, 0}}},
+        ParseCase{"TerminatorInsideCommentDoesNotEnd",
+                  "SELECT /* ; */ 1 FROM A;",
+                  {{"DML", "SELECT /* ; */ 1 FROM A", Tokens{"SELECT", "1", "FROM", "A"}, 0}}},
+        ParseCase{"CommentOverTwoLinesInsideStatement",
+                  "SELECT 1 /* a\nb */ FROM A;",
+                  {{"DML", "SELECT 1 /* a\r\nb */ FROM A",
+                    Tokens{"SELECT", "1", "b */", "FROM", "A"}, 0}}},
+        ParseCase{"TerminatorInsideSingleAndDoubleQuotes",
+                  "SELECT 'a;b', \"c;d\" FROM A;",
+                  {{"DML", "SELECT 'a;b', \"c;d\" FROM A",
+                    Tokens{"SELECT", "'a;b'", ",", "\"c;d\"", "FROM", "A"}, 0}}},
+        ParseCase{"CommentOpenerInsideQuotesOpensNothing",
+                  "SELECT '/*' FROM A; SELECT 2 FROM B;",
+                  {{"DML", "SELECT '/*' FROM A", Tokens{"SELECT", "'/*'", "FROM", "A"}, 0},
+                   {"DML", "SELECT 2 FROM B", Tokens{"SELECT", "2", "FROM", "B"}, 0}}},
+        ParseCase{"LineCommentIsNotRecognised",
+                  "-- note\nSELECT 1 FROM T;",
+                  {{kInvalid, "-- note\r\nSELECT 1 FROM T",
+                    Tokens{"--", "note", "SELECT", "1", "FROM", "T"}, 0}}},
+        ParseCase{"UnclosedLeadingCommentIsInvalidComment",
+                  "SELECT 1 FROM A;\nSELECT 2 FROM B;\n/* never closed\nstill open",
+                  {{"DML", "SELECT 1 FROM A", Tokens{"SELECT", "1", "FROM", "A"}, 0},
+                   {"DML", "SELECT 2 FROM B", Tokens{"SELECT", "2", "FROM", "B"}, 1},
+                   {"error: Invalid Comment", "", Tokens{}, 1}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- terminators and SET TERM ---------------------------------------------
+
+INSTANTIATE_TEST_SUITE_P(
+    Terminators, ParseTable,
+    ::testing::Values(
+        ParseCase{"SetTermAndBack",
+                  "SET TERM ^ ;\nSELECT 1 FROM A^\nSET TERM ; ^\nSELECT 2 FROM B;",
+                  {{"TERM", "^", Tokens{"SET", "TERM", "^"}, 0},
+                   {"DML", "SELECT 1 FROM A", Tokens{"SELECT", "1", "FROM", "A"}, 1},
+                   {"TERM", ";", Tokens{"SET", "TERM", ";"}, 2},
+                   {"DML", "SELECT 2 FROM B", Tokens{"SELECT", "2", "FROM", "B"}, 3}}},
+        ParseCase{"SetTermWithoutSwitchBackKeepsNewTerminator",
+                  "SET TERM ^;\nSELECT 1 FROM A^",
+                  {{"TERM", "^", Tokens{"SET", "TERM", "^"}, 0},
+                   {"DML", "SELECT 1 FROM A", Tokens{"SELECT", "1", "FROM", "A"}, 1}},
+                  "^"},
+        ParseCase{"TerminatorInsideQuotesWithOtherTerminator",
+                  "SET TERM ^ ;\nSELECT 'a^b' FROM A^",
+                  {{"TERM", "^", Tokens{"SET", "TERM", "^"}, 0},
+                   {"DML", "SELECT 'a^b' FROM A", Tokens{"SELECT", "'a^b'", "FROM", "A"}, 1}},
+                  "^"},
+        ParseCase{"LongTerminatorFoundInsideWord",
+                  "SET TERM ## ;\nselect x##select y##",
+                  {{"TERM", "##", Tokens{"SET", "TERM", "##"}, 0},
+                   {"DML", "select x", Tokens{"select", "X"}, 1},
+                   {"DML", "select y", Tokens{"select", "Y"}, 1}},
+                  "##"},
+        ParseCase{"SetTermNeedsExactlyThreeTokens",
+                  "SET TERM;\nSET TERM ^ ^ ;",
+                  {{kInvalid, "SET TERM", Tokens{"SET", "TERM"}, 0},
+                   {kInvalid, "SET TERM ^ ^ ", Tokens{"SET", "TERM", "^", "^"}, 1}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- procedure bodies -----------------------------------------------------
+
+INSTANTIATE_TEST_SUITE_P(
+    ProcedureBodies, ParseTable,
+    ::testing::Values(
+        ParseCase{"ProcedureOnOneLineEndsAtEnd",
+                  "CREATE PROCEDURE P AS BEGIN X = 1; END;",
+                  {{"DDL", "CREATE PROCEDURE P AS BEGIN X = 1; END;",
+                    Tokens{"CREATE", "PROCEDURE", "P", "AS", "BEGIN", "X", "=", "1;", "END", ";"},
+                    0}}},
+        ParseCase{"ProcedureOverLinesThenNextStatement",
+                  "CREATE PROCEDURE P (A INTEGER)\nRETURNS (B INTEGER)\nAS\nBEGIN\n  B = A;\n"
+                  "  SUSPEND;\nEND;\nSELECT 1 FROM RDB$DATABASE;",
+                  {{"DDL",
+                    "CREATE PROCEDURE P (A INTEGER)\r\nRETURNS (B INTEGER)\r\nAS\r\nBEGIN\r\n"
+                    "  B = A;\r\n  SUSPEND;\r\nEND;",
+                    Tokens{"CREATE", "PROCEDURE", "P", "A", "INTEGER", "RETURNS", "B", "INTEGER",
+                           "AS", "BEGIN", "B", "=", "A;", "SUSPEND;", "END", ";"},
+                    0},
+                   {"DML", "SELECT 1 FROM RDB$DATABASE",
+                    Tokens{"SELECT", "1", "FROM", "RDB$DATABASE"}, 7}}},
+        ParseCase{"EndWithSpaceBeforeTerminator",
+                  "create trigger T for A before insert as begin new.X = 1; end ;",
+                  {{"DDL", "create trigger T for A before insert as begin new.X = 1; end ;",
+                    Tokens{"create", "trigger", "T", "for", "A", "before", "insert", "as", "begin",
+                           "new.X", "=", "1;", "end", ";"},
+                    0}}},
+        ParseCase{"DropAndExecuteProcedureEndAtTerminator",
+                  "DROP PROCEDURE P;\nEXECUTE PROCEDURE P;\nDROP TRIGGER T;",
+                  {{"DDL", "DROP PROCEDURE P", Tokens{"DROP", "PROCEDURE", "P"}, 0},
+                   {"DML", "EXECUTE PROCEDURE P", Tokens{"EXECUTE", "PROCEDURE", "P"}, 1},
+                   {"DDL", "DROP TRIGGER T", Tokens{"DROP", "TRIGGER", "T"}, 2}}},
+        ParseCase{"GrantOnProcedureEndsAtTerminator",
+                  "GRANT EXECUTE ON PROCEDURE P TO PUBLIC;",
+                  {{"DDL", "GRANT EXECUTE ON PROCEDURE P TO PUBLIC",
+                    Tokens{"GRANT", "EXECUTE", "ON", "PROCEDURE", "P", "TO", "PUBLIC"}, 0}}},
+        ParseCase{"AlterTriggerInactiveWithSeparateTerminator",
+                  "ALTER TRIGGER T INACTIVE ;\nALTER TRIGGER T ACTIVE ;",
+                  {{"DML", "ALTER TRIGGER T INACTIVE ;",
+                    Tokens{"ALTER", "TRIGGER", "T", "INACTIVE", ";"}, 0},
+                   {"DML", "ALTER TRIGGER T ACTIVE ;",
+                    Tokens{"ALTER", "TRIGGER", "T", "ACTIVE", ";"}, 1}}},
+        ParseCase{"AlterTriggerInactiveAgainstTerminatorRunsOn",
+                  "ALTER TRIGGER T INACTIVE;\nSELECT 1 FROM A;",
+                  {{"DDL", "ALTER TRIGGER T INACTIVE;\r\nSELECT 1 FROM A;",
+                    Tokens{"ALTER", "TRIGGER", "T", "INACTIVE;", "SELECT", "1", "FROM", "A;"},
+                    0}}},
+        ParseCase{"ProcedureUnderOtherTerminatorEndsAtIt",
+                  "SET TERM ^ ;\nCREATE PROCEDURE P AS BEGIN X = 1; END^\nSET TERM ; ^",
+                  {{"TERM", "^", Tokens{"SET", "TERM", "^"}, 0},
+                   {"DDL", "CREATE PROCEDURE P AS BEGIN X = 1; END",
+                    Tokens{"CREATE", "PROCEDURE", "P", "AS", "BEGIN", "X", "=", "1;", "END"}, 1},
+                   {"TERM", ";", Tokens{"SET", "TERM", ";"}, 2}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- DESCRIBE -------------------------------------------------------------
+
+INSTANTIATE_TEST_SUITE_P(
+    Describe, ParseTable,
+    ::testing::Values(
+        ParseCase{"Table",
+                  "DESCRIBE TABLE CUSTOMERS 'Customer list';",
+                  {{"DML",
+                    "UPDATE RDB$RELATIONS SET RDB$DESCRIPTION = 'Customer list' WHERE "
+                    "(RDB$RELATION_NAME = 'CUSTOMERS')",
+                    Tokens{"DESCRIBE", "TABLE", "CUSTOMERS", "'Customer list'"}, 0}}},
+        ParseCase{"Domain",
+                  "DESCRIBE DOMAIN D_AD 'Ad';",
+                  {{"DML",
+                    "UPDATE RDB$FIELDS SET RDB$DESCRIPTION = 'Ad' WHERE (RDB$FIELD_NAME = 'D_AD')",
+                    Tokens{"DESCRIBE", "DOMAIN", "D_AD", "'Ad'"}, 0}}},
+        ParseCase{"Field",
+                  "DESCRIBE FIELD AD TABLE MUSTERI 'Name';",
+                  {{"DML",
+                    "UPDATE RDB$RELATION_FIELDS SET RDB$DESCRIPTION = 'Name' WHERE "
+                    "(RDB$RELATION_NAME = 'MUSTERI') and (RDB$FIELD_NAME = 'AD')",
+                    Tokens{"DESCRIBE", "FIELD", "AD", "TABLE", "MUSTERI", "'Name'"}, 0}}},
+        ParseCase{"Procedure",
+                  "DESCRIBE PROCEDURE P 'x';",
+                  {{"DML",
+                    "UPDATE RDB$PROCEDURES SET RDB$DESCRIPTION = 'x' WHERE (RDB$PROCEDURE_NAME = "
+                    "'P')",
+                    Tokens{"DESCRIBE", "PROCEDURE", "P", "'x'"}, 0}}},
+        ParseCase{"Parameter",
+                  "DESCRIBE PARAMETER A PROCEDURE P 'y';",
+                  {{"DML",
+                    "UPDATE RDB$PROCEDURE_PARAMETERS SET RDB$DESCRIPTION = 'y' WHERE "
+                    "(RDB$PROCEDURE_NAME = 'P') AND (RDB$PARAMETER_NAME = 'A')",
+                    Tokens{"DESCRIBE", "PARAMETER", "A", "PROCEDURE", "P", "'y'"}, 0}}},
+        ParseCase{"Trigger",
+                  "DESCRIBE TRIGGER TR 'z';",
+                  {{"DML",
+                    "UPDATE RDB$TRIGGERS SET RDB$DESCRIPTION = 'z' WHERE (RDB$TRIGGER_NAME = 'TR')",
+                    Tokens{"DESCRIBE", "TRIGGER", "TR", "'z'"}, 0}}},
+        ParseCase{"View",
+                  "DESCRIBE VIEW V 'w';",
+                  {{"DML",
+                    "UPDATE RDB$RELATIONS SET RDB$DESCRIPTION = 'w' WHERE (RDB$RELATION_NAME = 'V')",
+                    Tokens{"DESCRIBE", "VIEW", "V", "'w'"}, 0}}},
+        ParseCase{"LowerCaseIsNotRewritten",
+                  "describe table customers 'Customer list';",
+                  {{"DML", "describe table customers 'Customer list'",
+                    Tokens{"describe", "table", "customers", "'Customer list'"}, 0}}},
+        ParseCase{"ParameterWithoutProcedureWordIsNotRewritten",
+                  "DESCRIBE PARAMETER A OF P 'y';",
+                  {{"DML", "DESCRIBE PARAMETER A OF P 'y'",
+                    Tokens{"DESCRIBE", "PARAMETER", "A", "OF", "P", "'y'"}, 0}}},
+        ParseCase{"MissingDescriptionIsNotRewritten",
+                  "DESCRIBE TABLE CUSTOMERS;",
+                  {{"DML", "DESCRIBE TABLE CUSTOMERS", Tokens{"DESCRIBE", "TABLE", "CUSTOMERS"},
+                    0}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- classification -------------------------------------------------------
+
+struct KindCase {
+    KindCase(std::string s, std::string e, std::string t = std::string())
+        : statement(std::move(s)), event(std::move(e)), text(std::move(t)) {}
+    std::string statement;
+    std::string event;
+    std::string text;  // empty: the statement without its terminator
+};
+
+class KindTable : public ::testing::TestWithParam<KindCase> {};
+
+TEST_P(KindTable, ClassifiesStatement) {
+    const KindCase& c = GetParam();
+    ScriptParser parser;
+    ParserRecorder recorder(parser);
+    const auto events = recorder.run(c.statement);
+    ASSERT_EQ(events.size(), 1u) << c.statement;
+    EXPECT_EQ(events[0].event, c.event) << c.statement;
+    std::string expectedText = c.text;
+    if (expectedText.empty()) expectedText = c.statement.substr(0, c.statement.size() - 1);
+    EXPECT_EQ(events[0].text, expectedText) << c.statement;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, KindTable,
+    ::testing::Values(
+        KindCase{"COMMIT;", "COMMIT"}, KindCase{"commit work;", "COMMIT"},
+        KindCase{"ROLLBACK;", "ROLLBACK"}, KindCase{"RECONNECT;", "RECONNECT"},
+        KindCase{"SELEC;", kInvalid}, KindCase{"INSERT INTO T VALUES (1);", "DML"},
+        KindCase{"insert into t values (1);", "DML"}, KindCase{"DELETE FROM T;", "DML"},
+        KindCase{"UPDATE T SET A = 1;", "DML"}, KindCase{"SELECT * FROM T;", "DML"},
+        KindCase{"EXECUTE PROCEDURE P;", "DML"}, KindCase{"DESCRIBE X Y;", "DML"},
+        KindCase{"CONNECT 'x.fdb';", "CONNECT"}, KindCase{"CREATE DATABASE 'x.fdb';", "CREATE"},
+        KindCase{"create schema 'x.fdb';", "CREATE"}, KindCase{"DROP DATABASE;", "DROP"},
+        KindCase{"DECLARE EXTERNAL FUNCTION F;", "DDL"},
+        KindCase{"CREATE TABLE T (A INTEGER);", "DDL"},
+        KindCase{"ALTER TABLE T ADD B INTEGER;", "DDL"},
+        KindCase{"RECREATE TABLE T (A INTEGER);", "DDL"},
+        KindCase{"GRANT SELECT ON T TO PUBLIC;", "DDL"},
+        KindCase{"REVOKE SELECT ON T FROM PUBLIC;", "DDL"}, KindCase{"DROP TABLE T;", "DDL"},
+        KindCase{"SET GENERATOR G TO 1;", "DDL"}, KindCase{"UPGRADE X;", kInvalid},
+        KindCase{"SET SQL DIALECT 3;", "SET", "SQL DIALECT 3"},
+        KindCase{"SET SQL DIALECT;", kInvalid}, KindCase{"SET SQL LEVEL 3;", kInvalid},
+        KindCase{"SET NAMES  WIN1254 ;", "SET", "NAMES WIN1254"},
+        KindCase{"SET STATISTICS ON;", "SET", "STATISTICS ON"},
+        KindCase{"SET BLOBFILE 'f.lob';", "SET", "BLOBFILE 'f.lob'"},
+        KindCase{"SET AUTODDL on;", "SET", "AUTODDL ON"},
+        KindCase{"SET AUTODDL on ;", "SET", "AUTODDL on"}, KindCase{"SET AUTODDL;", kInvalid},
+        KindCase{"SET AUTODDL ON NOW;", kInvalid}, KindCase{"SET TRANSACTION;", kInvalid},
+        KindCase{"SET FOO BAR;", kInvalid}));
+
+// ---- INPUT ----------------------------------------------------------------
+
+class ParserInput : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("sqlc-parser-" + std::to_string(::getpid()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(folder_);
+    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+
+    std::string write(const std::string& name, const std::string& bytes) {
+        const std::string path = (folder_ / name).string();
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+
+    std::filesystem::path folder_;
+};
+
+TEST_F(ParserInput, InputRunsFileAfterRestOfLineBeforeNextScriptLine) {
+    const std::string more = write("more.sql", "SELECT 2 FROM B;\r\nCOMMIT;\r\n");
+    ScriptParser parser;
+    ParserRecorder recorder(parser);
+    const auto events = recorder.run("SELECT 1 FROM A;\nINPUT '" + more +
+                                     "'; SELECT 3 FROM C;\nSELECT 4 FROM D;");
+    const std::vector<Recorded> expected{
+        {"DML", "SELECT 1 FROM A", Tokens{"SELECT", "1", "FROM", "A"}, 0},
+        {"DML", "SELECT 3 FROM C", Tokens{"SELECT", "3", "FROM", "C"}, 1},
+        {"DML", "SELECT 2 FROM B", Tokens{"SELECT", "2", "FROM", "B"}, 1},
+        {"COMMIT", "COMMIT", Tokens{"COMMIT"}, 1},
+        {"DML", "SELECT 4 FROM D", Tokens{"SELECT", "4", "FROM", "D"}, 2}};
+    EXPECT_EQ(events, expected);
+    EXPECT_EQ(parser.inputLines(), (std::vector<std::string>{"SELECT 2 FROM B;", "COMMIT;"}));
+}
+
+TEST_F(ParserInput, InputFileInUtf8ArrivesAsCodePage1254) {
+    const std::string more = write("tr.sql", "\xEF\xBB\xBFINSERT INTO T VALUES ('ğüşıöçİ');\n");
+    ScriptParser parser;
+    ParserRecorder recorder(parser);
+    const auto events = recorder.run("INPUT \"" + more + "\";");
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].text, common::utf8ToCp1254("INSERT INTO T VALUES ('ğüşıöçİ')"));
+}
+
+TEST_F(ParserInput, UnquotedFileNameIsUsedAsWritten) {
+    const std::string more = write("lower.sql", "COMMIT;");
+    ScriptParser parser;
+    ParserRecorder recorder(parser);
+    const auto events = recorder.run("INPUT " + more + ";");
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].event, "COMMIT");
+}
+
+TEST_F(ParserInput, MissingFileIsReportedAndRunGoesOn) {
+    const std::string missing = (folder_ / "missing.sql").string();
+    ScriptParser parser;
+    ParserRecorder recorder(parser);
+    const auto events = recorder.run("SELECT 1 FROM A;\nINPUT '" + missing + "';\nCOMMIT;");
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[1].event.rfind("error: ", 0), 0u);
+    EXPECT_NE(events[1].event.find(missing), std::string::npos) << events[1].event;
+    EXPECT_NE(events[1].event.find("No such file"), std::string::npos) << events[1].event;
+    EXPECT_EQ(events[1].text, "INPUT '" + missing + "'");
+    EXPECT_EQ(events[1].line, 1);
+    EXPECT_EQ(events[2].event, "COMMIT");
+}
+
+TEST_F(ParserInput, InputInsideInputReplacesRestOfFile) {
+    const std::string inner = write("inner.sql", "SELECT 2 FROM B;");
+    const std::string outer =
+        write("outer.sql", "INPUT '" + inner + "';\nSELECT 9 FROM SKIPPED;");
+    ScriptParser parser;
+    ParserRecorder recorder(parser);
+    const auto events = recorder.run("INPUT '" + outer + "';\nSELECT 3 FROM C;");
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].text, "SELECT 2 FROM B");
+    EXPECT_EQ(events[1].text, "SELECT 3 FROM C");
+}
+
+// ---- conditional lines ----------------------------------------------------
+
+struct FilterCase {
+    const char* name;
+    std::string define;
+    std::vector<std::string> expected;
+};
+
+class ConditionalLines : public ::testing::TestWithParam<FilterCase> {};
+
+TEST_P(ConditionalLines, EmptiesSkippedAndMarkerLines) {
+    std::vector<std::string> lines{"a",        "  {$ifdef fb}", "b", "{$ENDIF}",
+                                   "{$IFDEF IB}", "c",           "{$endif}  ", "d"};
+    ScriptParser::filterConditionalLines(lines, GetParam().define);
+    EXPECT_EQ(lines, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Filter, ConditionalLines,
+    ::testing::Values(FilterCase{"DefinedFb", "FB", {"a", "", "b", "", "", "", "", "d"}},
+                      FilterCase{"DefinedIb", "IB", {"a", "", "", "", "", "c", "", "d"}},
+                      FilterCase{"Blank", "", {"a", "", "b", "", "", "c", "", "d"}},
+                      FilterCase{"Unknown", "XX", {"a", "", "", "", "", "", "", "d"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ConditionalLinesNesting, FirstEndifEndsSkipping) {
+    std::vector<std::string> lines{"{$IFDEF IB}", "x", "{$IFDEF FB}", "y", "{$ENDIF}", "z",
+                                   "{$ENDIF}", "w"};
+    ScriptParser::filterConditionalLines(lines, "FB");
+    EXPECT_EQ(lines, (std::vector<std::string>{"", "", "", "", "", "z", "", "w"}));
+}
+
+// ---- pausing, terminator, rerun -------------------------------------------
+
+TEST(ScriptParserRun, PauseStopsBeforeNextStatementAndResumeContinues) {
+    ScriptParser parser;
+    ParserRecorder recorder(parser);
+    recorder.afterEvent = [&] {
+        if (recorder.events.size() == 2) parser.setPaused(true);
+    };
+    parser.setScript({"SELECT 1 FROM A;", "SELECT 2 FROM B; SELECT 3 FROM C;", "SELECT 4 FROM D;"});
+    parser.parse();
+    ASSERT_EQ(recorder.events.size(), 2u);
+    EXPECT_TRUE(parser.paused());
+    parser.setPaused(true);  // unchanged: nothing happens
+    ASSERT_EQ(recorder.events.size(), 2u);
+    parser.setPaused(false);  // runs the rest inside the assignment
+    ASSERT_EQ(recorder.events.size(), 4u);
+    EXPECT_EQ(recorder.events[2].text, "SELECT 3 FROM C");
+    EXPECT_EQ(recorder.events[2].line, 1);
+    EXPECT_EQ(recorder.events[3].text, "SELECT 4 FROM D");
+}
+
+TEST(ScriptParserRun, ErrorHandlerPausingStopsTheRun) {
+    ScriptParser parser;
+    ParserRecorder recorder(parser);
+    recorder.afterEvent = [&] {
+        if (recorder.events.back().event.rfind("error", 0) == 0) parser.setPaused(true);
+    };
+    recorder.run("SELECT 1 FROM A;\nCOMMIT;\nBOGUS STATEMENT HERE;\nSELECT 2 FROM B;");
+    const std::vector<Recorded> expected{
+        {"DML", "SELECT 1 FROM A", Tokens{"SELECT", "1", "FROM", "A"}, 0},
+        {"COMMIT", "COMMIT", Tokens{"COMMIT"}, 1},
+        {kInvalid, "BOGUS STATEMENT HERE", Tokens{"BOGUS", "STATEMENT", "HERE"}, 2}};
+    EXPECT_EQ(recorder.events, expected);
+    EXPECT_TRUE(parser.paused());
+}
+
+TEST(ScriptParserRun, ResumingInsideEveryHandlerDoesNotNest) {
+    // Each statement pauses and resumes from inside its own event; the run
+    // must go on with the next statement without growing the stack.
+    ScriptParser parser;
+    int reported = 0;
+    parser.onParse = [&](ParseKind, const std::string&) {
+        ++reported;
+        parser.setPaused(true);
+        parser.setPaused(false);
+    };
+    std::vector<std::string> lines(200000, "COMMIT;");
+    parser.setScript(lines);
+    parser.parse();
+    EXPECT_EQ(reported, 200000);
+    EXPECT_FALSE(parser.paused());
+}
+
+TEST(ScriptParserRun, ParseDoesNotResetTerminator) {
+    ScriptParser parser;
+    ParserRecorder recorder(parser);
+    recorder.run("SET TERM ^ ;");
+    ASSERT_EQ(parser.terminator(), "^");
+    recorder.events.clear();
+    const auto events = recorder.run("SELECT 1 FROM A;");
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].text, "SELECT 1 FROM A;");
+    EXPECT_EQ(events[0].tokens, (Tokens{"SELECT", "1", "FROM", "A;"}));
+}
+
+TEST(ScriptParserRun, EmptyTerminatorIsRefused) {
+    ScriptParser parser;
+    parser.setTerminator("");
+    EXPECT_EQ(parser.terminator(), ";");
+    parser.setTerminator("!!");
+    parser.setTerminator("");
+    EXPECT_EQ(parser.terminator(), "!!");
+}
+
+TEST(ScriptParserRun, SetScriptRewindsAndClearsPause) {
+    ScriptParser parser;
+    ParserRecorder recorder(parser);
+    recorder.afterEvent = [&] { parser.setPaused(true); };
+    recorder.run("SELECT 1 FROM A; SELECT 2 FROM B;");
+    ASSERT_TRUE(parser.paused());
+    EXPECT_FALSE(parser.workText().empty());
+    parser.setScript({"COMMIT;"});
+    EXPECT_FALSE(parser.paused());
+    EXPECT_TRUE(parser.workText().empty());
+    EXPECT_EQ(parser.scriptLine(), 0);
+}
+
+TEST(ScriptParserRun, TokenAsWrittenKeepsCaseOfClosingToken) {
+    ScriptParser parser;
+    std::vector<std::string> asWritten;
+    parser.onParse = [&](ParseKind, const std::string&) {
+        for (size_t i = 0; i < parser.tokens().size(); ++i) {
+            asWritten.push_back(parser.tokenAsWritten(i));
+        }
+    };
+    parser.setScript({"connect /tmp/Data/x.fdb;"});
+    parser.parse();
+    EXPECT_EQ(parser.tokens(), (Tokens{"connect", "/TMP/DATA/X.FDB"}));
+    EXPECT_EQ(asWritten, (Tokens{"connect", "/tmp/Data/x.fdb"}));
+}
+
+}  // namespace
+}  // namespace sqlc::script::test
