@@ -4,3 +4,7 @@ sqlc_test(compound_doc_golden_tests
   SOURCES "${_xls_dir}/CompoundDocWriterTest.cpp"
   DEPS sqlc_writers
   LABELS golden)
+sqlc_test(xls_golden_tests
+  SOURCES "${_xls_dir}/XlsWorkbookGoldenTest.cpp"
+  DEPS sqlc_writers
+  LABELS golden)
