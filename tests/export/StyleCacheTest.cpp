@@ -1,0 +1,112 @@
+#include "export/StyleCache.h"
+
+#include <gtest/gtest.h>
+
+#include "export/ExportDataError.h"
+#include "export/ExportMessages.h"
+
+using namespace sqlc::exports;
+
+namespace {
+ExportCellStyle leftStyle() {
+    ExportCellStyle s = defaultCellStyle();
+    s.alignment = ExportAlignment::Left;
+    return s;
+}
+}  // namespace
+
+TEST(StyleCache, AddDeduplicatesAndSetsTheCallersHash) {
+    StyleCache* cache = StyleCache::forFile("/tmp/dedup.html");
+    ExportCellStyle a = leftStyle();
+    EXPECT_EQ(cache->add(a), 0);  // a new cache starts empty
+    EXPECT_EQ(a.hash, styleHash(a));
+    ExportCellStyle again = leftStyle();
+    EXPECT_EQ(again.hash, 0u);
+    EXPECT_EQ(cache->add(again), 0);
+    EXPECT_EQ(again.hash, a.hash);
+
+    ExportCellStyle otherBorder = leftStyle();
+    otherBorder.borders[kBorderRight].color = 0x123456;
+    EXPECT_EQ(cache->add(otherBorder), 1);
+    ExportCellStyle centre = defaultCellStyle();
+    EXPECT_EQ(cache->add(centre), 2);
+    EXPECT_EQ(cache->add(otherBorder), 1);
+    EXPECT_EQ(cache->count(), 3);
+    EXPECT_EQ(cache->item(1).borders[kBorderRight].color, 0x123456);
+    EXPECT_EQ(cache->item(1).hash, otherBorder.hash);
+    cache->release();
+}
+
+TEST(StyleCache, BytesAfterTheFontNameTerminatorMakeADifferentStyle) {
+    StyleCache* cache = StyleCache::forFile("/tmp/tail.html");
+    ExportCellStyle a = leftStyle();
+    ExportCellStyle b = leftStyle();
+    b.fontName[20] = 'z';
+    EXPECT_EQ(fontNameOf(a), fontNameOf(b));
+    EXPECT_EQ(cache->add(a), 0);
+    EXPECT_EQ(cache->add(b), 1);
+    cache->release();
+}
+
+TEST(StyleCache, ItemOutsideTheListIsRefused) {
+    StyleCache* cache = StyleCache::forFile("/tmp/items.html");
+    try {
+        cache->item(0);
+        FAIL() << "no error";
+    } catch (const ExportDataError& e) {
+        EXPECT_STREQ(e.what(), "Invalid style index 0");
+    }
+    cache->release();
+}
+
+TEST(StyleCache, DirectoryMatchesNamesWithoutRegardToCase) {
+    const int before = StyleCache::liveCount();
+    StyleCache* first = StyleCache::forFile("/tmp/Rapor.HTML");
+    EXPECT_EQ(first->count(), 0);
+    EXPECT_EQ(StyleCache::liveCount(), before + 1);
+
+    StyleCache* second = StyleCache::forFile("/TMP/rapor.html");
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(first->refCount(), 2);
+    ASSERT_EQ(first->count(), 1);  // the default style was added
+    EXPECT_EQ(styleBlock(first->item(0)), styleBlock(defaultCellStyle()));
+
+    // Turkish letters of the system code page fold too.
+    StyleCache* turkish = StyleCache::forFile("/tmp/\xC5\x9F" "irket.html");   // ş
+    StyleCache* upper = StyleCache::forFile("/tmp/\xC5\x9E" "IRKET.HTML");     // Ş
+    EXPECT_EQ(turkish, upper);
+    EXPECT_NE(turkish, first);
+    upper->release();
+    turkish->release();
+
+    StyleCache* other = StyleCache::forFile("/tmp/rapor2.html");
+    EXPECT_NE(other, first);
+    other->release();
+
+    second->release();
+    EXPECT_EQ(StyleCache::liveCount(), before + 1);
+    EXPECT_EQ(first->refCount(), 1);
+    first->release();
+    EXPECT_EQ(StyleCache::liveCount(), before);
+
+    StyleCache* fresh = StyleCache::forFile("/tmp/RAPOR.html");
+    EXPECT_EQ(fresh->count(), 0);
+    fresh->release();
+}
+
+TEST(StyleCache, DestroyingAReferencedCacheIsRefusedAndLeavesItIntact) {
+    StyleCache* cache = StyleCache::forFile("/tmp/busy.html");
+    ExportCellStyle s = leftStyle();
+    cache->add(s);
+    try {
+        cache->destroy();
+        FAIL() << "no error";
+    } catch (const ExportDataError& e) {
+        EXPECT_EQ(std::string(e.what()), messages::kStyleCacheInUse);
+    }
+    EXPECT_EQ(cache->count(), 1);
+    EXPECT_EQ(cache->refCount(), 1);
+    EXPECT_EQ(StyleCache::forFile("/tmp/busy.html"), cache);
+    cache->release();
+    cache->release();
+}
