@@ -8,3 +8,7 @@ sqlc_test(xls_golden_tests
   SOURCES "${_xls_dir}/XlsWorkbookGoldenTest.cpp"
   DEPS sqlc_writers
   LABELS golden)
+sqlc_test(xls_unit_tests
+  SOURCES "${_xls_dir}/XlsUnitTest.cpp"
+  DEPS sqlc_writers
+  LABELS unit)
