@@ -46,6 +46,21 @@ int toInteger(const std::string& text) {
     return value;
 }
 
+// A "name=value" line of the connection's attach parameters: a bare word
+// before the first "=".
+bool isAttachLine(const std::string& line) {
+    const size_t eq = line.find('=');
+    if (eq == std::string::npos) return false;
+    const std::string_view name = common::trim(std::string_view(line).substr(0, eq));
+    if (name.empty()) return false;
+    for (char c : name) {
+        const bool word = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                          (c >= '0' && c <= '9') || c == '_';
+        if (!word) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 ScriptExecutor::ScriptExecutor(std::string ownerPath)
@@ -372,18 +387,21 @@ void ScriptExecutor::runConnect() {
     db.params().clear();
     db.setDatabaseName(stripQuotes(parser.tokenAsWritten(1)));
     size_t i = 2;
+    // The file name and the password are taken as written: both are case
+    // sensitive here, also when written against the terminator.
     while (i + 1 < tokens.size()) {
-        const std::string value = stripQuotes(parser.tokenAsWritten(i + 1));
+        const std::string value = stripQuotes(tokens[i + 1]);
         if (equalsIgnoreCase(tokens[i], "USER")) {
             db.setUserName(value);
             i += 2;
         } else if (equalsIgnoreCase(tokens[i], "PASSWORD")) {
-            db.setPassword(value);
+            db.setPassword(stripQuotes(parser.tokenAsWritten(i + 1)));
             i += 2;
         } else if (equalsIgnoreCase(tokens[i], "ROLE")) {
             db.setRoleName(value);
             i += 2;
-        } else if (equalsIgnoreCase(tokens[i], "SET") && equalsIgnoreCase(tokens[i - 1], "CHARACTER")) {
+        } else if (equalsIgnoreCase(tokens[i], "SET") &&
+                   equalsIgnoreCase(tokens[i - 1], "CHARACTER")) {
             db.setCharacterSet(value);
             i += 2;
         } else {
@@ -403,7 +421,19 @@ void ScriptExecutor::runCreateDatabase() {
         db.params().push_back(parser.tokenAsWritten(i) + " " + parser.tokenAsWritten(i + 1));
     }
     db.setSqlDialect(sqlDialect_);
-    db.createDatabase();
+    // The attach lines ("user_name=...", "lc_ctype=...") the connection was set
+    // up with are no clauses of CREATE DATABASE: the statement is built from
+    // the other lines only, and the list is whole again afterwards.
+    const std::vector<std::string> lines = db.params();
+    std::vector<std::string> clauses;
+    for (const std::string& line : lines) {
+        if (!isAttachLine(line)) clauses.push_back(line);
+    }
+    db.params() = std::move(clauses);
+    {
+        ScopeExit restore([&db, &lines] { db.params() = lines; });
+        db.createDatabase();
+    }
     if (statistics_ && db.connected()) stats_.start();
 }
 
