@@ -12,3 +12,7 @@ sqlc_test(xls_unit_tests
   SOURCES "${_xls_dir}/XlsUnitTest.cpp"
   DEPS sqlc_writers
   LABELS unit)
+sqlc_test(xls_reader_tests
+  SOURCES "${_xls_dir}/XlsReaderTest.cpp"
+  DEPS sqlc_writers
+  LABELS reader)
