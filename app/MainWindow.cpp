@@ -1,6 +1,8 @@
 // Builds Form1 and wires its buttons to the commands.
 #include "app/MainWindow.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -127,7 +129,8 @@ void MainWindow::buildWidgets() {
     label1_->setObjectName("Label1");
     label1_->setFont(bold);
     label1_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    panel2->place(label1_, 2, 5, 482, 52);
+    // 52 pixels hold the four lines in Tahoma; a substitute face may need a little more.
+    panel2->place(label1_, 2, 5, 482, std::max(52, label1_->sizeHint().height()));
     label2_ = new QLabel(QString::fromUtf8("Data Dosyasını Seçiniz"));
     label2_->setObjectName("Label2");
     label2_->setFont(bold);

@@ -1,0 +1,59 @@
+// A fresh database with a small table of Turkish rows, the window's session
+// and the recording presenter and view; the run commands go through them.
+#pragma once
+
+#include "core/Recorders.h"
+#include "core/RunCommand.h"
+#include "core/Session.h"
+#include "support/FirebirdTestDb.h"
+
+namespace sqlc::testsupport {
+
+class CommandFixture : public FirebirdDbTest {
+protected:
+    void SetUp() override {
+        FirebirdDbTest::SetUp();
+        if (HasFatalFailure()) return;
+        exec("CREATE TABLE KISI (ID INTEGER NOT NULL PRIMARY KEY, AD VARCHAR(40), "
+             "DOGUM DATE, MAAS NUMERIC(12,2))");
+        commit();
+        exec(cp("INSERT INTO KISI VALUES (1, 'Gül Şahin', '1980-05-17', 1234.50)"));
+        exec(cp("INSERT INTO KISI VALUES (2, 'İsmail Çağlar', NULL, NULL)"));
+        commit();
+    }
+    void TearDown() override {
+        try {
+            session_.passwordDatabase().close();
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "Closing the session failed: " << e.what();
+        }
+        FirebirdDbTest::TearDown();
+    }
+
+    void run(core::CommandSource source, const std::string& typedPath, const std::string& text) {
+        core::CommandInputs inputs;
+        inputs.typedPath = typedPath;
+        (source == core::CommandSource::SqlButton ? inputs.sqlText : inputs.scriptText) = text;
+        core::RunCommand(session_, view_, presenter_).execSqlScript(source, inputs);
+    }
+    void runSql(const std::string& sql) { run(core::CommandSource::SqlButton, path(), sql); }
+    void runScript(const std::string& script) {
+        run(core::CommandSource::ScriptButton, path(), script);
+    }
+    // The messages shown so far, as UTF-8.
+    std::vector<std::string> shown() const {
+        std::vector<std::string> out;
+        for (const auto& m : presenter_.messages) out.push_back(common::cp1254ToUtf8(m));
+        return out;
+    }
+    int64_t count(const std::string& sql) {
+        const common::Value v = scalar(sql);
+        return v.kind() == common::Value::Kind::Int64 ? v.asInt64() : v.asInt32();
+    }
+
+    core::Session session_{core::ConnectionSettings::fromEnvironment()};
+    RecordingPresenter presenter_;
+    RecordingResultView view_;
+};
+
+}  // namespace sqlc::testsupport

@@ -1,0 +1,136 @@
+// The export command: the dialog's set-up per button, a cancelled dialog, and
+// the file written under the chosen name with the button's extension.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "common/CodePage.h"
+#include "core/ExportCommand.h"
+#include "core/Recorders.h"
+#include "export/writers/StandardProviders.h"
+
+using namespace sqlc;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Two columns (ID, AD) and two rows, as a grid would show them.
+class SmallGrid : public exports::GridViewSource {
+public:
+    std::vector<exports::GridHeaderCell> headerCells() const override { return {{0, 40}, {1, 80}}; }
+    std::string caption(int c) const override { return c == 0 ? "ID" : "AD"; }
+    exports::GridAlignment headerAlignment(int) const override { return exports::GridAlignment::Left; }
+    exports::GridAlignment editorAlignment(int c) const override {
+        return c == 0 ? exports::GridAlignment::Right : exports::GridAlignment::Left;
+    }
+    exports::GridEditorKind editorKind(int c) const override {
+        return c == 0 ? exports::GridEditorKind::Spin : exports::GridEditorKind::Text;
+    }
+    exports::GridCellLook headerLook(int) const override { return {}; }
+    bool headerShown() const override { return true; }
+    exports::GridLines gridLines() const override { return exports::GridLines::Both; }
+    int rowCount() const override { return 2; }
+    std::string displayText(int r, int c) const override {
+        return c == 0 ? std::to_string(r + 1) : (r == 0 ? "Ali" : common::utf8ToCp1254("Gül"));
+    }
+    common::Value value(int r, int c) const override {
+        return c == 0 ? common::Value(int32_t(r + 1)) : common::Value(displayText(r, c));
+    }
+    exports::GridCellLook contentLook(int, int) const override { return {}; }
+};
+
+class ExportCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        writers::registerStandardProviders();
+        std::string pattern = (fs::temp_directory_path() / "sqlc-export-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder_ = pattern;
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    std::vector<std::string> filesInFolder() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(folder_)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    static std::string readFile(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    fs::path folder_;
+    SmallGrid grid_;
+    testsupport::ScriptedSaveDialog dialog_;
+};
+
+TEST_F(ExportCommandTest, EachButtonSetsItsExtensionAndFilterAndReplacesTheExtension) {
+    const struct {
+        core::ExportButton button;
+        const char* extension;
+        const char* description;  // UTF-8
+        const char* pattern;
+    } rows[] = {
+        {core::ExportButton::Html, "html", "HTML Dosyaları", "*.html"},
+        {core::ExportButton::Xml, "xml", "XML Dosyaları", "*.xml"},
+        {core::ExportButton::Excel, "xls", "Excel Dosyaları", "*.xls"},
+        {core::ExportButton::Text, "txt", "Text Dosyaları", "*.txt"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.extension);
+        dialog_.answer = (folder_ / "rapor.dat").string();
+        core::exportGrid(r.button, dialog_, &grid_);
+        EXPECT_EQ(dialog_.extension, r.extension);
+        EXPECT_EQ(common::cp1254ToUtf8(dialog_.description), r.description);
+        EXPECT_EQ(dialog_.pattern, r.pattern);
+        const fs::path written = folder_ / (std::string("rapor.") + r.extension);
+        ASSERT_TRUE(fs::exists(written));
+        EXPECT_GT(fs::file_size(written), 0u);
+    }
+    EXPECT_FALSE(fs::exists(folder_ / "rapor.dat"));
+    EXPECT_EQ(filesInFolder(), (std::vector<std::string>{"rapor.html", "rapor.txt", "rapor.xls",
+                                                         "rapor.xml", "rapor.xsl"}));
+}
+
+TEST_F(ExportCommandTest, TextExportHoldsHeaderAndRowsInCodePage1254) {
+    dialog_.answer = (folder_ / "liste").string();
+    core::exportGrid(core::ExportButton::Text, dialog_, &grid_);
+    const std::string text = readFile(folder_ / "liste.txt");
+    EXPECT_NE(text.find("ID"), std::string::npos);
+    EXPECT_NE(text.find("AD"), std::string::npos);
+    EXPECT_NE(text.find(common::utf8ToCp1254("Gül")), std::string::npos);
+}
+
+TEST_F(ExportCommandTest, CancelledDialogWritesNothing) {
+    dialog_.accept = false;
+    dialog_.answer = (folder_ / "rapor.html").string();
+    for (auto b : {core::ExportButton::Html, core::ExportButton::Xml, core::ExportButton::Excel,
+                   core::ExportButton::Text})
+        core::exportGrid(b, dialog_, &grid_);
+    EXPECT_EQ(dialog_.shown, 4);
+    EXPECT_TRUE(filesInFolder().empty());
+}
+
+TEST_F(ExportCommandTest, FailuresPassOnToTheCaller) {
+    dialog_.answer = (folder_ / "yok" / "rapor.html").string();
+    EXPECT_ANY_THROW(core::exportGrid(core::ExportButton::Html, dialog_, &grid_));
+    EXPECT_TRUE(filesInFolder().empty());
+}
+
+TEST(ExportButtons, ChosenByExtensionIgnoringCase) {
+    EXPECT_EQ(core::exportButtonForExtension("html"), core::ExportButton::Html);
+    EXPECT_EQ(core::exportButtonForExtension(".XML"), core::ExportButton::Xml);
+    EXPECT_EQ(core::exportButtonForExtension("Xls"), core::ExportButton::Excel);
+    EXPECT_EQ(core::exportButtonForExtension("txt"), core::ExportButton::Text);
+    EXPECT_EQ(core::exportButtonForExtension("csv"), std::nullopt);
+    EXPECT_EQ(core::exportButtonForExtension(""), std::nullopt);
+}
+
+}  // namespace

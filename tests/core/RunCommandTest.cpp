@@ -1,0 +1,158 @@
+// The run buttons' common entry, connect on demand and the SQL command
+// against real database files.
+#include <gtest/gtest.h>
+
+#include "core/CommandFixture.h"
+
+using namespace sqlc;
+using core::CommandSource;
+using testsupport::cp;
+
+namespace {
+
+const std::string kSucceeded = "SQL Kod başarıyla çalıştırıldı.";
+const std::string kConnectFailed = "Data Dosyasına Bağlanılamadı!";
+
+class RunCommandTest : public testsupport::CommandFixture {};
+
+TEST_F(RunCommandTest, BlankInputsAreReportedBeforeAnyWork) {
+    const struct {
+        CommandSource source;
+        std::string path, text;
+        std::string message;
+    } rows[] = {
+        {CommandSource::SqlButton, "", "SELECT 1 FROM RDB$DATABASE",
+         "İşleme başlamak için Data Dosyası seçmelisiniz!"},
+        {CommandSource::ScriptButton, " \t\r\n", "SELECT 1 FROM RDB$DATABASE;",
+         "İşleme başlamak için Data Dosyası seçmelisiniz!"},
+        {CommandSource::SqlButton, "", "", "İşleme başlamak için Data Dosyası seçmelisiniz!"},
+        {CommandSource::SqlButton, "<db>", " \r\n\t", "Çalıştırılacak SQL Kod bilgisi bulunamadı!"},
+        {CommandSource::ScriptButton, "<db>", "\n\n", "Çalıştırılacak Script bilgisi bulunamadı!"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.message);
+        presenter_.messages.clear();
+        run(r.source, r.path == "<db>" ? path() : r.path, r.text);
+        EXPECT_EQ(shown(), std::vector<std::string>{r.message});
+        EXPECT_TRUE(view_.calls.empty());
+        EXPECT_FALSE(session_.passwordDatabase().connected());
+    }
+}
+
+TEST_F(RunCommandTest, SelectShowsItsFieldsAndRowsWithTurkishText) {
+    runSql("SELECT ID, AD, DOGUM, MAAS FROM KISI ORDER BY ID");
+    EXPECT_EQ(shown(), std::vector<std::string>{kSucceeded});
+    EXPECT_EQ(view_.calls, (std::vector<std::string>{"remove", "detach", "attach", "create"}));
+    db::DbDataSet& query = session_.fQuery();
+    ASSERT_TRUE(query.active());
+    ASSERT_EQ(query.fields().size(), 4u);
+    EXPECT_EQ(query.fields()[1].name, "AD");
+    query.fetchAll();
+    ASSERT_EQ(query.rowCount(), 2u);
+    EXPECT_EQ(query.row(0)[1], common::Value(cp("Gül Şahin")));
+    EXPECT_EQ(query.row(1)[1], common::Value(cp("İsmail Çağlar")));
+    EXPECT_TRUE(query.row(1)[2].isNull());
+    EXPECT_EQ(session_.passwordDatabase().databaseName(), path());
+    EXPECT_TRUE(session_.passwordTransaction().inTransaction());
+}
+
+TEST_F(RunCommandTest, UpdateAndTableDefinitionAreCommittedWithoutColumns) {
+    runSql(cp("UPDATE KISI SET AD = 'Ömer' WHERE ID = 1"));
+    EXPECT_TRUE(session_.fQuery().fields().empty());
+    runSql("CREATE TABLE NOTLAR (N INTEGER)");
+    EXPECT_TRUE(session_.fQuery().fields().empty());
+    EXPECT_EQ(shown(), (std::vector<std::string>{kSucceeded, kSucceeded}));
+    // Another attachment sees both: they were committed.
+    EXPECT_EQ(scalar("SELECT AD FROM KISI WHERE ID = 1"), common::Value(cp("Ömer")));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'NOTLAR'"), 1);
+}
+
+TEST_F(RunCommandTest, FailingStatementAfterASelectLeavesTheViewEmpty) {
+    runSql("SELECT ID FROM KISI");
+    view_.calls.clear();
+    runSql("SELECT YOK_BOYLE FROM KISI");
+    ASSERT_EQ(presenter_.messages.size(), 2u);
+    const std::string& error = presenter_.messages[1];
+    EXPECT_EQ(error.rfind("Form1.FQuery.SelectQuery:\n", 0), 0u) << error;
+    EXPECT_NE(error.find("YOK_BOYLE"), std::string::npos) << error;
+    EXPECT_EQ(view_.calls, (std::vector<std::string>{"remove", "detach"}));
+    EXPECT_FALSE(session_.fQuery().active());
+    EXPECT_TRUE(session_.passwordDatabase().connected());
+    EXPECT_TRUE(session_.passwordTransaction().inTransaction());
+    EXPECT_TRUE(presenter_.errors.empty());
+}
+
+TEST_F(RunCommandTest, OpenConnectionSkipsTheInputChecks) {
+    runSql("SELECT ID FROM KISI");
+    runSql("  \n");
+    ASSERT_EQ(presenter_.messages.size(), 2u);
+    EXPECT_EQ(presenter_.messages[1], "Can't Prepare Form1.FQuery , because  query is empty");
+}
+
+TEST_F(RunCommandTest, FailedConnectShowsOnlyTheFixedText) {
+    const std::string missing = pathIn("yok.fdb");
+    run(CommandSource::SqlButton, missing, "SELECT 1 FROM RDB$DATABASE");
+    EXPECT_EQ(shown(), std::vector<std::string>{kConnectFailed});
+    EXPECT_FALSE(session_.passwordDatabase().connected());
+    EXPECT_FALSE(session_.passwordTransaction().inTransaction());
+    EXPECT_EQ(session_.passwordDatabase().databaseName(), missing);
+    EXPECT_TRUE(view_.calls.empty());
+    // The next run tries again and succeeds on a good path.
+    runSql("SELECT 1 FROM RDB$DATABASE");
+    EXPECT_EQ(shown().back(), kSucceeded);
+    EXPECT_TRUE(session_.passwordDatabase().connected());
+}
+
+TEST_F(RunCommandTest, PathDifferingOnlyInLetterCaseReconnects) {
+    runSql("SELECT 1 FROM RDB$DATABASE");
+    ASSERT_TRUE(session_.passwordDatabase().connected());
+    std::string upperName = path();
+    upperName.replace(upperName.size() - 8, 8, "TEST.FDB");
+    run(CommandSource::SqlButton, upperName, "SELECT 1 FROM RDB$DATABASE");
+    // The file system tells the names apart, so the reconnect finds no file.
+    EXPECT_EQ(shown().back(), kConnectFailed);
+    EXPECT_EQ(session_.passwordDatabase().databaseName(), upperName);
+    EXPECT_FALSE(session_.passwordDatabase().connected());
+}
+
+TEST_F(RunCommandTest, PathWithSurroundingSpacesIsHandedOverAsTyped) {
+    const std::string typed = "  " + path() + " ";
+    run(CommandSource::SqlButton, typed, "SELECT 1 FROM RDB$DATABASE");
+    EXPECT_EQ(shown().back(), kSucceeded);
+    EXPECT_EQ(session_.passwordDatabase().databaseName(), typed);
+    ASSERT_TRUE(session_.passwordDatabase().connected());
+    // Typed without the spaces it is another path: the next run reconnects.
+    runSql("SELECT 1 FROM RDB$DATABASE");
+    EXPECT_EQ(session_.passwordDatabase().databaseName(), path());
+    EXPECT_EQ(shown().back(), kSucceeded);
+}
+
+// Work left uncommitted by a failed script: its first insert ran, the second failed.
+const char* kHalfScript = "INSERT INTO KISI (ID, AD) VALUES (10, 'Yeni');\nINSERT INTO YOK VALUES (1);\n";
+
+TEST_F(RunCommandTest, ChangingThePathRollsBackUncommittedWork) {
+    const std::string other = pathIn("diger.fdb");
+    testsupport::createDatabaseFile(other);
+    runScript(kHalfScript);
+    ASSERT_EQ(presenter_.messages.size(), 1u);
+    EXPECT_NE(presenter_.messages[0].find("YOK"), std::string::npos);
+
+    run(CommandSource::SqlButton, other, "SELECT 1 FROM RDB$DATABASE");
+    EXPECT_EQ(shown().back(), kSucceeded);
+    runSql("SELECT COUNT(*) FROM KISI WHERE ID = 10");
+    EXPECT_EQ(shown().back(), kSucceeded);
+    session_.fQuery().fetchAll();
+    ASSERT_EQ(session_.fQuery().rowCount(), 1u);
+    EXPECT_EQ(testsupport::valueText(session_.fQuery().row(0)[0]), "0");
+}
+
+TEST_F(RunCommandTest, ShutdownCommitsUncommittedWork) {
+    runScript(kHalfScript);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM KISI WHERE ID = 10"), 0);
+    session_.shutdown();
+    EXPECT_FALSE(session_.passwordDatabase().connected());
+    EXPECT_FALSE(session_.fQuery().active());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM KISI WHERE ID = 10"), 1);
+}
+
+}  // namespace

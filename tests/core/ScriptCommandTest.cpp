@@ -1,0 +1,72 @@
+// The script command against real database files: validation before
+// execution, commit retaining, errors, and the terminator reset.
+#include <gtest/gtest.h>
+
+#include "core/CommandFixture.h"
+
+using namespace sqlc;
+using testsupport::cp;
+
+namespace {
+
+const std::string kSucceeded = "Script başarıyla çalıştırıldı.";
+
+class ScriptCommandTest : public testsupport::CommandFixture {};
+
+TEST_F(ScriptCommandTest, ScriptRunsAndItsDataIsCommitted) {
+    runScript(cp("CREATE TABLE SEHIR (AD VARCHAR(30));\n"
+                 "INSERT INTO SEHIR VALUES ('İzmir');\n"
+                 "INSERT INTO SEHIR VALUES ('Muğla');\n"));
+    EXPECT_EQ(shown(), std::vector<std::string>{kSucceeded});
+    EXPECT_EQ(queryStrings("SELECT AD FROM SEHIR ORDER BY AD"),
+              (testsupport::TextRows{{"Muğla"}, {"İzmir"}}));
+    EXPECT_TRUE(session_.passwordTransaction().inTransaction());
+}
+
+TEST_F(ScriptCommandTest, SwitchedTerminatorDoesNotLeakIntoExecutionOrTheNextRun) {
+    runScript("SET TERM ^ ;\n"
+              "CREATE PROCEDURE YEDI RETURNS (R INTEGER) AS BEGIN R = 7; SUSPEND; END^\n");
+    EXPECT_EQ(shown(), std::vector<std::string>{kSucceeded});
+    EXPECT_EQ(queryStrings("SELECT R FROM YEDI"), (testsupport::TextRows{{"7"}}));
+
+    runScript("INSERT INTO KISI (ID, AD) VALUES (20, 'Yirmi');\n");
+    EXPECT_EQ(shown().back(), kSucceeded);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM KISI WHERE ID = 20"), 1);
+}
+
+TEST_F(ScriptCommandTest, InvalidScriptRunsNothingAndShowsNothing) {
+    runSql("SELECT 1 FROM RDB$DATABASE");  // connect first
+    presenter_.messages.clear();
+    runScript("INSERT INTO KISI (ID, AD) VALUES (30, 'Otuz');\n/* kapanmayan yorum\n");
+    EXPECT_TRUE(presenter_.messages.empty());
+    EXPECT_TRUE(presenter_.errors.empty());
+    session_.passwordTransaction().commitRetaining();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM KISI WHERE ID = 30"), 0);
+}
+
+TEST_F(ScriptCommandTest, FailingStatementShowsItsErrorAndKeepsEarlierDefinitions) {
+    runScript("CREATE TABLE ONCE (A INTEGER);\n"
+              "INSERT INTO KISI (ID, AD) VALUES (40, 'Kırk');\n"
+              "INSERT INTO YOK VALUES (1);\n"
+              "CREATE TABLE SONRA (A INTEGER);\n");
+    ASSERT_EQ(presenter_.messages.size(), 1u);
+    EXPECT_NE(presenter_.messages[0].find("YOK"), std::string::npos) << presenter_.messages[0];
+    EXPECT_EQ(count("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'ONCE'"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'SONRA'"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM KISI WHERE ID = 40"), 0);  // not committed
+}
+
+TEST_F(ScriptCommandTest, ScriptEndingInCommitLeavesNothingToCommit) {
+    runScript("INSERT INTO KISI (ID, AD) VALUES (50, 'Elli');\nCOMMIT;\n");
+    EXPECT_EQ(shown(), std::vector<std::string>{kSucceeded});
+    EXPECT_FALSE(session_.passwordTransaction().inTransaction());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM KISI WHERE ID = 50"), 1);
+}
+
+TEST_F(ScriptCommandTest, BlankScriptOnAnOpenConnectionSucceeds) {
+    runSql("SELECT 1 FROM RDB$DATABASE");
+    runScript(" \n\t\n");
+    EXPECT_EQ(shown().back(), kSucceeded);
+}
+
+}  // namespace
