@@ -299,7 +299,9 @@ TEST_F(XlsProviderTest, ValuesAndTheirNumberFormats) {
         const Record* r = cell(recs, int(i), 0);
         ASSERT_NE(r, nullptr);
         EXPECT_EQ(r->id, rows[i].id);
-        if (r->id == BiffRecords::kNumber) EXPECT_DOUBLE_EQ(numberOf(*r), rows[i].number);
+        if (r->id == BiffRecords::kNumber) {
+            EXPECT_DOUBLE_EQ(numberOf(*r), rows[i].number);
+        }
         EXPECT_EQ(formatOf(recs, *r), rows[i].format);
         EXPECT_GE(le16(r->body, 4), 17) << "a cell XF of the list";
     }
