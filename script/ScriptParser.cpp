@@ -3,6 +3,7 @@
 // once however long the script, its lines or its statements are.
 #include "script/ScriptParser.h"
 
+#include <array>
 #include <cstring>
 
 #include "common/TextUtil.h"
@@ -20,6 +21,21 @@ namespace {
 constexpr size_t kNoToken = static_cast<size_t>(-1);
 
 bool isSpace(char c) { return static_cast<unsigned char>(c) <= 32; }
+
+// Characters that can change the scan state outside quotes and comments.
+constexpr auto kStructural = [] {
+    std::array<bool, 256> t{};
+    for (unsigned char c : {'\0', '\t', '\n', '\r', ' ', '(', ')', '"', '\'', '/'}) t[c] = true;
+    return t;
+}();
+
+// trim() without the call: codes up to 32 off both ends.
+std::string_view trimmed(std::string_view s) {
+    size_t b = 0, e = s.size();
+    while (b < e && isSpace(s[b])) ++b;
+    while (e > b && isSpace(s[e - 1])) --e;
+    return s.substr(b, e - b);
+}
 
 // Marks running_ for the duration of a parse loop, also when it is left by an
 // exception.
@@ -201,7 +217,28 @@ void ScriptParser::scanToken() {
     const bool procedure = procedureMode_;
     size_t p = start;
     bool endOfToken = false;
+    auto skipTo = [&](char wanted) {
+        const void* hit = std::memchr(buf + p, wanted, end - p);
+        p = hit ? static_cast<size_t>(static_cast<const char*>(hit) - buf) : end;
+    };
     while (p < end && !endOfToken) {
+        // Skip the characters that change nothing in the current state: inside
+        // quotes only the closing quote counts, inside a comment only "/", and
+        // elsewhere the delimiters, quotes, "/" and the terminator's first
+        // character.
+        if (inSingle) {
+            skipTo('\'');
+        } else if (inDouble) {
+            skipTo('"');
+        } else if (inComment) {
+            skipTo('/');
+        } else {
+            while (p < end && !kStructural[static_cast<unsigned char>(buf[p])] &&
+                   buf[p] != termFirst) {
+                ++p;
+            }
+        }
+        if (p == end) break;
         const char c = buf[p];
         if (!inSingle && !inDouble && !inComment && !procedure && c == termFirst &&
             termLen <= end - p && std::memcmp(buf + p, term, termLen) == 0) {
@@ -256,7 +293,7 @@ void ScriptParser::endToken(size_t start, size_t end) {
     while (end < size && isSpace(buf[end])) ++end;
     const std::string_view raw(buf + start, end - start);
     statementText_.append(raw);
-    std::string_view token = trim(raw);
+    std::string_view token = trimmed(raw);
     if (!token.empty() && (token.back() == '(' || token.back() == ')')) token.remove_suffix(1);
     if (!token.empty() && !token.starts_with("/*")) tokens_.emplace_back(token);
     applyProcedureRules(token);
@@ -266,7 +303,7 @@ void ScriptParser::endToken(size_t start, size_t end) {
 void ScriptParser::terminatorFound(size_t start, size_t end) {
     const std::string_view raw(workText_.data() + start, end - start);
     statementText_.append(raw);
-    const std::string_view token = trim(raw);
+    const std::string_view token = trimmed(raw);
     if (!token.empty()) {
         closingTokenIndex_ = tokens_.size();
         closingTokenAsWritten_.assign(token);
@@ -277,7 +314,7 @@ void ScriptParser::terminatorFound(size_t start, size_t end) {
 }
 
 void ScriptParser::applyProcedureRules(std::string_view token) {
-    if (terminator_ == ";" &&
+    if ((token.size() == 9 || token.size() == 7) && terminator_ == ";" &&
         (equalsIgnoreCase(token, "PROCEDURE") || equalsIgnoreCase(token, "TRIGGER"))) {
         procedureMode_ = true;
     }
@@ -314,40 +351,41 @@ void ScriptParser::applyProcedureRules(std::string_view token) {
 
 ParseKind ScriptParser::classifyStatement() const {
     const size_t n = tokens_.size();
-    std::string t[5];
-    for (size_t i = 0; i < 5 && i < n; ++i) t[i] = common::upper(tokens_[i]);
-    auto oneOf = [](const std::string& v, std::initializer_list<const char*> words) {
-        for (const char* w : words) {
-            if (v == w) return true;
+    // T(i) = word: token i, upper-cased, equals the upper-case word (an absent
+    // token is empty and equals no word).
+    auto t = [&](size_t i, std::string_view word) {
+        return i < n && equalsIgnoreCase(tokens_[i], word);
+    };
+    auto oneOf = [&](size_t i, std::initializer_list<std::string_view> words) {
+        for (std::string_view w : words) {
+            if (t(i, w)) return true;
         }
         return false;
     };
     if (n == 0) return ParseKind::stmtEMPTY;
-    if (t[0] == "COMMIT") return ParseKind::stmtCOMMIT;
-    if (t[0] == "ROLLBACK") return ParseKind::stmtROLLBACK;
-    if (t[0] == "RECONNECT") return ParseKind::stmtReconnect;
+    if (t(0, "COMMIT")) return ParseKind::stmtCOMMIT;
+    if (t(0, "ROLLBACK")) return ParseKind::stmtROLLBACK;
+    if (t(0, "RECONNECT")) return ParseKind::stmtReconnect;
     if (n < 2) return ParseKind::stmtERR;
-    if (oneOf(t[0], {"INSERT", "DELETE", "SELECT", "UPDATE", "EXECUTE", "DESCRIBE"})) {
+    if (oneOf(0, {"INSERT", "DELETE", "SELECT", "UPDATE", "EXECUTE", "DESCRIBE"})) {
         return ParseKind::stmtDML;
     }
-    if (t[0] == "ALTER" && t[1] == "TRIGGER" && oneOf(t[3], {"INACTIVE", "ACTIVE"}) &&
-        t[4] == terminator_) {
+    if (t(0, "ALTER") && t(1, "TRIGGER") && oneOf(3, {"INACTIVE", "ACTIVE"}) && n > 4 &&
+        common::upper(tokens_[4]) == terminator_) {
         return ParseKind::stmtDML;
     }
-    if (t[0] == "INPUT") return ParseKind::stmtINPUT;
-    if (t[0] == "CONNECT") return ParseKind::stmtCONNECT;
-    if (t[0] == "CREATE" && oneOf(t[1], {"DATABASE", "SCHEMA"})) return ParseKind::stmtCREATE;
-    if (t[0] == "DROP" && t[1] == "DATABASE") return ParseKind::stmtDrop;
-    if (oneOf(t[0], {"DECLARE", "CREATE", "ALTER", "RECREATE", "GRANT", "REVOKE", "DROP"})) {
+    if (t(0, "INPUT")) return ParseKind::stmtINPUT;
+    if (t(0, "CONNECT")) return ParseKind::stmtCONNECT;
+    if (t(0, "CREATE") && oneOf(1, {"DATABASE", "SCHEMA"})) return ParseKind::stmtCREATE;
+    if (t(0, "DROP") && t(1, "DATABASE")) return ParseKind::stmtDrop;
+    if (oneOf(0, {"DECLARE", "CREATE", "ALTER", "RECREATE", "GRANT", "REVOKE", "DROP"})) {
         return ParseKind::stmtDDL;
     }
-    if (t[0] == "SET" && t[1] == "GENERATOR") return ParseKind::stmtDDL;
-    if (t[0] != "SET") return ParseKind::stmtERR;
-    if (t[1] == "TERM") return n == 3 ? ParseKind::stmtTERM : ParseKind::stmtERR;
-    if (t[1] == "SQL") {
-        return n == 4 && t[2] == "DIALECT" ? ParseKind::stmtSET : ParseKind::stmtERR;
-    }
-    if (oneOf(t[1], {"AUTODDL", "STATISTICS", "NAMES", "BLOBFILE"})) {
+    if (t(0, "SET") && t(1, "GENERATOR")) return ParseKind::stmtDDL;
+    if (!t(0, "SET")) return ParseKind::stmtERR;
+    if (t(1, "TERM")) return n == 3 ? ParseKind::stmtTERM : ParseKind::stmtERR;
+    if (t(1, "SQL")) return n == 4 && t(2, "DIALECT") ? ParseKind::stmtSET : ParseKind::stmtERR;
+    if (oneOf(1, {"AUTODDL", "STATISTICS", "NAMES", "BLOBFILE"})) {
         return n == 3 ? ParseKind::stmtSET : ParseKind::stmtERR;
     }
     return ParseKind::stmtERR;
