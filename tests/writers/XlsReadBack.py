@@ -7,6 +7,8 @@ import xlrd
 
 
 def hexs(text):
+    if not isinstance(text, str):
+        return repr(text)
     return text.encode("utf-8").hex() or "-"
 
 
