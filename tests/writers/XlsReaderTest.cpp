@@ -10,6 +10,11 @@
 
 #include "common/CodePage.h"
 #include "export/ExportCellStyle.h"
+#include "export/ExportRegistry.h"
+#include "export/GridExport.h"
+#include "export/GridExportError.h"
+#include "export/GridViewSource.h"
+#include "export/writers/StandardProviders.h"
 #include "export/writers/CompoundDocWriter.h"
 #include "export/writers/XlsExportProvider.h"
 #include "writers/XlsTestSupport.h"
@@ -181,6 +186,61 @@ TEST_F(XlsReaderTest, FullSheetOf65536Rows) {
     EXPECT_EQ(rb.get("summary 65536"),
               (std::vector<std::string>{"2", "65536", "2147450880.0", "65536", plainHex(utf8Hex(u"satır 65535"))}))
         << rb.raw;
+}
+
+// A grid of three columns (ID as a spin editor, AD as text, TARIH as a date
+// editor) and three rows, as the window would present it.
+class SmallGrid : public exports::GridViewSource {
+public:
+    std::vector<exports::GridHeaderCell> headerCells() const override { return {{0, 40}, {1, 120}, {2, 80}}; }
+    std::string caption(int c) const override { return c == 0 ? "ID" : c == 1 ? "AD" : "TARIH"; }
+    exports::GridAlignment headerAlignment(int) const override { return exports::GridAlignment::Center; }
+    exports::GridAlignment editorAlignment(int c) const override {
+        return c == 1 ? exports::GridAlignment::Left : exports::GridAlignment::Right;
+    }
+    exports::GridEditorKind editorKind(int c) const override {
+        return c == 0 ? exports::GridEditorKind::Spin : c == 1 ? exports::GridEditorKind::Text
+                                                               : exports::GridEditorKind::Date;
+    }
+    exports::GridCellLook headerLook(int) const override { return {0xC0C0C0, 0, {}}; }
+    bool headerShown() const override { return true; }
+    exports::GridLines gridLines() const override { return exports::GridLines::Both; }
+    int rowCount() const override { return 3; }
+    std::string displayText(int r, int c) const override {
+        return c == 1 ? common::fromUtf16(r == 0 ? u"Ayşe" : r == 1 ? u"Çiğdem" : u"Ilgın") : std::to_string(r);
+    }
+    common::Value value(int r, int c) const override {
+        if (c == 0) return common::Value(int32_t(r + 1));
+        if (c == 1) return common::Value(displayText(r, c));
+        return r == 2 ? common::Value::null() : common::Value(common::Date{45000.0 + r});
+    }
+    exports::GridCellLook contentLook(int, int) const override { return {0xFFFFFF, 0, {}}; }
+};
+
+TEST_F(XlsReaderTest, GridExportThroughTheRegistry) {
+    exports::ExportRegistry::clear();
+    registerStandardProviders();
+    EXPECT_EQ(exports::ExportRegistry::classes().back(), &XlsExportProvider::providerClass()) << "registered last";
+    EXPECT_EQ(exports::ExportRegistry::providerClassOf(1).description, "Export to MS Excel (*.xls)");
+
+    SmallGrid grid;
+    const std::string path = dir_.file("sonuc.txt");
+    exports::saveGridAsExcel(path, &grid, true, true, true);
+    const ReadBack rb = readBack("cells", dir_.file("sonuc.xls"), 3);
+    SCOPED_TRACE(rb.raw);
+    using V = std::vector<std::string>;
+    EXPECT_EQ(rb.get("cell 0 0").at(1), plainHex(utf8Hex(u"ID")));
+    EXPECT_EQ(rb.get("cell 0 2").at(5), "C0C0C0") << "header fill";
+    EXPECT_EQ(rb.get("cell 1 0"), (V{"2", "1.0", "0", "none", "normal", "none"}));
+    EXPECT_EQ(rb.get("cell 2 1").at(1), plainHex(utf8Hex(u"Çiğdem")));
+    EXPECT_EQ(rb.get("cell 2 2"), (V{"3", "45001.0", "14", "none", "normal", "none"}));
+    EXPECT_EQ(rb.get("cell 3 2").at(0), "6") << "a null date stays blank";
+    EXPECT_EQ(rb.get("colwidth 1"), V{std::to_string(int(std::nearbyint(120 * 36.6)))});
+
+    EXPECT_THROW(exports::saveGridAsExcel(dir_.file("yok/sonuc.xls"), &grid, true, true, true),
+                 exports::GridExportError)
+        << "a folder that does not exist";
+    exports::ExportRegistry::clear();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <functional>
 #include <sstream>
 
+#include "export/AtomicFile.h"
 #include "export/ExportCellStyle.h"
 #include "export/ExportDataError.h"
 #include "export/writers/BiffRecords.h"
@@ -446,6 +447,24 @@ TEST_F(XlsProviderTest, PreviousFileSurvivesAnUnsavedExport) {
     EXPECT_EQ(test::readFile(target).at(0), 0xD0) << "replaced once complete";
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()), {}), 1);
     EXPECT_THROW(p.save(), exports::ExportDataError) << "a provider saves once";
+}
+
+TEST_F(XlsProviderTest, MissingFolderFailsAtConstruction) {
+    EXPECT_THROW(XlsExportProvider p(path("yok/Sonuc.xls")), exports::FileCreateError);
+}
+
+TEST_F(XlsProviderTest, DateInAMergedAreaKeepsTheMergeAndGetsItsFormat) {
+    XlsExportProvider p(path());
+    p.setBaseStyle(exports::defaultCellStyle());
+    p.setTableSize(3, 1, false);
+    p.applyStyleToArea(0, 0, 1, 3, 0);
+    p.putValue(0, 0, common::Value(common::Date{45000.0}));
+    const auto recs = save(p);
+    const auto xfs = all(recs, BiffRecords::kXf);
+    const Bytes& dated = xfs.at(le16(cell(recs, 0, 0)->body, 4))->body;
+    EXPECT_EQ(le16(dated, 2), 14);
+    EXPECT_EQ(dated[8], 0x20);
+    EXPECT_EQ(xfs.at(le16(cell(recs, 0, 1)->body, 4))->body[8], 0x20);
 }
 
 TEST_F(XlsProviderTest, SheetNameFromTheFileName) {

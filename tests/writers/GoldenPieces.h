@@ -1,0 +1,59 @@
+// Golden comparison piece by piece, so that a failure names the piece that differs.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace sqlc::writertest {
+
+using Pieces = std::vector<std::pair<std::string, std::string>>;
+
+inline std::string printable(const std::string& s) {
+    std::string out;
+    for (char c : s) {
+        if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) > 126) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\x%02X", static_cast<unsigned char>(c));
+            out += buf;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// The pieces must make up the whole of actual, in order.
+inline void expectPieces(const std::string& actual, const Pieces& pieces) {
+    size_t at = 0;
+    for (const auto& [name, expected] : pieces) {
+        const std::string got = actual.substr(std::min(at, actual.size()), expected.size());
+        if (got != expected) {
+            ADD_FAILURE() << "piece \"" << name << "\" at byte " << at
+                          << "\n  expected: " << printable(expected)
+                          << "\n  actual:   " << printable(got);
+            return;
+        }
+        at += expected.size();
+    }
+    EXPECT_EQ(at, actual.size()) << "bytes after the last piece: "
+                                 << printable(actual.substr(std::min(at, actual.size())));
+}
+
+// LF line ends of a hand-written text turned into CR LF.
+inline std::string crlf(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\n') out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+}  // namespace sqlc::writertest

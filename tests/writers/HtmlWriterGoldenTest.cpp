@@ -1,0 +1,175 @@
+// Exact bytes of the HTML writer, worked out by hand from its page layout.
+#include "export/writers/HtmlExportProvider.h"
+
+#include <gtest/gtest.h>
+
+#include "export/ExportTestSupport.h"
+#include "GoldenPieces.h"
+
+using namespace sqlc::exports;
+using namespace sqlc::writers;
+using namespace sqlc::writertest;
+using sqlc::exporttest::readFile;
+using sqlc::exporttest::TempFolder;
+
+namespace {
+
+// The rule text of a style made from the standard light default style.
+std::string defaultRule(const std::string& padding, int fontSize) {
+    const std::string grey = "rgb(160,160,160)";
+    return " border-style: solid;" + padding +
+           " border-left-width: 1; border-top-width: 1; border-right-width: 1;"
+           " border-bottom-width: 1;"
+           " border-left-color: " + grey + "; border-top-color: " + grey +
+           "; border-right-color: " + grey + "; border-bottom-color: " + grey + ";" +
+           " font-family: 'Tahoma'; mso-font-charset: 0;" +
+           " font-size: " + std::to_string(fontSize) + "pt;" +
+           " color: rgb(0,0,0); background-color: rgb(255,255,255)";
+}
+
+class HtmlWriterGolden : public ::testing::Test {
+protected:
+    void SetUp() override { initDefaultCellStyle(0xFFFFFF, 0, 0xA0A0A0); }
+    TempFolder dir;
+};
+
+}  // namespace
+
+TEST_F(HtmlWriterGolden, TwoColumnTableWithAnEmptyCell) {
+    const std::string file = dir.file("list.html");
+    {
+        HtmlExportProvider w(file);
+        w.setTableSize(2, 2, false);
+        w.setColWidth(0, 40);
+        w.setColWidth(1, 80);
+        ExportCellStyle left = defaultCellStyle();
+        left.alignment = ExportAlignment::Left;
+        ExportCellStyle right = defaultCellStyle();
+        right.alignment = ExportAlignment::Right;
+        ASSERT_EQ(w.addStyle(left), 0);
+        ASSERT_EQ(w.addStyle(right), 1);
+        w.applyStyleToArea(0, 0, 1, 1, 0);
+        w.putText(0, 0, "ID");
+        w.applyStyleToArea(1, 0, 1, 1, 0);
+        w.putText(1, 0, "NAME");
+        w.applyStyleToArea(0, 1, 1, 1, 1);
+        w.putText(0, 1, "1");
+        w.applyStyleToArea(1, 1, 1, 1, 1);
+        w.putText(1, 1, "");
+        w.save();
+    }
+    expectPieces(
+        readFile(file),
+        {
+            {"head", "<HTML>\r\n<HEAD>\r\n<TITLE>" + file +
+                         "</TITLE>\r\n<STYLE TYPE=\"text/css\"><!--\r\n"},
+            {"Style0", ".Style0 {" + defaultRule(" padding: 3;", 8) + "}\r\n\r\n"},
+            {"Style1", ".Style1 {" + defaultRule(" padding: 3;", 8) + "}\r\n\r\n"},
+            {"Style2 (empty cell)", ".Style2 {" + defaultRule("padding:0px;", 1) + "}\r\n\r\n"},
+            {"middle", "--></STYLE>\r\n</HEAD>\r\n<BODY>\r\n"},
+            {"table", "<TABLE BORDER=0 CELLSPACING=0 WIDTH=120>\r\n"},
+            {"width row", "<TR>\r\n<TD  WIDTH=40 HEIGHT=0></TD>\r\n"
+                          "<TD  WIDTH=80 HEIGHT=0></TD>\r\n</TR>\r\n"},
+            {"row 0", "<TR>\r\n"
+                      "<TD NOWRAP ALIGN=LEFT CLASS=Style0 HEIGHT=0px>ID</TD>\r\n"
+                      "<TD NOWRAP ALIGN=LEFT CLASS=Style0 HEIGHT=0px>NAME</TD>\r\n"
+                      "</TR>\r\n"},
+            {"row 1", "<TR>\r\n"
+                      "<TD NOWRAP ALIGN=RIGHT CLASS=Style1 HEIGHT=0px>1</TD>\r\n"
+                      "<TD NOWRAP ALIGN=RIGHT CLASS=Style2 HEIGHT=0px>&nbsp</TD>\r\n"
+                      "</TR>\r\n"},
+            {"table end", "</TABLE>\r\n"},
+            {"tail", "</BODY>\r\n</HTML>"},
+        });
+}
+
+TEST_F(HtmlWriterGolden, RuleTextOfFontBitsAndOmittedBorders) {
+    ExportCellStyle s = defaultCellStyle();
+    s.fontStyle = kFontBold | kFontItalic | kFontUnderline | kFontStrikeOut;
+    s.borders[kBorderLeft] = ExportBorder{true, 3, 0x123456};
+    s.borders[kBorderBottom].color = 0x0000FF;
+    s.fontCharset = 162;
+    setFontName(s, "Arial");
+    s.fontColor = 0x00FF0000;
+    s.backColor = 0x0000FF00;
+    s.fontSize = 10;
+    const std::string grey = "rgb(160,160,160)";
+    expectPieces(HtmlExportProvider::ruleText(s),
+                 {{"border style", " border-style: solid;"},
+                  {"padding", " padding: 3;"},
+                  {"widths", " border-left-width: 0; border-top-width: 1;"
+                             " border-right-width: 1; border-bottom-width: 1;"},
+                  {"colours", " border-left-color: rgb(0,0,0); border-top-color: " + grey +
+                                  "; border-right-color: " + grey +
+                                  "; border-bottom-color: rgb(255,0,0);"},
+                  {"font", " font-family: 'Arial'; mso-font-charset: 162;"},
+                  {"bits", " font-weight: bold; font-style: italic; text-decoration: underline;"},
+                  {"size", " font-size: 10pt;"},
+                  {"colour", " color: rgb(0,0,255);"},
+                  {"background", " background-color: rgb(0,255,0)"}});
+    s.fontStyle = kFontStrikeOut;
+    EXPECT_NE(HtmlExportProvider::ruleText(s).find(" text-decoration: line-through;"),
+              std::string::npos);
+}
+
+TEST_F(HtmlWriterGolden, MergedAreasEscapesAndUnstyledCells) {
+    const std::string file = dir.file("m.html");
+    {
+        HtmlExportProvider w(file);
+        w.setTableSize(3, 2, false);
+        w.setRowHeight(1, 18);
+        w.mergeCells(0, 0, 1, 3);
+        w.putText(0, 0, "<a & \"b\">\r\nc\nd\re");
+        w.putInteger(0, 1, 5);
+        w.putFloat(1, 1, 0.5);
+        w.putWideText(2, 1, u"\u015E");
+        w.save();
+    }
+    const std::string page = readFile(file);
+    const size_t table = page.find("<TABLE");
+    ASSERT_NE(table, std::string::npos);
+    const size_t widthRowEnd = page.find("</TR>\r\n", table);
+    ASSERT_NE(widthRowEnd, std::string::npos);
+    const size_t firstRow = widthRowEnd + 7;
+    // The unstyled cells keep the base style (centred); only the covered,
+    // unwritten cells of row 0 are empty and get a shrunk style.
+    expectPieces(page.substr(firstRow),
+                 {{"row 0", "<TR>\r\n<TD COLSPAN=3 NOWRAP ALIGN=CENTER CLASS=Style-1 HEIGHT=0px>"
+                            "&lt;a &amp; &quot;b&quot;&gt;<BR>c<BR>d\re</TD>\r\n</TR>\r\n"},
+                  {"row 1", "<TR>\r\n"
+                            "<TD NOWRAP ALIGN=CENTER CLASS=Style-1 HEIGHT=18px>5</TD>\r\n"
+                            "<TD NOWRAP ALIGN=CENTER CLASS=Style-1 HEIGHT=18px>0.5</TD>\r\n"
+                            "<TD NOWRAP ALIGN=CENTER CLASS=Style-1 HEIGHT=18px>\xDE</TD>\r\n"
+                            "</TR>\r\n"},
+                  {"end", "</TABLE>\r\n</BODY>\r\n</HTML>"}});
+}
+
+TEST_F(HtmlWriterGolden, TableWithoutRows) {
+    const std::string file = dir.file("e.html");
+    {
+        HtmlExportProvider w(file);
+        w.save();
+    }
+    expectPieces(readFile(file),
+                 {{"head", "<HTML>\r\n<HEAD>\r\n<TITLE>" + file +
+                               "</TITLE>\r\n<STYLE TYPE=\"text/css\"><!--\r\n"},
+                  {"no styles, middle", "--></STYLE>\r\n</HEAD>\r\n<BODY>\r\n"},
+                  {"table", "<TABLE BORDER=0 CELLSPACING=0 WIDTH=0>\r\n<TR>\r\n</TR>\r\n"
+                            "</TABLE>\r\n"},
+                  {"tail", "</BODY>\r\n</HTML>"}});
+}
+
+TEST_F(HtmlWriterGolden, PictureCellWritesItsFileBesideThePage) {
+    const std::string file = dir.file("list.html");
+    {
+        HtmlExportProvider w(file);
+        w.setTableSize(1, 1, false);
+        w.putGraphic(0, 0, ExportPicture{"\x89PNG-bytes", "png"});
+        w.save();
+    }
+    EXPECT_EQ(readFile(dir.file("list.images/list_0.png")), "\x89PNG-bytes");
+    // a picture is no empty cell: it keeps the base style
+    EXPECT_NE(readFile(file).find("<TR>\r\n<TD NOWRAP ALIGN=CENTER CLASS=Style-1 HEIGHT=0px>"
+                                  "<img src=\"list.images/list_0.png\"></img></TD>\r\n"),
+              std::string::npos);
+}

@@ -1,0 +1,88 @@
+// A failed export leaves an existing file untouched and no partial file behind.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <system_error>
+
+#include "export/AtomicFile.h"
+#include "export/ExportDataError.h"
+#include "export/ExportRegistry.h"
+#include "export/ExportTestSupport.h"
+#include "export/GridExport.h"
+#include "export/writers/HtmlExportProvider.h"
+#include "export/writers/StandardProviders.h"
+#include "export/writers/TextExportProvider.h"
+#include "export/writers/XmlExportProvider.h"
+
+using namespace sqlc::exports;
+using namespace sqlc::exporttest;
+
+namespace {
+class TextWritersFailure : public ::testing::Test {
+protected:
+    void SetUp() override { sqlc::writers::registerStandardProviders(); }
+    FakeGridView grid = FakeGridView::simple({{"ID", 40}}, {{"1"}, {"2"}});
+    TempFolder dir;
+};
+}  // namespace
+
+TEST_F(TextWritersFailure, StyleSheetThatCannotBeWrittenKeepsTheOldXml) {
+    writeFile(dir.file("rapor.xml"), "OLD XML");
+    std::filesystem::create_directory(dir.path() / "rapor.xsl");  // blocks the style sheet
+    EXPECT_THROW(saveGridAsXml(dir.file("rapor"), &grid, true, true, "xml"), std::system_error);
+    EXPECT_EQ(readFile(dir.file("rapor.xml")), "OLD XML");
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"rapor.xml", "rapor.xsl"}));
+}
+
+TEST_F(TextWritersFailure, MissingFolderFailsWithTheFileNameAndWritesNothing) {
+    try {
+        saveGridAsHtml(dir.file("yok/rapor"), &grid, true, true, "html");
+        FAIL() << "no error";
+    } catch (const std::system_error& e) {
+        EXPECT_NE(std::string(e.what()).find("yok/rapor.html"), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(dir.entries().empty());
+}
+
+TEST_F(TextWritersFailure, GridFailingHalfWayLeavesTheOldFile) {
+    writeFile(dir.file("rapor.txt"), "OLD TEXT");
+    grid.onDisplayText = [](int row) {
+        if (row == 1) throw std::runtime_error("grid failed");
+    };
+    EXPECT_THROW(saveGridAsText(dir.file("rapor"), &grid, true, true, "", "", "", "txt"),
+                 std::runtime_error);
+    EXPECT_EQ(readFile(dir.file("rapor.txt")), "OLD TEXT");
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"rapor.txt"}));
+}
+
+TEST_F(TextWritersFailure, PictureThatCannotBeWrittenKeepsTheOldPage) {
+    writeFile(dir.file("list.html"), "OLD PAGE");
+    writeFile(dir.file("list.images"), "a file where the picture folder should be");
+    sqlc::writers::HtmlExportProvider w(dir.file("list.html"));
+    w.setTableSize(1, 2, false);
+    w.putText(0, 0, "before the picture");
+    w.putGraphic(0, 1, ExportPicture{"P", "png"});
+    EXPECT_THROW(w.save(), std::system_error);
+    EXPECT_EQ(readFile(dir.file("list.html")), "OLD PAGE");
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"list.html", "list.images"}));
+}
+
+TEST(StandardProviders, RegisterHtmlTextXmlInThatOrderOnce) {
+    ExportRegistry::clear();
+    sqlc::writers::registerStandardProviders();
+    sqlc::writers::registerStandardProviders();
+    const auto& classes = ExportRegistry::classes();
+    ASSERT_GE(classes.size(), 3u);
+    EXPECT_EQ(classes[0]->kind, kExportHtml);
+    EXPECT_EQ(classes[1]->kind, kExportText);
+    EXPECT_EQ(classes[2]->kind, kExportXml);
+    EXPECT_EQ(classes[0]->description, "Export to Web page (*.html)");
+    EXPECT_EQ(classes[1]->description, "Export to text format (*.txt)");
+    EXPECT_EQ(classes[2]->description, "Export to XML document (*.xml)");
+    auto text = ExportRegistry::createProvider(kExportText, "/tmp/r.txt");
+    EXPECT_NE(dynamic_cast<sqlc::writers::TextExportProvider*>(text.get()), nullptr);
+    EXPECT_NE(dynamic_cast<ExportDelimiters*>(text.get()), nullptr);
+    auto html = ExportRegistry::createProvider(kExportHtml, "/tmp/r.html");
+    EXPECT_EQ(dynamic_cast<ExportDelimiters*>(html.get()), nullptr);
+    EXPECT_EQ(sqlc::writers::XmlExportProvider::kind(), 3);
+}
