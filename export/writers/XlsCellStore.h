@@ -65,9 +65,6 @@ public:
     // The finished record body of a cell and its record id.
     BiffCellBody body(int col, int row, uint16_t* id) const;
 
-    // Bytes held by the label blocks (for measurements).
-    size_t labelBytes() const { return blocks_.size() * kBlockSize; }
-
 private:
     static constexpr size_t kBlockSize = 1 << 20;
     // Stores a LABEL tail (count, flags, characters) and returns its offset.
