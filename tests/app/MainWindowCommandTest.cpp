@@ -1,0 +1,223 @@
+// The window's buttons against real database files: rows in the grid, Turkish
+// text through the editor, the column reset, the export buttons with the grid
+// adapter, and shutdown.
+#include <gtest/gtest.h>
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/GridViewAdapter.h"
+#include "app/MainWindow.h"
+#include "app/QtText.h"
+#include "app/ResultModel.h"
+#include "core/Recorders.h"
+#include "support/FirebirdTestDb.h"
+
+using namespace sqlc;
+using testsupport::cp;
+
+namespace {
+
+QString u(const char* utf8) { return QString::fromUtf8(utf8); }
+
+std::string readFile(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class MainWindowCommandTest : public FirebirdDbTest {
+protected:
+    void SetUp() override {
+        FirebirdDbTest::SetUp();
+        if (HasFatalFailure()) return;
+        exec("CREATE TABLE KISI (ID INTEGER NOT NULL PRIMARY KEY, AD VARCHAR(40), "
+             "DOGUM DATE, MAAS NUMERIC(12,2))");
+        commit();
+        exec(cp("INSERT INTO KISI VALUES (1, 'Gül Şahin', '1980-05-17', 1234.50)"));
+        exec(cp("INSERT INTO KISI VALUES (2, 'İsmail Çağlar', NULL, NULL)"));
+        commit();
+        auto presenter = std::make_unique<testsupport::RecordingPresenter>();
+        auto dialog = std::make_unique<testsupport::ScriptedSaveDialog>();
+        presenter_ = presenter.get();
+        dialog_ = dialog.get();
+        window_ = std::make_unique<app::MainWindow>(std::move(presenter), std::move(dialog));
+        window_->show();
+        edit("FilenameEdit1")->setText(QString::fromStdString(path()));
+    }
+    void TearDown() override {
+        window_.reset();
+        FirebirdDbTest::TearDown();
+    }
+
+    QLineEdit* edit(const char* name) { return window_->findChild<QLineEdit*>(name); }
+    QPlainTextEdit* memo(const char* name) { return window_->findChild<QPlainTextEdit*>(name); }
+    QPushButton* button(const char* name) { return window_->findChild<QPushButton*>(name); }
+    QTableView* grid() { return window_->findChild<QTableView*>("Grid1"); }
+    app::ResultModel& model() { return window_->resultModel(); }
+
+    void runSql(const QString& sql) {
+        memo("memoSQL")->setPlainText(sql);
+        button("btnExecSQL")->click();
+    }
+    QString lastMessage() const {
+        return presenter_->messages.empty()
+                   ? QString()
+                   : QString::fromStdString(common::cp1254ToUtf8(presenter_->messages.back()));
+    }
+    QString cell(int row, int column) {
+        return model().data(model().index(row, column), Qt::DisplayRole).toString();
+    }
+    void fetchShownRows() {
+        while (model().canFetchMore({})) model().fetchMore({});
+    }
+
+    std::unique_ptr<app::MainWindow> window_;
+    testsupport::RecordingPresenter* presenter_ = nullptr;
+    testsupport::ScriptedSaveDialog* dialog_ = nullptr;
+};
+
+TEST_F(MainWindowCommandTest, SelectShowsItsRowsAndTurkishTextRoundTrips) {
+    runSql(u("INSERT INTO KISI (ID, AD) VALUES (3, 'Ağaç Işığı ÖÜ')"));
+    EXPECT_EQ(lastMessage(), u("SQL Kod başarıyla çalıştırıldı."));
+    EXPECT_EQ(model().columnCount(), 0);
+
+    runSql("SELECT ID, AD, DOGUM, MAAS FROM KISI ORDER BY ID");
+    EXPECT_EQ(lastMessage(), u("SQL Kod başarıyla çalıştırıldı."));
+    EXPECT_TRUE(presenter_->errors.empty());
+    ASSERT_EQ(model().columnCount(), 4);
+    EXPECT_EQ(model().headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), "AD");
+    fetchShownRows();
+    ASSERT_EQ(model().rowCount(), 3);
+    EXPECT_EQ(cell(0, 1), u("Gül Şahin"));
+    EXPECT_EQ(cell(1, 1), u("İsmail Çağlar"));
+    EXPECT_EQ(cell(2, 1), u("Ağaç Işığı ÖÜ"));
+    EXPECT_EQ(cell(0, 0), "1");
+    EXPECT_EQ(cell(0, 2), "17.05.1980");
+    EXPECT_TRUE(cell(1, 3).isEmpty());
+    const auto numberAlignment = model().data(model().index(0, 3), Qt::TextAlignmentRole).value<Qt::Alignment>();
+    EXPECT_TRUE(numberAlignment & Qt::AlignRight);
+    // The window stays on the SQL page.
+    EXPECT_EQ(window_->findChild<QWidget*>("PageControl1")->property("currentIndex").toInt(), 0);
+}
+
+TEST_F(MainWindowCommandTest, SameSelectTwiceKeepsOneSetOfColumns) {
+    runSql("SELECT ID, AD FROM KISI");
+    runSql("SELECT ID, AD FROM KISI");
+    EXPECT_EQ(model().columnCount(), 2);
+    EXPECT_EQ(model().columns()[0].name, "gridViewID1");
+    EXPECT_EQ(model().columns()[1].name, "gridViewAD1");
+}
+
+TEST_F(MainWindowCommandTest, FailingStatementAfterASelectLeavesTheGridEmpty) {
+    runSql("SELECT ID, AD FROM KISI");
+    fetchShownRows();
+    ASSERT_EQ(model().rowCount(), 2);
+    runSql("SELECT YOK_BOYLE FROM KISI");
+    EXPECT_TRUE(lastMessage().startsWith("Form1.FQuery.SelectQuery:")) << lastMessage().toStdString();
+    EXPECT_EQ(model().columnCount(), 0);
+    EXPECT_EQ(model().rowCount(), 0);
+    EXPECT_EQ(grid()->horizontalHeader()->count(), 0);
+}
+
+TEST_F(MainWindowCommandTest, ScriptButtonRunsTheScriptPage) {
+    memo("memoScript")->setPlainText(u("INSERT INTO KISI (ID, AD) VALUES (7, 'Şükrü');\n"
+                                       "INSERT INTO KISI (ID, AD) VALUES (8, 'Çiğdem');\n"));
+    button("btnExecScript")->click();
+    EXPECT_EQ(lastMessage(), u("Script başarıyla çalıştırıldı."));
+    EXPECT_EQ(queryStrings("SELECT AD FROM KISI WHERE ID IN (7, 8) ORDER BY ID"),
+              (testsupport::TextRows{{"Şükrü"}, {"Çiğdem"}}));
+}
+
+TEST_F(MainWindowCommandTest, ExportButtonsWriteTheGridUnderTheChosenName) {
+    runSql("SELECT ID, AD, DOGUM, MAAS FROM KISI ORDER BY ID");
+    window_->findChild<QWidget*>("PageControl1")->setProperty("currentIndex", 1);
+    const struct {
+        const char* button;
+        const char* extension;
+    } rows[] = {{"ExportHTML", "html"}, {"ExportXML", "xml"}, {"ExportEXCEL", "xls"}, {"ExportTEXT", "txt"}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.button);
+        dialog_->answer = pathIn("sonuc.dat");
+        button(r.button)->click();
+        EXPECT_EQ(dialog_->extension, r.extension);
+        EXPECT_TRUE(std::filesystem::exists(pathIn(std::string("sonuc.") + r.extension)));
+    }
+    EXPECT_FALSE(std::filesystem::exists(pathIn("sonuc.dat")));
+    EXPECT_TRUE(presenter_->errors.empty());
+    EXPECT_EQ(readFile(pathIn("sonuc.xls")).substr(0, 4), "\xD0\xCF\x11\xE0");
+    const std::string text = readFile(pathIn("sonuc.txt"));
+    EXPECT_NE(text.find(cp("İsmail Çağlar")), std::string::npos);
+    // The display text of NUMERIC(12,2) with the system locale's separators.
+    const QLocale locale = QLocale::system();
+    const QString amount = "1" + locale.groupSeparator() + "234" + locale.decimalPoint() + "50";
+    EXPECT_NE(text.find(app::toCp1254(amount)), std::string::npos) << amount.toStdString();
+}
+
+TEST_F(MainWindowCommandTest, CancelledExportWritesNothingAndFailuresReachTheErrorDisplay) {
+    runSql("SELECT ID FROM KISI");
+    dialog_->accept = false;
+    dialog_->answer = pathIn("iptal.html");
+    button("ExportHTML")->click();
+    EXPECT_FALSE(std::filesystem::exists(pathIn("iptal.html")));
+    EXPECT_TRUE(presenter_->errors.empty());
+
+    dialog_->accept = true;
+    dialog_->answer = pathIn("klasor-yok/rapor.html");
+    button("ExportHTML")->click();
+    EXPECT_EQ(presenter_->errors.size(), 1u);
+}
+
+TEST_F(MainWindowCommandTest, AdapterReadsOnScreenOrderWidthsAndNativeValues) {
+    runSql("SELECT ID, AD, DOGUM, MAAS FROM KISI ORDER BY ID");
+    QHeaderView* header = grid()->horizontalHeader();
+    header->moveSection(3, 0);      // MAAS first
+    header->setSectionHidden(2, true);  // DOGUM hidden
+    header->resizeSection(1, 150);
+    app::GridViewAdapter adapter(*grid(), model());
+    const auto cells = adapter.headerCells();
+    ASSERT_EQ(cells.size(), 3u);
+    EXPECT_EQ(cells[0].column, 3);
+    EXPECT_EQ(cells[1].column, 0);
+    EXPECT_EQ(cells[2].column, 1);
+    EXPECT_EQ(cells[2].width, 150);
+    EXPECT_EQ(adapter.caption(3), "MAAS");
+    EXPECT_EQ(adapter.editorKind(0), exports::GridEditorKind::Spin);
+    EXPECT_EQ(adapter.editorKind(1), exports::GridEditorKind::Text);
+    EXPECT_EQ(adapter.editorKind(2), exports::GridEditorKind::Date);
+    EXPECT_EQ(adapter.editorAlignment(3), exports::GridAlignment::Right);
+    // Saving all rows fetches the rest of the result first.
+    adapter.setGridMode(false);
+    ASSERT_EQ(adapter.rowCount(), 2);
+    EXPECT_EQ(adapter.value(0, 0), common::Value(int32_t{1}));
+    EXPECT_EQ(adapter.value(0, 3), common::Value(1234.5));
+    EXPECT_EQ(adapter.value(0, 1), common::Value(cp("Gül Şahin")));
+    EXPECT_EQ(adapter.displayText(0, 2), "17.05.1980");
+    EXPECT_EQ(adapter.headerLook(0).font.size, 8);
+}
+
+TEST_F(MainWindowCommandTest, ClosingCommitsWorkLeftByAFailedScript) {
+    memo("memoScript")->setPlainText("INSERT INTO KISI (ID, AD) VALUES (9, 'Dokuz');\nINSERT INTO YOK VALUES (1);\n");
+    button("btnExecScript")->click();
+    EXPECT_EQ(presenter_->messages.size(), 1u);
+    button("Button2")->click();
+    EXPECT_FALSE(window_->isVisible());
+    EXPECT_FALSE(window_->session().passwordDatabase().connected());
+    EXPECT_EQ(testsupport::valueText(scalar("SELECT COUNT(*) FROM KISI WHERE ID = 9")), "1");
+}
+
+TEST_F(MainWindowCommandTest, ClosingWithoutACommandEndsQuietly) {
+    EXPECT_TRUE(window_->close());
+    EXPECT_TRUE(presenter_->messages.empty());
+    EXPECT_TRUE(presenter_->errors.empty());
+}
+
+}  // namespace

@@ -1,0 +1,33 @@
+// One QApplication for all window tests, on the offscreen platform, with the
+// export set up as at program start.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include "app/Startup.h"
+
+namespace {
+
+class QtEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "app_gui_tests";
+        static char* argv[] = {name, nullptr};
+        application_ = new QApplication(argc, argv);
+        QApplication::setApplicationName(QString::fromUtf8("SQL Çalıştır"));
+        sqlc::app::initialiseExport();
+    }
+    void TearDown() override {
+        delete application_;
+        application_ = nullptr;
+    }
+
+private:
+    QApplication* application_ = nullptr;
+};
+
+const auto* const environment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+}  // namespace
