@@ -468,7 +468,10 @@ void XlsExportProvider::writeWorkbook(std::ostream& os) {
 }
 
 void XlsExportProvider::save() {
+    // One attempt per provider: after a failure the temporary file holds a
+    // partial workbook and is discarded with the provider.
     if (saved_) throw exports::ExportDataError(kWriteError);
+    saved_ = true;
     {
         AtomicFileBuf buf(*file_);
         std::ostream os(&buf);
@@ -477,7 +480,6 @@ void XlsExportProvider::save() {
         os.flush();
     }
     file_->commit();
-    saved_ = true;
 }
 
 }  // namespace sqlc::writers
