@@ -33,7 +33,8 @@ int main(int argc, char** argv) {
     const bool mixed = mode == "mixed";
     const int cols = mixed ? 10 : 256;
 
-    const std::string names[] = {common::fromUtf16(u"Çağlar Şükrü Işıkoğlu"), common::fromUtf16(u"İzmir Ödemiş"),
+    const std::string names[] = {common::fromUtf16(u"Çağlar Şükrü Işıkoğlu"),
+                                 common::fromUtf16(u"İzmir Ödemiş"),
                                  common::fromUtf16(u"Ğ harfli güzel açıklama")};
     const auto start = std::chrono::steady_clock::now();
     {

@@ -10,7 +10,7 @@
 namespace sqlc::writers {
 
 class BiffByteWriter {
-public:
+  public:
     BiffByteWriter() = default;
     explicit BiffByteWriter(size_t reserve) { bytes_.reserve(reserve); }
 
@@ -42,7 +42,7 @@ public:
     static uint16_t loadU16(const uint8_t* p);
     static uint32_t loadU32(const uint8_t* p);
 
-private:
+  private:
     std::vector<uint8_t> bytes_;
 };
 

@@ -11,7 +11,7 @@ namespace {
 
 // Builds a cell body in place: row, column, XF, then the value bytes.
 class CellBuilder {
-public:
+  public:
     CellBuilder(uint16_t row, uint16_t col, uint16_t xf) {
         u16(row);
         u16(col);
@@ -43,7 +43,7 @@ public:
     }
     BiffCellBody done() const { return body_; }
 
-private:
+  private:
     BiffCellBody body_;
 };
 
@@ -69,8 +69,9 @@ BiffRecords::Body BiffRecords::window1() {
 
 BiffRecords::Body BiffRecords::defaultFont() { return font(200, 0, 0x7FFF, 400, 0, 0, u"Arial"); }
 
-BiffRecords::Body BiffRecords::font(uint16_t height, uint16_t flags, uint16_t colour, uint16_t weight,
-                                    uint8_t underline, uint8_t charset, std::u16string_view name) {
+BiffRecords::Body BiffRecords::font(uint16_t height, uint16_t flags, uint16_t colour,
+                                    uint16_t weight, uint8_t underline, uint8_t charset,
+                                    std::u16string_view name) {
     const std::u16string_view cut = name.substr(0, 255);
     BiffByteWriter w(16 + 2 * cut.size());
     w.u16(height).u16(flags).u16(colour).u16(weight).u16(0);
@@ -83,17 +84,33 @@ BiffRecords::Body BiffRecords::xf(uint16_t font, uint16_t format, uint16_t type,
                                   uint16_t attributes, uint32_t borders, uint32_t borderColours,
                                   uint16_t fill) {
     BiffByteWriter w(20);
-    w.u16(font).u16(format).u16(type).u16(alignment).u16(attributes).u32(borders).u32(borderColours).u16(fill);
+    w.u16(font)
+        .u16(format)
+        .u16(type)
+        .u16(alignment)
+        .u16(attributes)
+        .u32(borders)
+        .u32(borderColours)
+        .u16(fill);
     return w.take();
 }
 
 BiffRecords::Body BiffRecords::fixedXf(int index) {
     uint16_t font = 0, format = 0, type = 0xFFF5, attributes = 0xF400;
-    if (index == 0) attributes = 0x0000;
-    else if (index <= 2) font = 1;
-    else if (index <= 4) font = 2;
-    else if (index == 15) { type = 0x0001; attributes = 0x0000; }
-    else if (index == 16) { font = 1; format = 43; attributes = 0xF800; }
+    if (index == 0)
+        attributes = 0x0000;
+    else if (index <= 2)
+        font = 1;
+    else if (index <= 4)
+        font = 2;
+    else if (index == 15) {
+        type = 0x0001;
+        attributes = 0x0000;
+    } else if (index == 16) {
+        font = 1;
+        format = 43;
+        attributes = 0xF800;
+    }
     return xf(font, format, type, 0x0020, attributes, 0, 0, 0x20C0);
 }
 
@@ -157,7 +174,8 @@ BiffRecords::Body BiffRecords::row(uint16_t row, uint16_t height) {
 BiffRecords::Body BiffRecords::mergedCells(std::span<const BiffRange> ranges) {
     BiffByteWriter w(2 + 8 * ranges.size());
     w.u16(static_cast<uint32_t>(ranges.size()));
-    for (const BiffRange& r : ranges) w.u16(r.firstRow).u16(r.lastRow).u16(r.firstCol).u16(r.lastCol);
+    for (const BiffRange& r : ranges)
+        w.u16(r.firstRow).u16(r.lastRow).u16(r.firstCol).u16(r.lastCol);
     return w.take();
 }
 
@@ -189,7 +207,8 @@ BiffCellBody BiffRecords::label8(uint16_t row, uint16_t col, uint16_t xf, std::s
     return b.done();
 }
 
-BiffCellBody BiffRecords::label16(uint16_t row, uint16_t col, uint16_t xf, std::u16string_view text) {
+BiffCellBody BiffRecords::label16(uint16_t row, uint16_t col, uint16_t xf,
+                                  std::u16string_view text) {
     const std::u16string_view cut = text.substr(0, 127);
     CellBuilder b(row, col, xf);
     b.u16(static_cast<uint32_t>(cut.size())).u8(1);
@@ -197,8 +216,11 @@ BiffCellBody BiffRecords::label16(uint16_t row, uint16_t col, uint16_t xf, std::
     return b.done();
 }
 
-BiffCellBody BiffRecords::labelRaw(uint16_t row, uint16_t col, uint16_t xf, std::span<const uint8_t> tail) {
-    return CellBuilder(row, col, xf).raw(tail.first(std::min<size_t>(tail.size(), BiffCellBody::kCapacity - 6))).done();
+BiffCellBody BiffRecords::labelRaw(uint16_t row, uint16_t col, uint16_t xf,
+                                   std::span<const uint8_t> tail) {
+    return CellBuilder(row, col, xf)
+        .raw(tail.first(std::min<size_t>(tail.size(), BiffCellBody::kCapacity - 6)))
+        .done();
 }
 
 }  // namespace sqlc::writers

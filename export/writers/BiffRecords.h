@@ -25,7 +25,7 @@ struct BiffRange {
 };
 
 class BiffRecords {
-public:
+  public:
     using Body = std::vector<uint8_t>;
 
     // Record ids.

@@ -29,7 +29,8 @@ void BiffStreamWriter::record(uint16_t id, std::span<const uint8_t> body) {
 
 void BiffStreamWriter::flush() {
     if (out_ != nullptr && !buffer_.empty()) {
-        out_->write(reinterpret_cast<const char*>(buffer_.data()), static_cast<std::streamsize>(buffer_.size()));
+        out_->write(reinterpret_cast<const char*>(buffer_.data()),
+                    static_cast<std::streamsize>(buffer_.size()));
         if (!*out_) throw exports::ExportDataError("Error write XLS file");
     }
     buffer_.clear();

@@ -12,7 +12,7 @@
 namespace sqlc::writers {
 
 class BiffStreamWriter {
-public:
+  public:
     // out may be null: the records are then only counted.
     explicit BiffStreamWriter(std::ostream* out);
     ~BiffStreamWriter();
@@ -22,7 +22,9 @@ public:
     static constexpr uint64_t recordSize(size_t bodySize) { return 4 + bodySize; }
 
     void record(uint16_t id, std::span<const uint8_t> body);
-    void record(uint16_t id, const std::vector<uint8_t>& body) { record(id, std::span<const uint8_t>(body)); }
+    void record(uint16_t id, const std::vector<uint8_t>& body) {
+        record(id, std::span<const uint8_t>(body));
+    }
     void record(uint16_t id, const BiffCellBody& body) { record(id, body.span()); }
 
     // Bytes written since construction.
@@ -30,7 +32,7 @@ public:
     // Hands the buffered bytes to the stream; raises ExportDataError when it fails.
     void flush();
 
-private:
+  private:
     std::ostream* out_;
     std::vector<uint8_t> buffer_;
     uint64_t position_ = 0;

@@ -25,21 +25,27 @@ uint32_t difatCount(uint32_t fatSectors) {
 
 // A view over the prefix buffer that addresses sectors and 32-bit entries.
 class PrefixBuffer {
-public:
+  public:
     explicit PrefixBuffer(uint64_t size) : bytes_(size, 0) {}
 
     uint8_t* at(uint64_t offset) { return bytes_.data() + offset; }
-    uint8_t* sector(uint32_t index) { return at(uint64_t(index + 1) * CompoundDocWriter::kSectorSize); }
-    void set32(uint64_t offset, int64_t v) { BiffByteWriter::storeU32(at(offset), static_cast<uint32_t>(v)); }
+    uint8_t* sector(uint32_t index) {
+        return at(uint64_t(index + 1) * CompoundDocWriter::kSectorSize);
+    }
+    void set32(uint64_t offset, int64_t v) {
+        BiffByteWriter::storeU32(at(offset), static_cast<uint32_t>(v));
+    }
     void set16(uint64_t offset, uint32_t v) { BiffByteWriter::storeU16(at(offset), v); }
     // Every 32-bit entry of the sector becomes free.
-    void clearSector(uint32_t index) { std::fill_n(sector(index), CompoundDocWriter::kSectorSize, 0xFF); }
+    void clearSector(uint32_t index) {
+        std::fill_n(sector(index), CompoundDocWriter::kSectorSize, 0xFF);
+    }
     void setEntry(uint32_t sectorIndex, uint32_t entry, int64_t v) {
         BiffByteWriter::storeU32(sector(sectorIndex) + 4 * entry, static_cast<uint32_t>(v));
     }
     std::vector<uint8_t> take() { return std::move(bytes_); }
 
-private:
+  private:
     std::vector<uint8_t> bytes_;
 };
 
@@ -60,8 +66,10 @@ void writeHeader(PrefixBuffer& buf, const CompoundDocWriter::Layout& l) {
     buf.set32(72, l.difatSectors);
     for (uint32_t i = 0; i < CompoundDocWriter::kHeaderFatEntries; ++i) {
         int64_t v = CompoundDocWriter::kFreeSector;
-        if (i == 0) v = 0;
-        else if (i < std::min(l.fatSectors, CompoundDocWriter::kHeaderFatEntries)) v = i + 1;
+        if (i == 0)
+            v = 0;
+        else if (i < std::min(l.fatSectors, CompoundDocWriter::kHeaderFatEntries))
+            v = i + 1;
         buf.set32(76 + 4 * i, v);
     }
 }
@@ -82,8 +90,7 @@ void writeDirEntry(PrefixBuffer& buf, uint64_t offset, std::u16string_view name,
 
 void writeDirectory(PrefixBuffer& buf, const CompoundDocWriter::Layout& l) {
     const uint64_t dir = uint64_t(2) * CompoundDocWriter::kSectorSize;
-    writeDirEntry(buf, dir, u"Root Entry", 5, 0, 1,
-                  l.small ? 3 : CompoundDocWriter::kEndOfChain,
+    writeDirEntry(buf, dir, u"Root Entry", 5, 0, 1, l.small ? 3 : CompoundDocWriter::kEndOfChain,
                   l.small ? uint64_t(l.streamSectors) * CompoundDocWriter::kSectorSize : 0);
     writeDirEntry(buf, dir + 128, u"Workbook", 2, 1, CompoundDocWriter::kFreeSector,
                   l.small ? 0 : int64_t(l.fatSectors) + l.difatSectors + 1,
@@ -99,7 +106,8 @@ void writeSmallTables(PrefixBuffer& buf, const CompoundDocWriter::Layout& l) {
     for (uint32_t k = 3; k <= n + 1; ++k) buf.setEntry(0, k, k + 1);
     buf.setEntry(0, n + 2, CompoundDocWriter::kEndOfChain);
 
-    const uint32_t m = ceilDiv(static_cast<uint64_t>(l.streamSize), CompoundDocWriter::kMiniSectorSize);
+    const uint32_t m =
+        ceilDiv(static_cast<uint64_t>(l.streamSize), CompoundDocWriter::kMiniSectorSize);
     buf.clearSector(2);
     for (uint32_t k = 0; k + 1 < m; ++k) buf.setEntry(2, k, k + 1);
     buf.setEntry(2, m - 1, CompoundDocWriter::kEndOfChain);
@@ -115,7 +123,8 @@ void writeLargeTables(PrefixBuffer& buf, const CompoundDocWriter::Layout& l) {
     // Where each FAT sector lies.
     std::vector<uint32_t> fatAt(f);
     fatAt[0] = 0;
-    for (uint32_t i = 1; i < std::min(f, CompoundDocWriter::kHeaderFatEntries); ++i) fatAt[i] = i + 1;
+    for (uint32_t i = 1; i < std::min(f, CompoundDocWriter::kHeaderFatEntries); ++i)
+        fatAt[i] = i + 1;
     uint32_t next = CompoundDocWriter::kHeaderFatEntries;
     for (uint32_t s = 110; s <= last && next < f; ++s) {
         if (!isDifatPosition(s)) fatAt[next++] = s;
@@ -128,7 +137,8 @@ void writeLargeTables(PrefixBuffer& buf, const CompoundDocWriter::Layout& l) {
     setFat(0, CompoundDocWriter::kFatSector);
     setFat(1, CompoundDocWriter::kEndOfChain);
     for (uint32_t s = 2; s <= last; ++s) {
-        setFat(s, isDifatPosition(s) ? CompoundDocWriter::kDifatSector : CompoundDocWriter::kFatSector);
+        setFat(s, isDifatPosition(s) ? CompoundDocWriter::kDifatSector
+                                     : CompoundDocWriter::kFatSector);
     }
     const uint32_t first = last + 1;
     const uint32_t end = last + l.streamSectors;
@@ -139,7 +149,8 @@ void writeLargeTables(PrefixBuffer& buf, const CompoundDocWriter::Layout& l) {
         const uint32_t at = 111 + 128 * j;
         buf.clearSector(at);
         for (uint32_t e = 0; e < kEntriesPerSector - 1; ++e) {
-            const uint32_t fatIndex = CompoundDocWriter::kHeaderFatEntries + j * (kEntriesPerSector - 1) + e;
+            const uint32_t fatIndex =
+                CompoundDocWriter::kHeaderFatEntries + j * (kEntriesPerSector - 1) + e;
             if (fatIndex >= f) break;
             buf.setEntry(at, e, fatAt[fatIndex]);
         }
@@ -179,15 +190,18 @@ std::vector<uint8_t> CompoundDocWriter::buildPrefix(int64_t streamSize) {
     PrefixBuffer buf(l.prefixSize);
     writeHeader(buf, l);
     writeDirectory(buf, l);
-    if (l.small) writeSmallTables(buf, l);
-    else writeLargeTables(buf, l);
+    if (l.small)
+        writeSmallTables(buf, l);
+    else
+        writeLargeTables(buf, l);
     return buf.take();
 }
 
 void CompoundDocWriter::writePrefix(int64_t streamSize, std::ostream* stream) {
     if (stream == nullptr) throw exports::ExportDataError(kWriteError);
     const std::vector<uint8_t> prefix = buildPrefix(streamSize);
-    stream->write(reinterpret_cast<const char*>(prefix.data()), static_cast<std::streamsize>(prefix.size()));
+    stream->write(reinterpret_cast<const char*>(prefix.data()),
+                  static_cast<std::streamsize>(prefix.size()));
     if (!*stream) throw exports::ExportDataError(kWriteError);
 }
 

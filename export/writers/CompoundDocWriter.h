@@ -10,7 +10,7 @@
 namespace sqlc::writers {
 
 class CompoundDocWriter {
-public:
+  public:
     static constexpr uint32_t kSectorSize = 512;
     static constexpr uint32_t kMiniSectorSize = 64;
     // Streams shorter than this live in the mini stream.
@@ -28,12 +28,12 @@ public:
 
     // Counts derived from the stream length.
     struct Layout {
-        int64_t streamSize = 0;  // S
+        int64_t streamSize = 0;      // S
         uint32_t streamSectors = 0;  // N: S / 512 rounded up
-        bool small = false;  // S < 4096: the stream lives in the mini stream
-        uint32_t fatSectors = 0;  // F (1 in the small layout)
-        uint32_t difatSectors = 0;  // D (0 in the small layout)
-        uint64_t prefixSize = 0;  // header plus the container's own sectors
+        bool small = false;          // S < 4096: the stream lives in the mini stream
+        uint32_t fatSectors = 0;     // F (1 in the small layout)
+        uint32_t difatSectors = 0;   // D (0 in the small layout)
+        uint64_t prefixSize = 0;     // header plus the container's own sectors
     };
 
     // The counts for a stream of that length; ExportDataError "Error write XLS

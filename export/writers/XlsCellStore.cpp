@@ -12,11 +12,16 @@ namespace sqlc::writers {
 
 uint16_t xlsNumberFormat(XlsFormatClass formatClass) {
     switch (formatClass) {
-    case XlsFormatClass::DateTime: return 22;
-    case XlsFormatClass::Date: return 14;
-    case XlsFormatClass::Time: return 21;
-    case XlsFormatClass::Currency: return 7;
-    case XlsFormatClass::None: break;
+        case XlsFormatClass::DateTime:
+            return 22;
+        case XlsFormatClass::Date:
+            return 14;
+        case XlsFormatClass::Time:
+            return 21;
+        case XlsFormatClass::Currency:
+            return 7;
+        case XlsFormatClass::None:
+            break;
     }
     return 0;
 }
@@ -99,12 +104,22 @@ uint64_t XlsCellStore::streamSize() const {
     uint64_t size = 0;
     for (const Cell& c : cells_) {
         switch (c.kind) {
-        case Kind::Blank: size += 4 + 6; break;
-        case Kind::Number: size += 4 + 14; break;
-        case Kind::Bool:
-        case Kind::Error: size += 4 + 8; break;
-        case Kind::LabelSst: size += 4 + 10; break;
-        case Kind::Label: size += 4 + 6 + tail(c.payload).size(); break;
+            case Kind::Blank:
+                size += 4 + 6;
+                break;
+            case Kind::Number:
+                size += 4 + 14;
+                break;
+            case Kind::Bool:
+            case Kind::Error:
+                size += 4 + 8;
+                break;
+            case Kind::LabelSst:
+                size += 4 + 10;
+                break;
+            case Kind::Label:
+                size += 4 + 6 + tail(c.payload).size();
+                break;
         }
     }
     return size;
@@ -112,22 +127,23 @@ uint64_t XlsCellStore::streamSize() const {
 
 BiffCellBody XlsCellStore::body(const Cell& c, uint16_t row, uint16_t col, uint16_t* id) const {
     switch (c.kind) {
-    case Kind::Number:
-        *id = BiffRecords::kNumber;
-        return BiffRecords::number(row, col, c.xf, std::bit_cast<double>(c.payload));
-    case Kind::Bool:
-        *id = BiffRecords::kBoolErr;
-        return BiffRecords::boolErr(row, col, c.xf, c.payload != 0);
-    case Kind::Error:
-        *id = BiffRecords::kBoolErr;
-        return BiffRecords::errorCell(row, col, c.xf, static_cast<uint8_t>(c.payload));
-    case Kind::LabelSst:
-        *id = BiffRecords::kLabelSst;
-        return BiffRecords::labelSst(row, col, c.xf, static_cast<uint32_t>(c.payload));
-    case Kind::Label:
-        *id = BiffRecords::kLabel;
-        return BiffRecords::labelRaw(row, col, c.xf, tail(c.payload));
-    case Kind::Blank: break;
+        case Kind::Number:
+            *id = BiffRecords::kNumber;
+            return BiffRecords::number(row, col, c.xf, std::bit_cast<double>(c.payload));
+        case Kind::Bool:
+            *id = BiffRecords::kBoolErr;
+            return BiffRecords::boolErr(row, col, c.xf, c.payload != 0);
+        case Kind::Error:
+            *id = BiffRecords::kBoolErr;
+            return BiffRecords::errorCell(row, col, c.xf, static_cast<uint8_t>(c.payload));
+        case Kind::LabelSst:
+            *id = BiffRecords::kLabelSst;
+            return BiffRecords::labelSst(row, col, c.xf, static_cast<uint32_t>(c.payload));
+        case Kind::Label:
+            *id = BiffRecords::kLabel;
+            return BiffRecords::labelRaw(row, col, c.xf, tail(c.payload));
+        case Kind::Blank:
+            break;
     }
     *id = BiffRecords::kBlank;
     return BiffRecords::blank(row, col, c.xf);
@@ -142,7 +158,8 @@ void XlsCellStore::write(BiffStreamWriter& out) const {
     for (int col = 0; col < cols_; ++col) {
         for (int row = 0; row < rows_; ++row, ++i) {
             uint16_t id = 0;
-            const BiffCellBody b = body(cells_[i], static_cast<uint16_t>(row), static_cast<uint16_t>(col), &id);
+            const BiffCellBody b =
+                body(cells_[i], static_cast<uint16_t>(row), static_cast<uint16_t>(col), &id);
             out.record(id, b);
         }
     }

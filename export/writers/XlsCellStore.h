@@ -20,7 +20,7 @@ enum class XlsFormatClass : uint8_t { None = 0, DateTime = 1, Date = 2, Time = 3
 uint16_t xlsNumberFormat(XlsFormatClass formatClass);
 
 class XlsCellStore {
-public:
+  public:
     enum class Kind : uint8_t { Blank, Number, Bool, Error, Label, LabelSst };
 
     struct Cell {
@@ -36,14 +36,20 @@ public:
     void reset(int colCount, int rowCount, uint16_t blankXf);
     int colCount() const { return cols_; }
     int rowCount() const { return rows_; }
-    bool contains(int col, int row) const { return col >= 0 && row >= 0 && col < cols_ && row < rows_; }
+    bool contains(int col, int row) const {
+        return col >= 0 && row >= 0 && col < cols_ && row < rows_;
+    }
 
     Cell& at(int col, int row) { return cells_[size_t(col) * size_t(rows_) + size_t(row)]; }
-    const Cell& at(int col, int row) const { return cells_[size_t(col) * size_t(rows_) + size_t(row)]; }
+    const Cell& at(int col, int row) const {
+        return cells_[size_t(col) * size_t(rows_) + size_t(row)];
+    }
 
     static bool merged(const Cell& c) { return (c.flags & 1) != 0; }
     static void setMerged(Cell& c) { c.flags |= 1; }
-    static XlsFormatClass formatClass(const Cell& c) { return static_cast<XlsFormatClass>((c.flags >> 1) & 7); }
+    static XlsFormatClass formatClass(const Cell& c) {
+        return static_cast<XlsFormatClass>((c.flags >> 1) & 7);
+    }
     static void setFormatClass(Cell& c, XlsFormatClass f) {
         c.flags = static_cast<uint8_t>((c.flags & ~0x0E) | (static_cast<uint8_t>(f) << 1));
     }
@@ -65,7 +71,7 @@ public:
     // The finished record body of a cell and its record id.
     BiffCellBody body(int col, int row, uint16_t* id) const;
 
-private:
+  private:
     static constexpr size_t kBlockSize = 1 << 20;
     // Stores a LABEL tail (count, flags, characters) and returns its offset.
     uint64_t storeTail(std::span<const uint8_t> tail);

@@ -26,10 +26,10 @@ double gScreenFactor = 1.0;
 
 // An output stream buffer that hands every byte to the temporary file.
 class AtomicFileBuf : public std::streambuf {
-public:
+  public:
     explicit AtomicFileBuf(exports::AtomicFile& file) : file_(file) {}
 
-protected:
+  protected:
     std::streamsize xsputn(const char* s, std::streamsize n) override {
         file_.write(std::string_view(s, static_cast<size_t>(n)));
         return n;
@@ -42,7 +42,7 @@ protected:
         return traits_type::not_eof(c);
     }
 
-private:
+  private:
     exports::AtomicFile& file_;
 };
 
@@ -58,8 +58,8 @@ std::u16string sheetNameOf(const std::u16string& fileName) {
     if (dot != std::u16string::npos) name.erase(dot);
     if (name.size() > 31) name.erase(31);
     for (char16_t& c : name) {
-        if (c == u'[' || c == u']' || c == u':' || c == u'*' || c == u'?' || c == u'/' || c == u'\\' ||
-            c < 0x20) {
+        if (c == u'[' || c == u']' || c == u':' || c == u'*' || c == u'?' || c == u'/' ||
+            c == u'\\' || c < 0x20) {
             c = u'_';
         }
     }
@@ -79,7 +79,8 @@ std::string withoutCarriageReturns(std::string_view text) {
 }
 
 bool hasHighBytes(std::string_view text) {
-    return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) > 127; });
+    return std::any_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) > 127; });
 }
 
 uint16_t clampU16(double v, double hi) {
@@ -117,7 +118,9 @@ const exports::ProviderClass& XlsExportProvider::providerClass() {
     return cls;
 }
 
-void XlsExportProvider::setScreenFactor(double factor) { gScreenFactor = factor < 1.0 ? 1.0 : factor; }
+void XlsExportProvider::setScreenFactor(double factor) {
+    gScreenFactor = factor < 1.0 ? 1.0 : factor;
+}
 
 double XlsExportProvider::screenFactor() { return gScreenFactor; }
 
@@ -129,7 +132,8 @@ bool XlsExportProvider::checkCell(int col, int row) const {
 int XlsExportProvider::validStyleIndex(int styleIndex) const {
     if (styleIndex < 0) return baseStyle_;
     if (styleIndex >= styles_->count()) {
-        throw exports::ExportDataError(exports::messages::withIndex(exports::messages::kInvalidStyleIndex, styleIndex));
+        throw exports::ExportDataError(
+            exports::messages::withIndex(exports::messages::kInvalidStyleIndex, styleIndex));
     }
     return styleIndex;
 }
@@ -142,12 +146,13 @@ int XlsExportProvider::charsetOf(const XlsCellStore::Cell& cell) const {
 // ---- table and styles ----
 
 void XlsExportProvider::setTableSize(int colCount, int rowCount, bool gridLines) {
-    if (colCount < 0 || rowCount < 0) throw exports::ExportDataError(std::string(exports::messages::kInvalidTableSize));
+    if (colCount < 0 || rowCount < 0)
+        throw exports::ExportDataError(std::string(exports::messages::kInvalidTableSize));
     if (colCount > kMaxColumns || rowCount > kMaxRows) {
-        throw exports::ExportDataError("The table has " + std::to_string(rowCount) + " rows and " +
-                                       std::to_string(colCount) +
-                                       " columns; an Excel worksheet holds at most " + std::to_string(kMaxRows) +
-                                       " rows and " + std::to_string(kMaxColumns) + " columns");
+        throw exports::ExportDataError(
+            "The table has " + std::to_string(rowCount) + " rows and " + std::to_string(colCount) +
+            " columns; an Excel worksheet holds at most " + std::to_string(kMaxRows) +
+            " rows and " + std::to_string(kMaxColumns) + " columns");
     }
     colCount_ = colCount;
     rowCount_ = rowCount;
@@ -189,7 +194,8 @@ void XlsExportProvider::copyCellStyle(int col, int row, int fromCol, int fromRow
     if (source) applyStyle(col, row, *source);
 }
 
-void XlsExportProvider::applyStyleToArea(int col, int row, int rowSpan, int colSpan, int styleIndex) {
+void XlsExportProvider::applyStyleToArea(int col, int row, int rowSpan, int colSpan,
+                                         int styleIndex) {
     if (!checkCell(col, row)) return;
     // The area is cut to the table; an area of one cell is not merged.
     colSpan = std::clamp(colSpan, 1, colCount_ - col);
@@ -200,8 +206,8 @@ void XlsExportProvider::applyStyleToArea(int col, int row, int rowSpan, int colS
     }
     const int index = validStyleIndex(styleIndex);
     mergeCells(col, row, rowSpan, colSpan);
-    const uint16_t xf = static_cast<uint16_t>(
-        buildXf(index, XlsCellStore::formatClass(cells_.at(col, row)), true));
+    const uint16_t xf =
+        static_cast<uint16_t>(buildXf(index, XlsCellStore::formatClass(cells_.at(col, row)), true));
     for (int c = col; c < col + colSpan; ++c) {
         for (int r = row; r < row + rowSpan; ++r) {
             XlsCellStore::Cell& cell = cells_.at(c, r);
@@ -219,7 +225,8 @@ void XlsExportProvider::mergeCells(int col, int row, int rowSpan, int colSpan) {
     rowSpan = std::min(rowSpan, rowCount_ - row);
     if (rowSpan == 1 && colSpan == 1) return;
     merged_.push_back({static_cast<uint16_t>(row), static_cast<uint16_t>(row + rowSpan - 1),
-                       static_cast<uint16_t>(col & 0xFF), static_cast<uint16_t>((col + colSpan - 1) & 0xFF)});
+                       static_cast<uint16_t>(col & 0xFF),
+                       static_cast<uint16_t>((col + colSpan - 1) & 0xFF)});
 }
 
 void XlsExportProvider::setColWidth(int col, int width) {
@@ -240,8 +247,10 @@ void XlsExportProvider::putGraphic(int, int, const exports::ExportPicture&) {}
 
 void XlsExportProvider::setFloatCell(int col, int row, double value) {
     // A number that is not finite has no NUMBER form; it shows as #NUM!.
-    if (std::isfinite(value)) cells_.setNumber(col, row, value);
-    else cells_.setError(col, row, BiffRecords::kErrorNum);
+    if (std::isfinite(value))
+        cells_.setNumber(col, row, value);
+    else
+        cells_.setError(col, row, BiffRecords::kErrorNum);
 }
 
 void XlsExportProvider::putFloat(int col, int row, double value) {
@@ -264,8 +273,10 @@ void XlsExportProvider::putText(int col, int row, const std::string& text) {
     const std::string plain = withoutCarriageReturns(text);
     if (hasHighBytes(text)) {
         const std::u16string wide = exports::fromCodePage(plain, charsetOf(cells_.at(col, row)));
-        if (n <= 127) cells_.setLabel16(col, row, wide);
-        else putSharedString(col, row, wide);
+        if (n <= 127)
+            cells_.setLabel16(col, row, wide);
+        else
+            putSharedString(col, row, wide);
     } else if (n <= 255) {
         cells_.setLabel8(col, row, plain);
     } else {
@@ -277,8 +288,10 @@ void XlsExportProvider::putWideText(int col, int row, const std::u16string& text
     if (!checkCell(col, row) || text.empty()) return;
     const std::u16string wide =
         exports::fromCodePage(withoutCarriageReturns(exports::toCodePage(text, 0)), 0);
-    if (text.size() <= 127) cells_.setLabel16(col, row, wide);
-    else putSharedString(col, row, wide);
+    if (text.size() <= 127)
+        cells_.setLabel16(col, row, wide);
+    else
+        putSharedString(col, row, wide);
 }
 
 void XlsExportProvider::setCurrencyCell(int col, int row, double value) {
@@ -297,8 +310,10 @@ void XlsExportProvider::setDateCell(int col, int row, double x) {
     if (whole >= 1 && whole <= 60) x -= 1;
     const double adjusted = std::trunc(x);
     XlsFormatClass f = XlsFormatClass::DateTime;
-    if (adjusted == 0) f = XlsFormatClass::Time;
-    else if (x == adjusted) f = XlsFormatClass::Date;
+    if (adjusted == 0)
+        f = XlsFormatClass::Time;
+    else if (x == adjusted)
+        f = XlsFormatClass::Date;
     cells_.setNumber(col, row, x);
     XlsCellStore::setFormatClass(cells_.at(col, row), f);
 }
@@ -307,26 +322,46 @@ void XlsExportProvider::putValue(int col, int row, const common::Value& value) {
     using Kind = common::Value::Kind;
     if (!checkCell(col, row)) return;
     switch (value.kind()) {
-    case Kind::Int32: putInteger(col, row, value.asInt32()); break;
-    case Kind::Int64: putFloat(col, row, static_cast<double>(value.asInt64())); break;
-    case Kind::Double: putFloat(col, row, value.asDouble()); break;
-    case Kind::Currency:
-        setCurrencyCell(col, row, static_cast<double>(value.get<common::Currency>().scaled) / 10000.0);
-        break;
-    case Kind::Date: setDateCell(col, row, value.get<common::Date>().days); break;
-    case Kind::TimeStamp: setDateCell(col, row, value.get<common::TimeStamp>().toDate().days); break;
-    case Kind::Text16: putWideText(col, row, value.asText16()); break;
-    case Kind::Text8: putText(col, row, withoutCarriageReturns(value.asText8())); break;
-    case Kind::Bool: cells_.setBool(col, row, value.asBool()); break;
-    case Kind::Decimal: {
-        const common::Decimal& d = value.get<common::Decimal>();
-        if (d.fitsCurrency()) setCurrencyCell(col, row, static_cast<double>(d.toCurrency().scaled) / 10000.0);
-        else putFloat(col, row, d.toDouble());
-        break;
-    }
-    case Kind::Null:
-    case Kind::Empty:
-    case Kind::Bytes: break;
+        case Kind::Int32:
+            putInteger(col, row, value.asInt32());
+            break;
+        case Kind::Int64:
+            putFloat(col, row, static_cast<double>(value.asInt64()));
+            break;
+        case Kind::Double:
+            putFloat(col, row, value.asDouble());
+            break;
+        case Kind::Currency:
+            setCurrencyCell(col, row,
+                            static_cast<double>(value.get<common::Currency>().scaled) / 10000.0);
+            break;
+        case Kind::Date:
+            setDateCell(col, row, value.get<common::Date>().days);
+            break;
+        case Kind::TimeStamp:
+            setDateCell(col, row, value.get<common::TimeStamp>().toDate().days);
+            break;
+        case Kind::Text16:
+            putWideText(col, row, value.asText16());
+            break;
+        case Kind::Text8:
+            putText(col, row, withoutCarriageReturns(value.asText8()));
+            break;
+        case Kind::Bool:
+            cells_.setBool(col, row, value.asBool());
+            break;
+        case Kind::Decimal: {
+            const common::Decimal& d = value.get<common::Decimal>();
+            if (d.fitsCurrency())
+                setCurrencyCell(col, row, static_cast<double>(d.toCurrency().scaled) / 10000.0);
+            else
+                putFloat(col, row, d.toDouble());
+            break;
+        }
+        case Kind::Null:
+        case Kind::Empty:
+        case Kind::Bytes:
+            break;
     }
 }
 
@@ -341,17 +376,18 @@ int XlsExportProvider::buildFont(const exports::ExportCellStyle& s) {
     // Heights outside 1 to 409 points are not accepted by readers.
     const uint16_t height = static_cast<uint16_t>(std::clamp(s.fontSize, 1, 409) * 20);
     const std::u16string name = exports::fromCodePage(exports::fontNameOf(s), 0);
-    const BiffRecords::Body body = BiffRecords::font(height, flags, colour, weight, underline,
-                                                     static_cast<uint8_t>(s.fontCharset & 0xFF), name);
+    const BiffRecords::Body body = BiffRecords::font(
+        height, flags, colour, weight, underline, static_cast<uint8_t>(s.fontCharset & 0xFF), name);
     return fonts_.add(body) + kFirstFontIndex;
 }
 
 int XlsExportProvider::buildXf(int styleIndex, XlsFormatClass formatClass, bool merged) {
-    const uint64_t key = (uint64_t(uint32_t(styleIndex)) << 8) | (uint64_t(formatClass) << 1) | (merged ? 1 : 0);
+    const uint64_t key =
+        (uint64_t(uint32_t(styleIndex)) << 8) | (uint64_t(formatClass) << 1) | (merged ? 1 : 0);
     if (auto it = xfMemo_.find(key); it != xfMemo_.end()) return it->second;
 
-    exports::ExportCellStyle s = styleIndex < styles_->count() ? styles_->item(styleIndex)
-                                                                : exports::defaultCellStyle();
+    exports::ExportCellStyle s =
+        styleIndex < styles_->count() ? styles_->item(styleIndex) : exports::defaultCellStyle();
     const uint16_t font = static_cast<uint16_t>(buildFont(s));
     const uint8_t align = static_cast<uint8_t>(s.alignment);
     const uint16_t alignment = (align <= 2 ? align + 1 : 0) | 0x08;
@@ -367,13 +403,14 @@ int XlsExportProvider::buildXf(int styleIndex, XlsFormatClass formatClass, bool 
         patternColour = palette_.paletteIndex(s.backColor, XlsColourUse::Fill) & 0x7Fu;
         pattern = patternColour == XlsPalette::kAutomatic ? 0 : s.brushStyle;
     }
-    const uint32_t borders = left.style | (right.style << 4) | (top.style << 8) | (bottom.style << 12) |
-                             (left.colour << 16) | (right.colour << 23);
+    const uint32_t borders = left.style | (right.style << 4) | (top.style << 8) |
+                             (bottom.style << 12) | (left.colour << 16) | (right.colour << 23);
     const uint32_t borderColours = top.colour | (bottom.colour << 7) | ((pattern & 0x3F) << 26);
     const uint16_t fill = static_cast<uint16_t>(patternColour | (65u << 7));
 
-    const BiffRecords::Body body = BiffRecords::xf(font, xlsNumberFormat(formatClass), 0x0001, alignment,
-                                                   attributes, borders, borderColours, fill);
+    const BiffRecords::Body body =
+        BiffRecords::xf(font, xlsNumberFormat(formatClass), 0x0001, alignment, attributes, borders,
+                        borderColours, fill);
     const int index = xfs_.add(body) + kFixedXfCount;
     xfMemo_.emplace(key, static_cast<uint16_t>(index));
     return index;
@@ -387,17 +424,20 @@ void XlsExportProvider::assignXfs() {
             XlsCellStore::Cell& c = cells_.at(col, row);
             const XlsFormatClass f = XlsCellStore::formatClass(c);
             // A merged cell keeps its area's XF unless its own value needs a number format.
-            if (!XlsCellStore::merged(c)) c.xf = static_cast<uint16_t>(buildXf(static_cast<int>(c.style), f, false));
-            else if (f != XlsFormatClass::None) c.xf = static_cast<uint16_t>(buildXf(static_cast<int>(c.style), f, true));
+            if (!XlsCellStore::merged(c))
+                c.xf = static_cast<uint16_t>(buildXf(static_cast<int>(c.style), f, false));
+            else if (f != XlsFormatClass::None)
+                c.xf = static_cast<uint16_t>(buildXf(static_cast<int>(c.style), f, true));
         }
     }
 }
 
 uint64_t XlsExportProvider::globalsSize() const {
     auto rec = [](uint64_t body) { return BiffStreamWriter::recordSize(body); };
-    return rec(16) + rec(2) + rec(18) + 5 * rec(26) + fonts_.streamSize() + kFixedXfCount * rec(20) +
-           xfs_.streamSize() + rec(2 + 4 * XlsPalette::kSize) + 6 * rec(4) + rec(8 + 2 * sheetName_.size()) +
-           strings_.streamSize() + rec(4) + rec(8) + rec(0);
+    return rec(16) + rec(2) + rec(18) + 5 * rec(26) + fonts_.streamSize() +
+           kFixedXfCount * rec(20) + xfs_.streamSize() + rec(2 + 4 * XlsPalette::kSize) +
+           6 * rec(4) + rec(8 + 2 * sheetName_.size()) + strings_.streamSize() + rec(4) + rec(8) +
+           rec(0);
 }
 
 uint64_t XlsExportProvider::sheetSize() const {
@@ -406,8 +446,8 @@ uint64_t XlsExportProvider::sheetSize() const {
     for (size_t i = 0; i < merged_.size(); i += BiffRecords::kRangesPerMergedCells) {
         merged += rec(2 + 8 * std::min(BiffRecords::kRangesPerMergedCells, merged_.size() - i));
     }
-    return rec(16) + rec(14) + rec(18) + columns_.streamSize() + rows_.streamSize() + cells_.streamSize() +
-           merged + rec(0);
+    return rec(16) + rec(14) + rec(18) + columns_.streamSize() + rows_.streamSize() +
+           cells_.streamSize() + merged + rec(0);
 }
 
 void XlsExportProvider::writeGlobals(BiffStreamWriter& out, uint32_t sheetPosition) const {
@@ -436,7 +476,8 @@ void XlsExportProvider::writeSheet(BiffStreamWriter& out) const {
     const int rows = std::max(rowCount_, 0);
     const int cols = std::max(colCount_, 0);
     out.record(BiffRecords::kBof, BiffRecords::bof(BiffRecords::kWorksheet));
-    out.record(BiffRecords::kDimensions, BiffRecords::dimensions(static_cast<uint32_t>(rows), static_cast<uint16_t>(cols)));
+    out.record(BiffRecords::kDimensions,
+               BiffRecords::dimensions(static_cast<uint32_t>(rows), static_cast<uint16_t>(cols)));
     out.record(BiffRecords::kWindow2, BiffRecords::window2(gridLines_));
     columns_.write(out);
     rows_.write(out);
@@ -455,7 +496,8 @@ void XlsExportProvider::writeWorkbook(std::ostream& os) {
     if (size > static_cast<uint64_t>(CompoundDocWriter::kMaxStreamSize)) {
         throw exports::ExportDataError("The workbook would take " + std::to_string(size) +
                                        " bytes; an Excel 97 workbook holds at most " +
-                                       std::to_string(CompoundDocWriter::kMaxStreamSize) + " bytes");
+                                       std::to_string(CompoundDocWriter::kMaxStreamSize) +
+                                       " bytes");
     }
     CompoundDocWriter container;
     container.writePrefix(static_cast<int64_t>(size), &os);

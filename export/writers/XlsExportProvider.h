@@ -28,7 +28,7 @@ namespace sqlc::writers {
 class BiffStreamWriter;
 
 class XlsExportProvider : public exports::ExportProviderBase {
-public:
+  public:
     static constexpr int kMaxColumns = 256;
     static constexpr int kMaxRows = 65536;
     // Cells without a style of their own before save, and the XF of COLINFO and ROW.
@@ -81,7 +81,7 @@ public:
     const XlsPalette& palette() const { return palette_; }
     const XlsCellStore& cells() const { return cells_; }
 
-private:
+  private:
     // Raises "Invalid cell dimension" before setTableSize; false outside the table.
     bool checkCell(int col, int row) const;
     void setDateCell(int col, int row, double days);

@@ -10,7 +10,7 @@ namespace sqlc::writers {
 enum class XlsColourUse { Font, Fill, Border };
 
 class XlsPalette {
-public:
+  public:
     static constexpr int kSize = 56;
     // Colour index of the palette's slot 0.
     static constexpr uint16_t kFirstIndex = 8;
@@ -31,7 +31,7 @@ public:
     // The default palette for colour indexes 8..63.
     static const std::array<uint32_t, kSize>& defaultColours();
 
-private:
+  private:
     std::array<uint32_t, kSize> colours_;
     int nextFree_ = kSize - 1;
     int32_t windowColour_;

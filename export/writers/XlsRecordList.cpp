@@ -19,7 +19,8 @@ int XlsRecordList::add(std::span<const uint8_t> body) {
             }
         }
     }
-    entries_.push_back({static_cast<uint32_t>(bytes_.size()), static_cast<uint16_t>(body.size()), hash});
+    entries_.push_back(
+        {static_cast<uint32_t>(bytes_.size()), static_cast<uint16_t>(body.size()), hash});
     bytes_.insert(bytes_.end(), body.begin(), body.end());
     return static_cast<int>(entries_.size() - 1);
 }
@@ -30,7 +31,8 @@ std::span<const uint8_t> XlsRecordList::body(int index) const {
 }
 
 void XlsRecordList::write(BiffStreamWriter& out) const {
-    for (const Entry& e : entries_) out.record(id_, std::span<const uint8_t>(bytes_.data() + e.offset, e.length));
+    for (const Entry& e : entries_)
+        out.record(id_, std::span<const uint8_t>(bytes_.data() + e.offset, e.length));
 }
 
 }  // namespace sqlc::writers

@@ -11,7 +11,7 @@ namespace sqlc::writers {
 class BiffStreamWriter;
 
 class XlsRecordList {
-public:
+  public:
     XlsRecordList(uint16_t id, bool deduplicate) : id_(id), deduplicate_(deduplicate) {}
 
     // The index of the body in the list: an equal one's (same hash, same
@@ -25,7 +25,7 @@ public:
     uint64_t streamSize() const { return 4 * entries_.size() + bytes_.size(); }
     void write(BiffStreamWriter& out) const;
 
-private:
+  private:
     struct Entry {
         uint32_t offset;
         uint16_t length;

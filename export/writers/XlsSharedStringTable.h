@@ -11,7 +11,7 @@ namespace sqlc::writers {
 class BiffStreamWriter;
 
 class XlsSharedStringTable {
-public:
+  public:
     // Longest string kept, in UTF-16 code units (a cell's own limit).
     static constexpr size_t kMaxChars = 32767;
     // Most data bytes of one SST or CONTINUE record.
@@ -37,7 +37,7 @@ public:
     };
     static ExtSstShape extSstShape(uint32_t stringCount);
 
-private:
+  private:
     struct Block {
         std::vector<uint8_t> data;
     };

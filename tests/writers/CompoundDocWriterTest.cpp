@@ -16,7 +16,9 @@ using test::le32;
 
 constexpr uint32_t kFree = 0xFFFFFFFF, kEnd = 0xFFFFFFFE, kFat = 0xFFFFFFFD, kDifat = 0xFFFFFFFC;
 
-uint32_t entry(const Bytes& p, uint32_t sector, uint32_t index) { return le32(p, 512 * (sector + 1) + 4 * index); }
+uint32_t entry(const Bytes& p, uint32_t sector, uint32_t index) {
+    return le32(p, 512 * (sector + 1) + 4 * index);
+}
 
 // A run of FAT entries: sectors first..last hold value, or (value == kNext) the next sector.
 constexpr uint32_t kNext = 0x12345678;
@@ -26,11 +28,11 @@ struct FatRun {
 
 struct Case {
     const char* name;
-    int64_t size;        // S
-    uint32_t fat;        // F
-    uint32_t difat;      // D
-    uint64_t prefix;     // prefix bytes
-    uint32_t streamStart;  // first sector of the stream (large layout)
+    int64_t size;                        // S
+    uint32_t fat;                        // F
+    uint32_t difat;                      // D
+    uint64_t prefix;                     // prefix bytes
+    uint32_t streamStart;                // first sector of the stream (large layout)
     std::vector<uint32_t> fatPositions;  // where FAT sectors 0, 1, ... lie
     std::vector<uint32_t> difatPositions;
     std::vector<FatRun> runs;  // the whole FAT, in order
@@ -62,8 +64,8 @@ void expectSignatureAndSizes(const Bytes& p) {
     EXPECT_EQ(le32(p, 56), 4096u) << "mini stream cut-off";
 }
 
-void expectDirEntry(const Bytes& p, int index, const std::u16string& name, uint8_t type, uint8_t colour,
-                    uint32_t child, uint32_t start, uint64_t size) {
+void expectDirEntry(const Bytes& p, int index, const std::u16string& name, uint8_t type,
+                    uint8_t colour, uint32_t child, uint32_t start, uint64_t size) {
     SCOPED_TRACE("directory entry " + std::to_string(index));
     const size_t at = 1024 + 128 * index;
     for (size_t i = 0; i < 32; ++i) {
@@ -76,7 +78,8 @@ void expectDirEntry(const Bytes& p, int index, const std::u16string& name, uint8
     EXPECT_EQ(le32(p, at + 68), name.empty() ? 0 : kFree) << "left";
     EXPECT_EQ(le32(p, at + 72), name.empty() ? 0 : kFree) << "right";
     EXPECT_EQ(le32(p, at + 76), child) << "child";
-    for (size_t i = 80; i < 116; ++i) EXPECT_EQ(p[at + i], 0) << "class id, state, times byte " << i;
+    for (size_t i = 80; i < 116; ++i)
+        EXPECT_EQ(p[at + i], 0) << "class id, state, times byte " << i;
     EXPECT_EQ(le32(p, at + 116), start) << "start sector";
     EXPECT_EQ(le32(p, at + 120), uint32_t(size)) << "size";
     EXPECT_EQ(le32(p, at + 124), uint32_t(size >> 32)) << "size, high word";
@@ -95,8 +98,9 @@ TEST(CompoundDocWriter, SmallLayoutFor4095Bytes) {
     for (int i = 1; i < 109; ++i) EXPECT_EQ(le32(p, 76 + 4 * i), kFree) << "header FAT entry " << i;
 
     // FAT (sector 0): itself, directory, mini FAT, then the 8 sectors 3..10 of the mini stream.
-    const std::vector<std::pair<uint32_t, uint32_t>> fat = {
-        {0, kFat}, {1, kEnd}, {2, kEnd}, {3, 4}, {4, 5}, {5, 6}, {6, 7}, {7, 8}, {8, 9}, {9, 10}, {10, kEnd}};
+    const std::vector<std::pair<uint32_t, uint32_t>> fat = {{0, kFat}, {1, kEnd}, {2, kEnd}, {3, 4},
+                                                            {4, 5},    {5, 6},    {6, 7},    {7, 8},
+                                                            {8, 9},    {9, 10},   {10, kEnd}};
     for (uint32_t i = 0; i < 128; ++i) {
         const uint32_t expected = i < fat.size() ? fat[i].second : kFree;
         EXPECT_EQ(entry(p, 0, i), expected) << "FAT entry " << i;
@@ -163,7 +167,8 @@ TEST_P(CompoundDocLargeLayout, MatchesHandTable) {
     if (!difats.empty()) {
         const uint32_t lastDifat = difats.back();
         const uint32_t listed = (c.fat - 109) - 127 * (c.difat - 1);
-        for (uint32_t e = listed; e < 128; ++e) EXPECT_EQ(entry(p, lastDifat, e), kFree) << "last DIFAT entry " << e;
+        for (uint32_t e = listed; e < 128; ++e)
+            EXPECT_EQ(entry(p, lastDifat, e), kFree) << "last DIFAT entry " << e;
     }
 
     // Walk the FAT across its sectors and compare with the runs.
@@ -178,7 +183,8 @@ TEST_P(CompoundDocLargeLayout, MatchesHandTable) {
         for (uint32_t s = r.first; s <= r.last; ++s) {
             const uint32_t want = r.value == kNext ? s + 1 : r.value;
             if (fat[s] != want) {
-                ADD_FAILURE() << "FAT entry of sector " << s << " is " << fat[s] << ", expected " << want;
+                ADD_FAILURE() << "FAT entry of sector " << s << " is " << fat[s] << ", expected "
+                              << want;
                 break;
             }
         }
@@ -194,24 +200,84 @@ INSTANTIATE_TEST_SUITE_P(
     Layouts, CompoundDocLargeLayout,
     ::testing::Values(
         // N = 8, F = 1: the stream in sectors 2..9.
-        Case{"S4096", 4096, 1, 0, 1536, 2, {0}, {}, {{0, 0, kFat}, {1, 1, kEnd}, {2, 8, kNext}, {9, 9, kEnd}, {10, 127, kFree}}},
+        Case{"S4096",
+             4096,
+             1,
+             0,
+             1536,
+             2,
+             {0},
+             {},
+             {{0, 0, kFat}, {1, 1, kEnd}, {2, 8, kNext}, {9, 9, kEnd}, {10, 127, kFree}}},
         // N = 125, F = 2: the first FAT sector describes all 128 sectors, the second is all free.
-        Case{"N125", 125 * 512, 2, 0, 2048, 3, {0, 2},
-             {}, {{0, 0, kFat}, {1, 1, kEnd}, {2, 2, kFat}, {3, 126, kNext}, {127, 127, kEnd}, {128, 255, kFree}}},
+        Case{"N125",
+             125 * 512,
+             2,
+             0,
+             2048,
+             3,
+             {0, 2},
+             {},
+             {{0, 0, kFat},
+              {1, 1, kEnd},
+              {2, 2, kFat},
+              {3, 126, kNext},
+              {127, 127, kEnd},
+              {128, 255, kFree}}},
         // N = 13,841, F = 110: FAT sector 109 at 110, one DIFAT sector at 111.
-        Case{"N13841", 13841 * 512 - 100, 110, 1, 113 * 512, 112, cat({{0}, seq(2, 109), {110}}), {111},
-             {{0, 0, kFat}, {1, 1, kEnd}, {2, 110, kFat}, {111, 111, kDifat}, {112, 13951, kNext},
-              {13952, 13952, kEnd}, {13953, 14079, kFree}}},
+        Case{"N13841",
+             13841 * 512 - 100,
+             110,
+             1,
+             113 * 512,
+             112,
+             cat({{0}, seq(2, 109), {110}}),
+             {111},
+             {{0, 0, kFat},
+              {1, 1, kEnd},
+              {2, 110, kFat},
+              {111, 111, kDifat},
+              {112, 13951, kNext},
+              {13952, 13952, kEnd},
+              {13953, 14079, kFree}}},
         // N = 13,968, F = 111: FAT sector 110 at 112, behind the DIFAT sector.
-        Case{"N13968", 13968 * 512, 111, 1, 114 * 512, 113, cat({{0}, seq(2, 109), {110, 112}}), {111},
-             {{0, 0, kFat}, {1, 1, kEnd}, {2, 110, kFat}, {111, 111, kDifat}, {112, 112, kFat},
-              {113, 14079, kNext}, {14080, 14080, kEnd}, {14081, 14207, kFree}}},
+        Case{"N13968",
+             13968 * 512,
+             111,
+             1,
+             114 * 512,
+             113,
+             cat({{0}, seq(2, 109), {110, 112}}),
+             {111},
+             {{0, 0, kFat},
+              {1, 1, kEnd},
+              {2, 110, kFat},
+              {111, 111, kDifat},
+              {112, 112, kFat},
+              {113, 14079, kNext},
+              {14080, 14080, kEnd},
+              {14081, 14207, kFree}}},
         // N = 46,225: the first estimate F = 364 leaves one entry short; F = 365, D = 3.
-        Case{"N46225", 46225 * 512, 365, 3, 370 * 512, 369,
-             cat({{0}, seq(2, 109), {110}, seq(112, 238), seq(240, 366), {368}}), {111, 239, 367},
-             {{0, 0, kFat}, {1, 1, kEnd}, {2, 110, kFat}, {111, 111, kDifat}, {112, 238, kFat},
-              {239, 239, kDifat}, {240, 366, kFat}, {367, 367, kDifat}, {368, 368, kFat},
-              {369, 46592, kNext}, {46593, 46593, kEnd}, {46594, 46719, kFree}}}),
+        Case{"N46225",
+             46225 * 512,
+             365,
+             3,
+             370 * 512,
+             369,
+             cat({{0}, seq(2, 109), {110}, seq(112, 238), seq(240, 366), {368}}),
+             {111, 239, 367},
+             {{0, 0, kFat},
+              {1, 1, kEnd},
+              {2, 110, kFat},
+              {111, 111, kDifat},
+              {112, 238, kFat},
+              {239, 239, kDifat},
+              {240, 366, kFat},
+              {367, 367, kDifat},
+              {368, 368, kFat},
+              {369, 46592, kNext},
+              {46593, 46593, kEnd},
+              {46594, 46719, kFree}}}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 TEST(CompoundDocWriter, RefusesEmptyStreamAndMissingOutput) {

@@ -14,8 +14,8 @@
 #include "export/GridExport.h"
 #include "export/GridExportError.h"
 #include "export/GridViewSource.h"
-#include "export/writers/StandardProviders.h"
 #include "export/writers/CompoundDocWriter.h"
+#include "export/writers/StandardProviders.h"
 #include "export/writers/XlsExportProvider.h"
 #include "writers/XlsTestSupport.h"
 
@@ -30,7 +30,8 @@ std::string utf8Hex(const std::u16string& s) {
 }
 std::string plainHex(std::string h) {
     std::string out;
-    for (char c : h) if (c != ' ') out.push_back(char(std::tolower(static_cast<unsigned char>(c))));
+    for (char c : h)
+        if (c != ' ') out.push_back(char(std::tolower(static_cast<unsigned char>(c))));
     return out;
 }
 
@@ -44,7 +45,8 @@ struct ReadBack {
     }
 };
 
-ReadBack readBack(const std::string& mode, const std::string& path, int keyWords, const std::string& extra = "") {
+ReadBack readBack(const std::string& mode, const std::string& path, int keyWords,
+                  const std::string& extra = "") {
     ReadBack rb;
     int status = 0;
     rb.raw = test::runPython("XlsReadBack.py", mode + " '" + path + "' " + extra, &status);
@@ -56,16 +58,19 @@ ReadBack readBack(const std::string& mode, const std::string& path, int keyWords
         std::vector<std::string> w;
         for (std::string x; words >> x;) w.push_back(x);
         if (w.empty()) continue;
-        const int k = w[0] == "cell" ? keyWords : w[0] == "merged" ? 5 : std::min<int>(2, int(w.size()));
+        const int k = w[0] == "cell"     ? keyWords
+                      : w[0] == "merged" ? 5
+                                         : std::min<int>(2, int(w.size()));
         std::string key;
         for (int i = 0; i < k && i < int(w.size()); ++i) key += (i ? " " : "") + w[i];
-        rb.facts[key] = std::vector<std::string>(w.begin() + std::min<size_t>(k, w.size()), w.end());
+        rb.facts[key] =
+            std::vector<std::string>(w.begin() + std::min<size_t>(k, w.size()), w.end());
     }
     return rb;
 }
 
 class XlsReaderTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         exports::initDefaultCellStyle(0xFFFFFF, 0, 0xA0A0A0);
         XlsExportProvider::setScreenFactor(1.0);
@@ -74,7 +79,8 @@ protected:
 };
 
 TEST_F(XlsReaderTest, ContainerStreamReadsBackWhole) {
-    for (int64_t size : {int64_t(100), int64_t(4095), int64_t(4096), int64_t(125 * 512), int64_t(13841) * 512 - 100}) {
+    for (int64_t size : {int64_t(100), int64_t(4095), int64_t(4096), int64_t(125 * 512),
+                         int64_t(13841) * 512 - 100}) {
         SCOPED_TRACE("S = " + std::to_string(size));
         const std::string path = dir_.file("c" + std::to_string(size) + ".xls");
         {
@@ -87,7 +93,8 @@ TEST_F(XlsReaderTest, ContainerStreamReadsBackWhole) {
         const ReadBack rb = readBack("ole", path, 0, std::to_string(size));
         EXPECT_EQ(rb.get("streams Workbook"), std::vector<std::string>{}) << rb.raw;
         EXPECT_TRUE(rb.facts.count("streams Workbook")) << rb.raw;
-        EXPECT_EQ(rb.get("workbook " + std::to_string(size)), std::vector<std::string>{"ok"}) << rb.raw;
+        EXPECT_EQ(rb.get("workbook " + std::to_string(size)), std::vector<std::string>{"ok"})
+            << rb.raw;
     }
 }
 
@@ -140,7 +147,8 @@ TEST_F(XlsReaderTest, ValuesFormatsTextsWidthsMergesAndColours) {
     }
     const ReadBack rb = readBack("cells", path, 3);
     SCOPED_TRACE(rb.raw.substr(0, 3000));
-    EXPECT_EQ(rb.get("sheet " + plainHex(utf8Hex(u"Müşteri Listesi"))), (std::vector<std::string>{"8", "4"}));
+    EXPECT_EQ(rb.get("sheet " + plainHex(utf8Hex(u"Müşteri Listesi"))),
+              (std::vector<std::string>{"8", "4"}));
 
     // cell r c -> type, value, format, font colour, weight, fill
     using V = std::vector<std::string>;
@@ -153,20 +161,23 @@ TEST_F(XlsReaderTest, ValuesFormatsTextsWidthsMergesAndColours) {
     EXPECT_EQ(rb.get("cell 1 2"), (V{"2", "-0.125", "0", "none", "normal", "none"}));
     EXPECT_EQ(rb.get("cell 1 3").at(0), "4") << "Boolean";
     EXPECT_EQ(rb.get("cell 1 3").at(1), "1");
-    EXPECT_EQ(rb.get("cell 2 0"), (V{"1", plainHex(utf8Hex(turkish)), "0", "FF0000", "bold", "FFFF99"}));
+    EXPECT_EQ(rb.get("cell 2 0"),
+              (V{"1", plainHex(utf8Hex(turkish)), "0", "FF0000", "bold", "FFFF99"}));
     EXPECT_EQ(rb.get("cell 2 1").at(1), plainHex(utf8Hex(longText))) << "4,800 characters intact";
     EXPECT_EQ(rb.get("cell 2 2").at(1), plainHex(utf8Hex(std::u16string(255, u'x'))));
     EXPECT_EQ(rb.get("cell 2 3").at(1), plainHex(utf8Hex(std::u16string(256, u'y'))));
     EXPECT_EQ(rb.get("cell 3 0").at(1), plainHex(utf8Hex(u"satır 1\nsatır 2")));
     EXPECT_EQ(rb.get("cell 3 1").at(0), "6") << "blank";
-    EXPECT_EQ(rb.get("cell 4 0"), (V{"1", plainHex(utf8Hex(u"Birleşik")), "0", "FF0000", "bold", "FFFF99"}));
+    EXPECT_EQ(rb.get("cell 4 0"),
+              (V{"1", plainHex(utf8Hex(u"Birleşik")), "0", "FF0000", "bold", "FFFF99"}));
     EXPECT_EQ(rb.get("cell 5 2").at(5), "FFFF99") << "covered cells carry the area's style";
     EXPECT_EQ(rb.get("cell 6 3").at(3), "340101") << "the 53rd new colour takes the last slot";
     EXPECT_EQ(rb.get("cell 7 3").at(3), "none") << "the next colour falls back to automatic";
     EXPECT_EQ(rb.get("merged 4 6 0 3"), V{});
     EXPECT_TRUE(rb.facts.count("merged 4 6 0 3"));
     for (int c = 0; c < 4; ++c) {
-        EXPECT_EQ(rb.get("colwidth " + std::to_string(c)), V{std::to_string(int(std::nearbyint(50 * (c + 1) * 36.6)))});
+        EXPECT_EQ(rb.get("colwidth " + std::to_string(c)),
+                  V{std::to_string(int(std::nearbyint(50 * (c + 1) * 36.6)))});
     }
 }
 
@@ -184,30 +195,39 @@ TEST_F(XlsReaderTest, FullSheetOf65536Rows) {
     const ReadBack rb = readBack("summary", path, 0);
     // 65,536 numbers 0..65,535 sum to 2,147,450,880; the last text is "satır 65535".
     EXPECT_EQ(rb.get("summary 65536"),
-              (std::vector<std::string>{"2", "65536", "2147450880.0", "65536", plainHex(utf8Hex(u"satır 65535"))}))
+              (std::vector<std::string>{"2", "65536", "2147450880.0", "65536",
+                                        plainHex(utf8Hex(u"satır 65535"))}))
         << rb.raw;
 }
 
 // A grid of three columns (ID as a spin editor, AD as text, TARIH as a date
 // editor) and three rows, as the window would present it.
 class SmallGrid : public exports::GridViewSource {
-public:
-    std::vector<exports::GridHeaderCell> headerCells() const override { return {{0, 40}, {1, 120}, {2, 80}}; }
+  public:
+    std::vector<exports::GridHeaderCell> headerCells() const override {
+        return {{0, 40}, {1, 120}, {2, 80}};
+    }
     std::string caption(int c) const override { return c == 0 ? "ID" : c == 1 ? "AD" : "TARIH"; }
-    exports::GridAlignment headerAlignment(int) const override { return exports::GridAlignment::Center; }
+    exports::GridAlignment headerAlignment(int) const override {
+        return exports::GridAlignment::Center;
+    }
     exports::GridAlignment editorAlignment(int c) const override {
         return c == 1 ? exports::GridAlignment::Left : exports::GridAlignment::Right;
     }
     exports::GridEditorKind editorKind(int c) const override {
-        return c == 0 ? exports::GridEditorKind::Spin : c == 1 ? exports::GridEditorKind::Text
-                                                               : exports::GridEditorKind::Date;
+        return c == 0   ? exports::GridEditorKind::Spin
+               : c == 1 ? exports::GridEditorKind::Text
+                        : exports::GridEditorKind::Date;
     }
     exports::GridCellLook headerLook(int) const override { return {0xC0C0C0, 0, {}}; }
     bool headerShown() const override { return true; }
     exports::GridLines gridLines() const override { return exports::GridLines::Both; }
     int rowCount() const override { return 3; }
     std::string displayText(int r, int c) const override {
-        return c == 1 ? common::fromUtf16(r == 0 ? u"Ayşe" : r == 1 ? u"Çiğdem" : u"Ilgın") : std::to_string(r);
+        return c == 1 ? common::fromUtf16(r == 0   ? u"Ayşe"
+                                          : r == 1 ? u"Çiğdem"
+                                                   : u"Ilgın")
+                      : std::to_string(r);
     }
     common::Value value(int r, int c) const override {
         if (c == 0) return common::Value(int32_t(r + 1));
@@ -220,8 +240,10 @@ public:
 TEST_F(XlsReaderTest, GridExportThroughTheRegistry) {
     exports::ExportRegistry::clear();
     registerStandardProviders();
-    EXPECT_EQ(exports::ExportRegistry::classes().back(), &XlsExportProvider::providerClass()) << "registered last";
-    EXPECT_EQ(exports::ExportRegistry::providerClassOf(1).description, "Export to MS Excel (*.xls)");
+    EXPECT_EQ(exports::ExportRegistry::classes().back(), &XlsExportProvider::providerClass())
+        << "registered last";
+    EXPECT_EQ(exports::ExportRegistry::providerClassOf(1).description,
+              "Export to MS Excel (*.xls)");
 
     SmallGrid grid;
     const std::string path = dir_.file("sonuc.txt");

@@ -24,11 +24,16 @@ inline Bytes hex(const std::string& text) {
     int half = -1;
     for (char ch : text) {
         int v;
-        if (ch >= '0' && ch <= '9') v = ch - '0';
-        else if (ch >= 'A' && ch <= 'F') v = ch - 'A' + 10;
-        else if (ch >= 'a' && ch <= 'f') v = ch - 'a' + 10;
-        else continue;
-        if (half < 0) half = v;
+        if (ch >= '0' && ch <= '9')
+            v = ch - '0';
+        else if (ch >= 'A' && ch <= 'F')
+            v = ch - 'A' + 10;
+        else if (ch >= 'a' && ch <= 'f')
+            v = ch - 'a' + 10;
+        else
+            continue;
+        if (half < 0)
+            half = v;
         else {
             out.push_back(static_cast<uint8_t>(half * 16 + v));
             half = -1;
@@ -61,7 +66,7 @@ inline Bytes readFile(const std::filesystem::path& path) {
 
 // A fresh folder under the system's temporary folder, removed at the end.
 class TempDir {
-public:
+  public:
     TempDir() {
         std::string pattern = (std::filesystem::temp_directory_path() / "sqlc-xls-XXXXXX").string();
         if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
@@ -74,7 +79,7 @@ public:
     const std::filesystem::path& path() const { return path_; }
     std::string file(const std::string& name) const { return (path_ / name).string(); }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
@@ -106,9 +111,10 @@ inline std::vector<Record> parseRecords(const Bytes& stream) {
 }
 
 // Runs Debian's python3 on a script of this folder; returns its standard output.
-inline std::string runPython(const std::string& script, const std::string& args, int* status = nullptr) {
-    const std::string cmd = std::string("/usr/bin/python3 ") + SQLC_SOURCE_DIR + "/tests/writers/" + script +
-                            " " + args + " 2>&1";
+inline std::string runPython(const std::string& script, const std::string& args,
+                             int* status = nullptr) {
+    const std::string cmd = std::string("/usr/bin/python3 ") + SQLC_SOURCE_DIR + "/tests/writers/" +
+                            script + " " + args + " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) throw std::runtime_error("popen failed");
     std::string out;

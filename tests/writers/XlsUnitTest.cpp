@@ -53,11 +53,13 @@ TEST(XlsPalette, ColoursGatherAtTheTopInOrderOfFirstUse) {
 
 TEST(XlsPalette, The57thColourFallsBack) {
     XlsPalette p(0xFFFFFF);
-    for (int i = 0; i < 56; ++i) EXPECT_EQ(p.paletteIndex(0x010000 + i, XlsColourUse::Font), 63 - i);
+    for (int i = 0; i < 56; ++i)
+        EXPECT_EQ(p.paletteIndex(0x010000 + i, XlsColourUse::Font), 63 - i);
     EXPECT_EQ(p.paletteIndex(0x020000, XlsColourUse::Font), 0x7FFF);
     EXPECT_EQ(p.paletteIndex(0x020000, XlsColourUse::Border), 64);
     EXPECT_EQ(p.paletteIndex(0x020000, XlsColourUse::Fill), 64);
-    EXPECT_EQ(p.paletteIndex(0x010000, XlsColourUse::Border), 63) << "colours in use keep their index";
+    EXPECT_EQ(p.paletteIndex(0x010000, XlsColourUse::Border), 63)
+        << "colours in use keep their index";
 }
 
 // ---- record list ----
@@ -79,7 +81,8 @@ TEST(XlsRecordList, DeduplicatesEqualBodiesOnly) {
     rows.write(w);
     w.flush();
     const std::string written = out.str();
-    EXPECT_EQ(test::toHex(Bytes(written.begin(), written.end())), "08 02 03 00 01 02 03 08 02 03 00 01 02 03");
+    EXPECT_EQ(test::toHex(Bytes(written.begin(), written.end())),
+              "08 02 03 00 01 02 03 08 02 03 00 01 02 03");
 }
 
 // ---- shared strings ----
@@ -125,7 +128,8 @@ std::vector<std::u16string> readStrings(const std::vector<Record>& recs) {
 
 std::vector<size_t> recordLengths(const std::vector<Record>& recs, uint16_t id) {
     std::vector<size_t> v;
-    for (const Record& r : recs) if (r.id == id) v.push_back(r.body.size());
+    for (const Record& r : recs)
+        if (r.id == id) v.push_back(r.body.size());
     return v;
 }
 
@@ -191,19 +195,24 @@ TEST(XlsSharedStringTable, CutsAt32767Characters) {
 }
 
 TEST(XlsSharedStringTable, ExtSstBuckets) {
-    struct Row { uint32_t count; uint16_t d, k; };
-    for (const Row& r : {Row{1, 8, 1}, Row{8, 8, 1}, Row{9, 16, 1}, Row{17, 16, 2}, Row{33, 24, 2}, Row{1000, 96, 11}}) {
+    struct Row {
+        uint32_t count;
+        uint16_t d, k;
+    };
+    for (const Row& r : {Row{1, 8, 1}, Row{8, 8, 1}, Row{9, 16, 1}, Row{17, 16, 2}, Row{33, 24, 2},
+                         Row{1000, 96, 11}}) {
         const auto shape = XlsSharedStringTable::extSstShape(r.count);
         EXPECT_EQ(shape.bucketSize, r.d) << r.count << " strings";
         EXPECT_EQ(shape.buckets, r.k) << r.count << " strings";
-        EXPECT_LE(uint32_t(shape.bucketSize) * (shape.buckets - 1), r.count - 1) << "every bucket starts at a string";
+        EXPECT_LE(uint32_t(shape.bucketSize) * (shape.buckets - 1), r.count - 1)
+            << "every bucket starts at a string";
     }
 }
 
 // ---- provider ----
 
 class XlsProviderTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         exports::initDefaultCellStyle(0xFFFFFF, 0, 0xA0A0A0);
         XlsExportProvider::setScreenFactor(1.0);
@@ -215,15 +224,17 @@ protected:
     }
     static const Record* cell(const std::vector<Record>& recs, int row, int col) {
         for (const Record& r : recs) {
-            const bool isCell = r.id == BiffRecords::kBlank || r.id == BiffRecords::kNumber || r.id == BiffRecords::kLabel ||
-                                r.id == BiffRecords::kBoolErr || r.id == BiffRecords::kLabelSst;
+            const bool isCell = r.id == BiffRecords::kBlank || r.id == BiffRecords::kNumber ||
+                                r.id == BiffRecords::kLabel || r.id == BiffRecords::kBoolErr ||
+                                r.id == BiffRecords::kLabelSst;
             if (isCell && le16(r.body, 0) == row && le16(r.body, 2) == col) return &r;
         }
         return nullptr;
     }
     static std::vector<const Record*> all(const std::vector<Record>& recs, uint16_t id) {
         std::vector<const Record*> v;
-        for (const Record& r : recs) if (r.id == id) v.push_back(&r);
+        for (const Record& r : recs)
+            if (r.id == id) v.push_back(&r);
         return v;
     }
     // The number format of the cell's XF.
@@ -242,8 +253,8 @@ TEST_F(XlsProviderTest, CellOperationsBeforeTheTableIsSizedFail) {
     XlsExportProvider p(path());
     ExportCellStyle s = exports::defaultCellStyle();
     const std::vector<std::function<void()>> ops = {
-        [&] { p.putText(0, 0, "x"); }, [&] { p.putValue(0, 0, common::Value(1.5)); },
-        [&] { p.cellStyle(0, 0); }, [&] { p.applyStyleToArea(0, 0, 1, 2, 0); },
+        [&] { p.putText(0, 0, "x"); },  [&] { p.putValue(0, 0, common::Value(1.5)); },
+        [&] { p.cellStyle(0, 0); },     [&] { p.applyStyleToArea(0, 0, 1, 2, 0); },
         [&] { p.applyStyle(0, 0, s); }, [&] { p.putFloat(0, 0, 1); }};
     for (size_t i = 0; i < ops.size(); ++i) {
         try {
@@ -256,10 +267,16 @@ TEST_F(XlsProviderTest, CellOperationsBeforeTheTableIsSizedFail) {
 }
 
 TEST_F(XlsProviderTest, RefusesTablesLargerThanASheet) {
-    struct Row { int cols, rows; const char* message; };
-    const Row rows[] = {
-        {10, 65537, "The table has 65537 rows and 10 columns; an Excel worksheet holds at most 65536 rows and 256 columns"},
-        {257, 3, "The table has 3 rows and 257 columns; an Excel worksheet holds at most 65536 rows and 256 columns"}};
+    struct Row {
+        int cols, rows;
+        const char* message;
+    };
+    const Row rows[] = {{10, 65537,
+                         "The table has 65537 rows and 10 columns; an Excel worksheet holds at "
+                         "most 65536 rows and 256 columns"},
+                        {257, 3,
+                         "The table has 3 rows and 257 columns; an Excel worksheet holds at most "
+                         "65536 rows and 256 columns"}};
     for (const Row& r : rows) {
         XlsExportProvider p(path());
         try {
@@ -279,7 +296,12 @@ TEST_F(XlsProviderTest, ValuesAndTheirNumberFormats) {
     XlsExportProvider p(path());
     p.setBaseStyle(exports::defaultCellStyle());
     p.setTableSize(1, 12, false);
-    struct Row { common::Value value; uint16_t id; double number; uint16_t format; };
+    struct Row {
+        common::Value value;
+        uint16_t id;
+        double number;
+        uint16_t format;
+    };
     const std::vector<Row> rows = {
         {common::Value(common::Date{60.5}), BiffRecords::kNumber, 59.5, 22},
         {common::Value(common::Date{61.0}), BiffRecords::kNumber, 61.0, 14},
@@ -290,7 +312,8 @@ TEST_F(XlsProviderTest, ValuesAndTheirNumberFormats) {
         {common::Value(int32_t(-7)), BiffRecords::kNumber, -7, 0},
         {common::Value(int64_t(9007199254740993LL)), BiffRecords::kNumber, 9007199254740992.0, 0},
         {common::Value(2.5), BiffRecords::kNumber, 2.5, 0},
-        {common::Value(common::TimeStamp{2024, 3, 1, 12, 0, 0, 0}), BiffRecords::kNumber, 45352.5, 22},
+        {common::Value(common::TimeStamp{2024, 3, 1, 12, 0, 0, 0}), BiffRecords::kNumber, 45352.5,
+         22},
         {common::Value::null(), BiffRecords::kBlank, 0, 0},
         {common::Value::empty(), BiffRecords::kBlank, 0, 0}};
     for (size_t i = 0; i < rows.size(); ++i) p.putValue(0, int(i), rows[i].value);
@@ -315,8 +338,10 @@ TEST_F(XlsProviderTest, BooleansAndNonFiniteNumbers) {
     p.putFloat(0, 1, std::nan(""));
     p.putValue(0, 2, common::Value(common::Date{INFINITY}));
     const auto recs = save(p);
-    EXPECT_EQ(test::toHex(Bytes(cell(recs, 0, 0)->body.begin() + 6, cell(recs, 0, 0)->body.end())), "01 00");
-    EXPECT_EQ(test::toHex(Bytes(cell(recs, 1, 0)->body.begin() + 6, cell(recs, 1, 0)->body.end())), "24 01")
+    EXPECT_EQ(test::toHex(Bytes(cell(recs, 0, 0)->body.begin() + 6, cell(recs, 0, 0)->body.end())),
+              "01 00");
+    EXPECT_EQ(test::toHex(Bytes(cell(recs, 1, 0)->body.begin() + 6, cell(recs, 1, 0)->body.end())),
+              "24 01")
         << "#NUM! error";
     EXPECT_EQ(cell(recs, 2, 0)->id, BiffRecords::kBoolErr);
 }
@@ -343,9 +368,11 @@ TEST_F(XlsProviderTest, TextsChooseLabelOrSharedString) {
 
     const Record* r0 = cell(recs, 0, 0);
     ASSERT_EQ(r0->id, BiffRecords::kLabel);
-    EXPECT_EQ(test::toHex(Bytes(r0->body.begin() + 6, r0->body.begin() + 9)), "0A 00 01") << "10 UTF-16 characters";
+    EXPECT_EQ(test::toHex(Bytes(r0->body.begin() + 6, r0->body.begin() + 9)), "0A 00 01")
+        << "10 UTF-16 characters";
     const std::u16string expected10 = u"ŞşĞğİıÇçÖü";
-    for (size_t i = 0; i < 10; ++i) EXPECT_EQ(le16(r0->body, 9 + 2 * i), expected10[i]) << "character " << i;
+    for (size_t i = 0; i < 10; ++i)
+        EXPECT_EQ(le16(r0->body, 9 + 2 * i), expected10[i]) << "character " << i;
     EXPECT_EQ(cell(recs, 1, 0)->id, BiffRecords::kLabelSst);
     EXPECT_EQ(le32(cell(recs, 1, 0)->body, 6), 0u);
     EXPECT_EQ(cell(recs, 2, 0)->id, BiffRecords::kLabel);
@@ -385,7 +412,8 @@ TEST_F(XlsProviderTest, MergedAreas) {
     for (int c = 1; c <= 3; ++c) EXPECT_EQ(le16(cell(recs, 0, c)->body, 4), xf) << "column " << c;
     const auto xfs = all(recs, BiffRecords::kXf);
     EXPECT_EQ(xfs.at(xf)->body[8], 0x20) << "merge flag";
-    EXPECT_EQ(xfs.at(le16(cell(recs, 1, 0)->body, 4))->body[8], 0x00) << "a 1 x 1 area is not merged";
+    EXPECT_EQ(xfs.at(le16(cell(recs, 1, 0)->body, 4))->body[8], 0x00)
+        << "a 1 x 1 area is not merged";
     EXPECT_EQ(xfs.at(le16(cell(recs, 1, 4)->body, 4))->body[8], 0x00);
 }
 
@@ -398,7 +426,8 @@ TEST_F(XlsProviderTest, MergedCellsRecordsHoldAtMost1024Ranges) {
         const auto merged = all(recs, BiffRecords::kMergedCells);
         std::vector<uint16_t> counts;
         for (const Record* r : merged) counts.push_back(le16(r->body, 0));
-        EXPECT_EQ(counts, (ranges == 1024 ? std::vector<uint16_t>{1024} : std::vector<uint16_t>{1024, 1}));
+        EXPECT_EQ(counts,
+                  (ranges == 1024 ? std::vector<uint16_t>{1024} : std::vector<uint16_t>{1024, 1}));
         EXPECT_EQ(merged.back()->body.size(), 2u + 8 * counts.back());
     }
 }
@@ -438,8 +467,10 @@ TEST_F(XlsProviderTest, PreviousFileSurvivesAnUnsavedExport) {
         p.putText(0, 0, "half done");
         // destroyed without save, as after a failure while filling the table
     }
-    EXPECT_EQ(test::readFile(target), test::hex("70 72 65 76 69 6F 75 73 20 63 6F 6E 74 65 6E 74 73"));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()), {}), 1) << "no temporary file left";
+    EXPECT_EQ(test::readFile(target),
+              test::hex("70 72 65 76 69 6F 75 73 20 63 6F 6E 74 65 6E 74 73"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()), {}), 1)
+        << "no temporary file left";
 
     XlsExportProvider p(target);
     p.setTableSize(1, 1, false);
@@ -468,9 +499,13 @@ TEST_F(XlsProviderTest, DateInAMergedAreaKeepsTheMergeAndGetsItsFormat) {
 }
 
 TEST_F(XlsProviderTest, SheetNameFromTheFileName) {
-    struct Row { const char* file; std::u16string sheet; };
+    struct Row {
+        const char* file;
+        std::u16string sheet;
+    };
     for (const Row& r : {Row{"rapor.2024.xls", u"rapor.2024"}, Row{"a[b]c.xls", u"a_b_c"},
-                         Row{"0123456789012345678901234567890123456789.xls", u"0123456789012345678901234567890"}}) {
+                         Row{"0123456789012345678901234567890123456789.xls",
+                             u"0123456789012345678901234567890"}}) {
         XlsExportProvider p(path(r.file));
         EXPECT_EQ(p.sheetName(), r.sheet) << r.file;
     }

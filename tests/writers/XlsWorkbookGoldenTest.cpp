@@ -20,7 +20,8 @@ struct Expected {
 };
 
 // Tahoma 8, black text, the given weight; borders and fill as given.
-ExportCellStyle style(exports::ExportAlignment a, uint8_t fontStyle, int borderWidth, int32_t back) {
+ExportCellStyle style(exports::ExportAlignment a, uint8_t fontStyle, int borderWidth,
+                      int32_t back) {
     ExportCellStyle s = exports::defaultCellStyle();
     s.alignment = a;
     exports::setFontName(s, "Tahoma");
@@ -39,13 +40,14 @@ ExportCellStyle style(exports::ExportAlignment a, uint8_t fontStyle, int borderW
 // the four slots the table's colours moved: grey 808080 and silver C0C0C0
 // went to slots 55 and 54, and the colours there to their old slots 15 and 14.
 std::string expectedPalette() {
-    const char* rgb[56] = {"000000", "FFFFFF", "FF0000", "00FF00", "0000FF", "FFFF00", "FF00FF", "00FFFF",
-                           "800000", "008000", "000080", "808000", "800080", "008080", "333399", "333333",
-                           "9999FF", "993366", "FFFFCC", "CCFFFF", "660066", "FF8080", "0066CC", "CCCCFF",
-                           "000080", "FF00FF", "FFFF00", "00FFFF", "800080", "800000", "008080", "0000FF",
-                           "00CCFF", "CCFFFF", "CCFFCC", "FFFF99", "99CCFF", "FF99CC", "CC99FF", "FFCC99",
-                           "3366FF", "33CCCC", "99CC00", "FFCC00", "FF9900", "FF6600", "666699", "969696",
-                           "003366", "339966", "003300", "333300", "993300", "993366", "C0C0C0", "808080"};
+    const char* rgb[56] = {"000000", "FFFFFF", "FF0000", "00FF00", "0000FF", "FFFF00", "FF00FF",
+                           "00FFFF", "800000", "008000", "000080", "808000", "800080", "008080",
+                           "333399", "333333", "9999FF", "993366", "FFFFCC", "CCFFFF", "660066",
+                           "FF8080", "0066CC", "CCCCFF", "000080", "FF00FF", "FFFF00", "00FFFF",
+                           "800080", "800000", "008080", "0000FF", "00CCFF", "CCFFFF", "CCFFCC",
+                           "FFFF99", "99CCFF", "FF99CC", "CC99FF", "FFCC99", "3366FF", "33CCCC",
+                           "99CC00", "FFCC00", "FF9900", "FF6600", "666699", "969696", "003366",
+                           "339966", "003300", "333300", "993300", "993366", "C0C0C0", "808080"};
     std::string s = "38 00";
     for (const char* c : rgb) s += std::string(" ") + c + " 00";
     return s;
@@ -62,7 +64,8 @@ TEST(XlsWorkbookGolden, TwoByTwoIdNameTable) {
         p.setTableSize(2, 2, false);
         p.setColWidth(0, 50);
         p.setColWidth(1, 100);
-        ExportCellStyle header = style(exports::ExportAlignment::Center, exports::kFontBold, 1, 0xC0C0C0);
+        ExportCellStyle header =
+            style(exports::ExportAlignment::Center, exports::kFontBold, 1, 0xC0C0C0);
         ExportCellStyle content = style(exports::ExportAlignment::Left, 0, 0, 0xFFFFFF);
         int h = p.addStyle(header);
         p.applyStyleToArea(0, 0, 1, 1, h);
@@ -81,7 +84,8 @@ TEST(XlsWorkbookGolden, TwoByTwoIdNameTable) {
     const Bytes file = test::readFile(path);
     ASSERT_EQ(file.size(), 2048u + 1202u) << "small container layout and a stream of 1,202 bytes";
 
-    const std::string arial = "C8 00 00 00 FF 7F 90 01 00 00 00 00 00 00 05 01 41 00 72 00 69 00 61 00 6C 00";
+    const std::string arial =
+        "C8 00 00 00 FF 7F 90 01 00 00 00 00 00 00 05 01 41 00 72 00 69 00 61 00 6C 00";
     const std::string xfTail = "00 00 00 00 00 00 00 00 C0 20";
     const std::vector<Expected> expected = {
         {"BOF globals", 0x0809, "00 06 05 00 BB 0D CC 07 00 00 00 00 06 00 00 00"},
@@ -93,8 +97,10 @@ TEST(XlsWorkbookGolden, TwoByTwoIdNameTable) {
         {"FONT 3", 0x0031, arial},
         {"FONT 5", 0x0031, arial},
         // Tahoma 8 (160 twips), automatic colour, bold then normal.
-        {"FONT 6 header", 0x0031, "A0 00 00 00 FF 7F BC 02 00 00 00 00 00 00 06 01 54 00 61 00 68 00 6F 00 6D 00 61 00"},
-        {"FONT 7 content", 0x0031, "A0 00 00 00 FF 7F 90 01 00 00 00 00 00 00 06 01 54 00 61 00 68 00 6F 00 6D 00 61 00"},
+        {"FONT 6 header", 0x0031,
+         "A0 00 00 00 FF 7F BC 02 00 00 00 00 00 00 06 01 54 00 61 00 68 00 6F 00 6D 00 61 00"},
+        {"FONT 7 content", 0x0031,
+         "A0 00 00 00 FF 7F 90 01 00 00 00 00 00 00 06 01 54 00 61 00 68 00 6F 00 6D 00 61 00"},
         {"XF 0", 0x00E0, "00 00 00 00 F5 FF 20 00 00 00 " + xfTail},
         {"XF 1", 0x00E0, "01 00 00 00 F5 FF 20 00 00 F4 " + xfTail},
         {"XF 2", 0x00E0, "01 00 00 00 F5 FF 20 00 00 F4 " + xfTail},
