@@ -84,7 +84,8 @@ public:
 
     // The client library's file name: "libfbclient.so.2" unless the environment
     // variable SQLC_FBCLIENT_LIBRARY or this setter names another (tests use it
-    // to make loading fail). Takes effect at the next connect.
+    // to make loading fail); an empty name returns to that default. Takes effect
+    // at the next connect; a library loaded before is never unloaded.
     static void setClientLibraryName(const std::string& name);
     static std::string clientLibraryName();
 

@@ -29,7 +29,9 @@ public:
     // Prepares ("Can't Prepare <ownerPath> , because  query is empty" for a blank
     // text). A select opens its cursor with one field per column; anything else
     // runs once and leaves the dataset open with no fields and no rows. Open
-    // commits nothing.
+    // commits nothing. Like the dataset components of the platform, it starts
+    // its transaction when that is not active (a bare DbStatement refuses).
+    // Opening an open dataset does nothing.
     void open();
     void close();
     bool active() const { return active_; }

@@ -562,7 +562,7 @@ void DbStatement::execute() {
         if (!m.fetchStatus) m.fetchStatus = std::make_unique<detail::Status>();
     } else {
         const bool hasOutput = !m.columns.empty();
-        m.statement->execute(st.get(), tra, inMeta, inBuffer.data(), hasOutput ? m.outMeta : nullptr,
+        m.statement->execute(st.get(), tra, inMeta, inBuffer.data(), m.outMeta,
                              hasOutput ? m.outBuffer.data() : nullptr);
         st.check(ownerPath_);
         m.singletonPending = hasOutput;

@@ -40,6 +40,9 @@ public:
     bool paramCheck() const { return paramCheck_; }
     void setParamCheck(bool on) { paramCheck_ = on; }
 
+    // Prepares in the statement's transaction, which must be active (otherwise
+    // DatabaseError "<ownerPath>: Transaction is not active"; callers start it).
+    // A statement prepared before a disconnect counts as unprepared afterwards.
     void prepare();
     bool prepared() const;
     void unprepare();
@@ -49,7 +52,10 @@ public:
     int paramCount() const;
     const std::string& paramName(int index) const;
     void setParam(int index, const common::Value& value);
-    // Set a parameter from a block of bytes (blobs are written as a blob).
+    // The value is sent in a type that fits it and the server converts it to the
+    // parameter's type; null and empty values send NULL, unset parameters too.
+    // Set a parameter from a block of bytes: a blob parameter gets a new blob
+    // with the bytes, a text parameter the bytes as they are.
     void setParamBytes(int index, std::string_view bytes);
     void clearParams();
 
@@ -64,6 +70,8 @@ public:
     // Result columns of the prepared select.
     const std::vector<FieldInfo>& fields() const;
     // Fetches the next row into `row` (one Value per field); false at the end.
+    // After a non-select with output values (EXECUTE PROCEDURE, RETURNING) the
+    // one output row is fetched once. Blobs are read completely at fetch.
     bool fetch(std::vector<common::Value>& row);
 
     struct Impl;

@@ -39,7 +39,12 @@ std::string clientLibraryName() {
     return env && *env ? std::string(env) : std::string(kDefaultLibrary);
 }
 
-void setClientLibraryName(std::string name) { configuredName() = std::move(name); }
+void setClientLibraryName(std::string name) {
+    if (name.empty())
+        configuredName().reset();
+    else
+        configuredName() = std::move(name);
+}
 
 const Client& loadClient() {
     const std::string name = clientLibraryName();

@@ -175,11 +175,13 @@ using Rows = std::vector<std::vector<common::Value>>;
 using TextRows = std::vector<std::vector<std::string>>;
 
 // Runs one statement on a connection and transaction; returns the rows of a
-// select (none for other statements). The SQL text is sent as written.
+// select (none for other statements). The SQL text is sent as written
+// (parameter recognition off, so PSQL bodies with ":name" work).
 inline Rows runQuery(db::DbConnection& db, db::DbTransaction& tr, const std::string& sql) {
     db::DbStatement st("TestSupport.Query");
     st.setDatabase(&db);
     st.setTransaction(&tr);
+    st.setParamCheck(false);
     st.setSql(sql);
     st.execute();
     Rows rows;
