@@ -64,7 +64,39 @@ void StyleCache::destroy() {
     delete this;
 }
 
+namespace {
+
+// Field-wise equality, the same as equal byte blocks and cheaper to test.
+bool sameFields(const ExportCellStyle& a, const ExportCellStyle& b) {
+    if (a.alignment != b.alignment || a.fontName != b.fontName || a.fontStyle != b.fontStyle ||
+        a.fontColor != b.fontColor || a.fontSize != b.fontSize || a.fontCharset != b.fontCharset ||
+        a.brushStyle != b.brushStyle || a.backColor != b.backColor ||
+        a.patternColor != b.patternColor) {
+        return false;
+    }
+    for (size_t i = 0; i < a.borders.size(); ++i) {
+        const ExportBorder& x = a.borders[i];
+        const ExportBorder& y = b.borders[i];
+        if (x.omitted != y.omitted || x.width != y.width || x.color != y.color) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 int StyleCache::add(ExportCellStyle& style) {
+    if (lastHit_ >= 0) {
+        const Entry& last = *entries_[static_cast<size_t>(lastHit_)];
+        if (sameFields(last.style, style)) {
+            style.hash = last.style.hash;
+            return lastHit_;
+        }
+    }
+    lastHit_ = addSearching(style);
+    return lastHit_;
+}
+
+int StyleCache::addSearching(ExportCellStyle& style) {
     const StyleBlock block = styleBlock(style);
     style.hash = styleHash(block.data(), block.size());
     for (size_t i = 0; i < entries_.size(); ++i) {

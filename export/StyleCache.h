@@ -38,9 +38,11 @@ private:
         StyleBlock block;
     };
     explicit StyleCache(std::string fileName);
+    int addSearching(ExportCellStyle& style);
     ~StyleCache() = default;
 
     int refCount_ = 1;
+    int lastHit_ = -1;  // the entry add() returned last; tables repeat styles cell after cell
     std::string fileName_;
     std::vector<std::unique_ptr<Entry>> entries_;
 };

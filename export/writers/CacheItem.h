@@ -2,10 +2,7 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
-
-#include "export/writers/NestedCellCache.h"
 
 namespace sqlc::writers {
 
@@ -19,8 +16,9 @@ enum CellDataKind : uint8_t {
     kDataPicture = 5,   // picture package: name length, name, picture bytes
 };
 
+// A cell's nested table, when it has one, is kept beside the matrix (see
+// CellTableWriter::nestedCache), so that the many plain cells stay small.
 struct CacheItem {
-    std::shared_ptr<NestedCellCache> cache;  // nested table placed in this cell, or none
     std::string data;                        // the value's bytes; empty when there is none
     int32_t styleIndex = -1;                 // index into the style cache; negative: base style
     int32_t colSpan = 1;
@@ -28,6 +26,7 @@ struct CacheItem {
     uint8_t dataKind = kDataNone;
     bool covered = false;  // inside a merged area, not its top-left cell
     bool merged = false;   // top-left cell of an area set by mergeCells or applyStyleToArea
+    bool hasCache = false;  // a nested table is placed in this cell
 
     int32_t dataSize() const { return static_cast<int32_t>(data.size()); }
     bool hasData() const { return !data.empty(); }

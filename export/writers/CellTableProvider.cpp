@@ -71,14 +71,14 @@ void CellTableProvider::checkCell(int col, int row) const {
 }
 
 CacheItem& CellTableProvider::itemAt(int col, int row) {
-    return cells_[static_cast<size_t>(col) * static_cast<size_t>(rowCount_) +
-                  static_cast<size_t>(row)];
+    return cells_[static_cast<size_t>(row) * static_cast<size_t>(colCount_) +
+                  static_cast<size_t>(col)];
 }
 
 const CacheItem& CellTableProvider::item(int col, int row) const {
     checkCell(col, row);
-    return cells_[static_cast<size_t>(col) * static_cast<size_t>(rowCount_) +
-                  static_cast<size_t>(row)];
+    return cells_[static_cast<size_t>(row) * static_cast<size_t>(colCount_) +
+                  static_cast<size_t>(col)];
 }
 
 const ExportCellStyle& CellTableProvider::styleOf(const CacheItem& item) const {
@@ -222,7 +222,7 @@ void CellTableProvider::putGraphic(int col, int row, const exports::ExportPictur
 }
 
 std::string CellTableProvider::cellText(const CacheItem& item) const {
-    if (item.cache || !item.hasData()) return {};
+    if (item.hasCache || !item.hasData()) return {};
     switch (item.dataKind) {
         case kDataText: return item.data;
         case kDataWideText: {

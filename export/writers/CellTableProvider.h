@@ -65,7 +65,7 @@ protected:
 private:
     int colCount_ = 0;
     int rowCount_ = 0;
-    std::vector<CacheItem> cells_;  // column by column: index col * rowCount_ + row
+    std::vector<CacheItem> cells_;  // row by row, as tables are filled and written
     std::vector<int> colWidths_;
     std::vector<int> rowHeights_;
     exports::ExportCellStyle baseStyle_;

@@ -5,7 +5,6 @@
 
 #include <cerrno>
 
-#include "export/ExportFileName.h"
 
 namespace sqlc::writers {
 
@@ -28,7 +27,22 @@ void CellTableWriter::shrinkEmptyCells() {
 
 void CellTableWriter::setNestedCache(int col, int row, std::shared_ptr<NestedCellCache> cache) {
     checkCell(col, row);
-    itemAt(col, row).cache = std::move(cache);
+    itemAt(col, row).hasCache = cache != nullptr;
+    if (cache) {
+        nested_[{col, row}] = std::move(cache);
+    } else {
+        nested_.erase({col, row});
+    }
+}
+
+NestedCellCache* CellTableWriter::nestedCache(int col, int row) const {
+    auto it = nested_.find({col, row});
+    return it == nested_.end() ? nullptr : it->second.get();
+}
+
+void CellTableWriter::setTableSize(int colCount, int rowCount, bool gridLines) {
+    CellTableProvider::setTableSize(colCount, rowCount, gridLines);
+    nested_.clear();
 }
 
 std::string CellTableWriter::writePictureFile(const CacheItem& item) const {

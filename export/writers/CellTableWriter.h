@@ -2,8 +2,10 @@
 // two output steps the concrete writers fill in.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "export/AtomicFile.h"
 #include "export/writers/CellTableProvider.h"
@@ -26,6 +28,11 @@ public:
 
     // Places a nested table into the cell, replacing an earlier one; nullptr removes it.
     void setNestedCache(int col, int row, std::shared_ptr<NestedCellCache> cache);
+    // The nested table of a cell, or nullptr.
+    NestedCellCache* nestedCache(int col, int row) const;
+
+    // Resizing drops the nested tables with the cells.
+    void setTableSize(int colCount, int rowCount, bool gridLines) override;
 
     // Writes this table into an enclosing writer's file.
     void writeNested(exports::AtomicFile* out) override { writeTable(out); }
@@ -34,6 +41,9 @@ protected:
     // Writes a picture cell's file (creating its folder, one level) and
     // returns its path relative to the output file's folder.
     std::string writePictureFile(const CacheItem& item) const;
+
+private:
+    std::map<std::pair<int, int>, std::shared_ptr<NestedCellCache>> nested_;
 };
 
 }  // namespace sqlc::writers

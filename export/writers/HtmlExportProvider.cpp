@@ -120,10 +120,10 @@ void HtmlExportProvider::cellHtml(int col, int row, exports::AtomicFile* out,
     g += " CLASS=Style" + std::to_string(cell.styleIndex) + " HEIGHT=" +
          std::to_string(rowHeight(row)) + "px>";
     std::string content;
-    if (cell.cache) {
+    if (cell.hasCache) {
         if (out) out->write(g);
         g.clear();
-        cell.cache->writeNested(out);
+        nestedCache(col, row)->writeNested(out);
     } else if (cell.dataKind == kDataPicture) {
         const std::string path = common::fromUtf16(exports::fileNameToUtf16(writePictureFile(cell)));
         content = "<img src=\"" + htmlEscape(path) + "\"></img>";

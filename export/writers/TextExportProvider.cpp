@@ -33,20 +33,25 @@ void TextExportProvider::save() {
     file.commit();
 }
 
-static std::string textOfCell(const CellTableProvider& table, const CacheItem& item) {
-    if (item.dataKind == kDataPicture) return {};
-    return table.cellText(item);
+// The cell's text: a view of its 8-bit bytes, or a converted text kept in scratch.
+static std::string_view textOfCell(const CellTableProvider& table, const CacheItem& item,
+                                   std::string& scratch) {
+    if (item.dataKind == kDataPicture || item.hasCache) return {};
+    if (item.dataKind == kDataText) return item.data;
+    scratch = table.cellText(item);
+    return scratch;
 }
 
 void TextExportProvider::writeTable(exports::AtomicFile* out) {
     const int cols = colCount();
     const int rows = rowCount();
+    std::string scratch;
     std::vector<size_t> widths(static_cast<size_t>(cols), 0);
     for (int c = 0; c < cols; ++c) {
         size_t w = widths[static_cast<size_t>(c)];
         for (int r = 0; r < rows; ++r) {
             const CacheItem& cell = item(c, r);
-            const size_t n = textOfCell(*this, cell).size();
+            const size_t n = textOfCell(*this, cell, scratch).size();
             if (cell.merged) {
                 const size_t s = n / static_cast<size_t>(cell.colSpan);
                 w = std::max(w, s);
@@ -61,23 +66,26 @@ void TextExportProvider::writeTable(exports::AtomicFile* out) {
         widths[static_cast<size_t>(c)] = w;
     }
 
-    std::string line;
+    std::string lines;
     for (int r = 0; r < rows; ++r) {
-        line.clear();
         for (int c = 0; c < cols; ++c) {
-            const std::string t = textOfCell(*this, item(c, r));
-            line += beginString_;
-            line += t;
-            line += endString_;
-            if (c + 1 < cols) line += separator_;
+            const std::string_view t = textOfCell(*this, item(c, r), scratch);
+            lines += beginString_;
+            lines += t;
+            lines += endString_;
+            if (c + 1 < cols) lines += separator_;
             if (separator_.empty()) {
-                line += "  ";
+                lines += "  ";
                 const size_t w = widths[static_cast<size_t>(c)];
-                if (w > t.size()) line.append(w - t.size(), ' ');
+                if (w > t.size()) lines.append(w - t.size(), ' ');
             }
         }
-        line += "\r\n";
-        if (out) out->write(line);
+        lines += "\r\n";
+        // Lines are handed to the file in blocks; the file buffers them anyway.
+        if (lines.size() >= 1 << 16 || r + 1 == rows) {
+            if (out) out->write(lines);
+            lines.clear();
+        }
     }
 }
 

@@ -82,7 +82,7 @@ void XmlExportProvider::save() {
 }
 
 std::string XmlExportProvider::xmlCellText(const CacheItem& item) const {
-    if (item.cache) return {};
+    if (item.hasCache) return {};
     switch (item.dataKind) {
         case kDataText:
         case kDataWideText:
@@ -97,8 +97,8 @@ void XmlExportProvider::dotPass() {
     for (int r = 0; r < rowCount(); ++r) {
         for (int c = 0; c < colCount(); ++c) {
             const CacheItem& cell = itemAt(c, r);
-            if (cell.cache) {
-                cell.cache->writeNested(nullptr);
+            if (cell.hasCache) {
+                nestedCache(c, r)->writeNested(nullptr);
             } else if (xmlCellText(cell) == ".") {
                 ExportCellStyle style = styleOf(cell);
                 style.fontColor = style.backColor;
@@ -157,13 +157,13 @@ void XmlExportProvider::writeCell(int col, int row, exports::AtomicFile* out, st
     }
     g += quoted("StyleClass", std::to_string(cell.styleIndex)) + ">";
 
-    if (cell.dataKind == kDataPicture && !cell.cache) {
+    if (cell.dataKind == kDataPicture && !cell.hasCache) {
         g += "<IMAGE Src=\"" + htmlEscape(writePictureFile(cell)) + "\"></IMAGE>";
     }
-    if (cell.cache) {
+    if (cell.hasCache) {
         if (out) out->write(g);
         g.clear();
-        cell.cache->writeNested(out);
+        nestedCache(col, row)->writeNested(out);
     } else {
         g += xmlText(xmlCellText(cell), style.fontCharset);
     }
