@@ -4,12 +4,14 @@
 #include <QApplication>
 #include <QLocale>
 #include <QPalette>
+#include <QScreen>
 
 #include "app/GridViewAdapter.h"
 #include "app/QtText.h"
 #include "export/ExportCellStyle.h"
 #include "export/ExportFormat.h"
 #include "export/writers/StandardProviders.h"
+#include "export/writers/XlsExportProvider.h"
 
 namespace sqlc::app {
 
@@ -24,6 +26,8 @@ void initialiseExport() {
                                   exportColor(palette.color(QPalette::Dark)));
     const std::string decimal = toCp1254(QLocale::system().decimalPoint());
     if (!decimal.empty()) exports::setExportDecimalSeparator(decimal[0]);
+    if (const QScreen* screen = QApplication::primaryScreen())
+        writers::XlsExportProvider::setScreenFactor(screen->logicalDotsPerInchY() / 96.0);
 }
 
 }  // namespace sqlc::app
