@@ -173,3 +173,28 @@ TEST_F(HtmlWriterGolden, PictureCellWritesItsFileBesideThePage) {
                                   "<img src=\"list.images/list_0.png\"></img></TD>\r\n"),
               std::string::npos);
 }
+
+TEST_F(HtmlWriterGolden, NestedTableIsWrittenInsideItsCell) {
+    const std::string file = dir.file("outer.html");
+    {
+        auto inner = std::make_shared<HtmlExportProvider>(dir.file("inner.html"));
+        inner->setTableSize(1, 1, false);
+        inner->setColWidth(0, 7);
+        inner->putText(0, 0, "in");
+        HtmlExportProvider outer(file);
+        outer.setTableSize(1, 1, false);
+        outer.setNestedCache(0, 0, inner);
+        outer.save();
+    }
+    const std::string page = readFile(file);
+    const size_t cell = page.find("<TD NOWRAP");
+    ASSERT_NE(cell, std::string::npos);
+    expectPieces(page.substr(cell),
+                 {{"cell start", "<TD NOWRAP ALIGN=CENTER CLASS=Style0 HEIGHT=0px>"},  // no value: shrunk
+                  {"nested table", "<TABLE BORDER=0 CELLSPACING=0 WIDTH=7>\r\n<TR>\r\n"
+                                   "<TD  WIDTH=7 HEIGHT=0></TD>\r\n</TR>\r\n<TR>\r\n"
+                                   "<TD NOWRAP ALIGN=CENTER CLASS=Style-1 HEIGHT=0px>in</TD>\r\n"
+                                   "</TR>\r\n</TABLE>\r\n"},
+                  {"cell end", "&nbsp</TD>\r\n</TR>\r\n</TABLE>\r\n"},
+                  {"tail", "</BODY>\r\n</HTML>"}});
+}
