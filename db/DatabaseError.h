@@ -9,12 +9,12 @@
 namespace sqlc::db {
 
 class DatabaseError : public std::runtime_error {
-public:
+  public:
     explicit DatabaseError(const std::string& message, int sqlCode = 0)
         : std::runtime_error(message), sqlCode_(sqlCode) {}
     int sqlCode() const { return sqlCode_; }
 
-private:
+  private:
     int sqlCode_;
 };
 

@@ -86,8 +86,7 @@ std::string DbConnection::clientLibraryName() { return detail::clientLibraryName
 void DbConnection::setDatabaseName(const std::string& name) {
     if (name == databaseName_) return;
     if (connected())
-        throw detail::layerError(ownerPath_,
-                                 "Cannot change the database name while connected");
+        throw detail::layerError(ownerPath_, "Cannot change the database name while connected");
     databaseName_ = name;
 }
 
@@ -146,8 +145,8 @@ void DbConnection::open() {
         }
     }
     Firebird::IAttachment* att =
-        c.provider->attachDatabase(st.get(), databaseName_.c_str(), dpb.b->getBufferLength(st.get()),
-                                   dpb.b->getBuffer(st.get()));
+        c.provider->attachDatabase(st.get(), databaseName_.c_str(),
+                                   dpb.b->getBufferLength(st.get()), dpb.b->getBuffer(st.get()));
     st.check(ownerPath_);
     attached(att);
 }
@@ -163,7 +162,8 @@ void DbConnection::attached(Firebird::IAttachment* att) {
     int dbDialect = 1;
     if (!st.failed() && buffer[0] == isc_info_db_sql_dialect) {
         const int len = static_cast<int>(detail::littleEndian(buffer + 1, 2));
-        if (len > 0 && len <= 8) dbDialect = static_cast<int>(detail::littleEndian(buffer + 3, len));
+        if (len > 0 && len <= 8)
+            dbDialect = static_cast<int>(detail::littleEndian(buffer + 3, len));
         if (dbDialect <= 0) dbDialect = 1;
     }
     if (dbDialect < sqlDialect_) sqlDialect_ = dbDialect;

@@ -19,17 +19,17 @@ class DbStatement;
 
 // Database information items used by the run statistics.
 enum class DbInfoItem : int {
-    Reads = 5,            // isc_info_reads
-    Writes = 6,           // isc_info_writes
-    Fetches = 7,          // isc_info_fetches
-    NumBuffers = 15,      // isc_info_num_buffers
-    CurrentMemory = 17,   // isc_info_current_memory
-    ReadSeqCount = 23,    // isc_info_read_seq_count (per-table list)
-    ReadIdxCount = 24,    // isc_info_read_idx_count (per-table list)
+    Reads = 5,           // isc_info_reads
+    Writes = 6,          // isc_info_writes
+    Fetches = 7,         // isc_info_fetches
+    NumBuffers = 15,     // isc_info_num_buffers
+    CurrentMemory = 17,  // isc_info_current_memory
+    ReadSeqCount = 23,   // isc_info_read_seq_count (per-table list)
+    ReadIdxCount = 24,   // isc_info_read_idx_count (per-table list)
 };
 
 class DbConnection {
-public:
+  public:
     // ownerPath: the dotted name used in error texts, e.g. "Form1.PasswordDatabase".
     explicit DbConnection(std::string ownerPath = "PasswordDatabase");
     ~DbConnection();
@@ -95,7 +95,7 @@ public:
     void registerTransaction(DbTransaction* t);
     void unregisterTransaction(DbTransaction* t);
 
-private:
+  private:
     // Takes over a new attachment and lowers the SQL dialect to the database's.
     void attached(Firebird::IAttachment* attachment);
     // Rolls back every active transaction of this connection.

@@ -13,7 +13,7 @@
 namespace sqlc::db {
 
 class DbDataSet {
-public:
+  public:
     // ownerPath e.g. "Form1.FQuery"; the inner statement reports errors as
     // "<ownerPath>.SelectQuery".
     explicit DbDataSet(std::string ownerPath = "FQuery");
@@ -51,7 +51,7 @@ public:
 
     DbStatement& statement() { return statement_; }
 
-private:
+  private:
     std::string ownerPath_;
     DbStatement statement_;
     bool active_ = false;

@@ -52,7 +52,7 @@ struct DbStatement::Impl {
     std::vector<unsigned char> outBuffer;
     std::vector<std::string> paramNames;
     std::vector<common::Value> params;
-    bool singletonPending = false;   // an executed non-select left one output row
+    bool singletonPending = false;  // an executed non-select left one output row
     Firebird::ITransaction* readTransaction = nullptr;  // blobs of fetched rows are read in it
     std::unique_ptr<detail::Status> fetchStatus;
 };

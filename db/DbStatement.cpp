@@ -19,35 +19,59 @@ using Firebird::IStatus;
 
 constexpr unsigned kCharsetNone = 0;
 constexpr unsigned kCharsetOctets = 1;
-constexpr int kDaysMjdTo1899 = 15018;  // 1858-11-17 .. 1899-12-30
+constexpr int kDaysMjdTo1899 = 15018;             // 1858-11-17 .. 1899-12-30
 constexpr double kTimeUnitsPerDay = 864000000.0;  // ISC_TIME counts 1/10,000 s
 constexpr int kBlobSubTypeText = 1;
 
 unsigned bytesPerChar(unsigned charSet) {
     switch (charSet) {
-        case 3: return 3;                          // UNICODE_FSS
-        case 4: case 69: return 4;                 // UTF8, GB18030
-        case 5: case 6: case 44: case 56: case 57: case 67: case 68: return 2;  // East Asian
-        default: return 1;
+        case 3:
+            return 3;  // UNICODE_FSS
+        case 4:
+        case 69:
+            return 4;  // UTF8, GB18030
+        case 5:
+        case 6:
+        case 44:
+        case 56:
+        case 57:
+        case 67:
+        case 68:
+            return 2;  // East Asian
+        default:
+            return 1;
     }
 }
 
 FieldType fieldType(const OutputColumn& c) {
     switch (c.type) {
-        case SQL_SHORT: return c.scale < 0 ? FieldType::Numeric : FieldType::SmallInt;
-        case SQL_LONG: return c.scale < 0 ? FieldType::Numeric : FieldType::Integer;
-        case SQL_INT64: return c.scale < 0 ? FieldType::Numeric : FieldType::BigInt;
-        case SQL_FLOAT: return FieldType::Float;
-        case SQL_DOUBLE: case SQL_D_FLOAT: return FieldType::Double;
-        case SQL_TYPE_DATE: return FieldType::Date;
-        case SQL_TYPE_TIME: return FieldType::Time;
-        case SQL_TIMESTAMP: return FieldType::TimeStamp;
-        case SQL_TEXT: return FieldType::Char;
+        case SQL_SHORT:
+            return c.scale < 0 ? FieldType::Numeric : FieldType::SmallInt;
+        case SQL_LONG:
+            return c.scale < 0 ? FieldType::Numeric : FieldType::Integer;
+        case SQL_INT64:
+            return c.scale < 0 ? FieldType::Numeric : FieldType::BigInt;
+        case SQL_FLOAT:
+            return FieldType::Float;
+        case SQL_DOUBLE:
+        case SQL_D_FLOAT:
+            return FieldType::Double;
+        case SQL_TYPE_DATE:
+            return FieldType::Date;
+        case SQL_TYPE_TIME:
+            return FieldType::Time;
+        case SQL_TIMESTAMP:
+            return FieldType::TimeStamp;
+        case SQL_TEXT:
+            return FieldType::Char;
         case SQL_BLOB:
             return c.subType == kBlobSubTypeText ? FieldType::BlobText : FieldType::BlobBinary;
-        case SQL_ARRAY: return FieldType::BlobBinary;
-        case SQL_BOOLEAN: return FieldType::Boolean;
-        default: return FieldType::VarChar;  // SQL_VARYING, SQL_NULL
+        case SQL_ARRAY:
+            return FieldType::BlobBinary;
+        case SQL_BOOLEAN:
+            return FieldType::Boolean;
+        default:
+            return FieldType::VarChar;  // SQL_VARYING, SQL_NULL
     }
 }
 
@@ -99,12 +123,24 @@ std::string fixedPointText(int64_t unscaled, int scale) {
 bool blobBytes(const common::Value& v, std::string& out) {
     using K = common::Value::Kind;
     switch (v.kind()) {
-        case K::Text8: out = v.asText8(); return true;
-        case K::Bytes: out = v.get<common::Bytes>().data; return true;
-        case K::Text16: out = common::fromUtf16(v.asText16()); return true;
-        case K::Int32: out = std::to_string(v.asInt32()); return true;
-        case K::Int64: out = std::to_string(v.asInt64()); return true;
-        case K::Bool: out = v.asBool() ? "TRUE" : "FALSE"; return true;
+        case K::Text8:
+            out = v.asText8();
+            return true;
+        case K::Bytes:
+            out = v.get<common::Bytes>().data;
+            return true;
+        case K::Text16:
+            out = common::fromUtf16(v.asText16());
+            return true;
+        case K::Int32:
+            out = std::to_string(v.asInt32());
+            return true;
+        case K::Int64:
+            out = std::to_string(v.asInt64());
+            return true;
+        case K::Bool:
+            out = v.asBool() ? "TRUE" : "FALSE";
+            return true;
         case K::Double: {
             char buf[64];
             auto r = std::to_chars(buf, buf + sizeof buf, v.asDouble());
@@ -114,20 +150,23 @@ bool blobBytes(const common::Value& v, std::string& out) {
         case K::Decimal:
             out = fixedPointText(v.get<common::Decimal>().unscaled, v.get<common::Decimal>().scale);
             return true;
-        case K::Currency: out = fixedPointText(v.get<common::Currency>().scaled, 4); return true;
-        default: return false;
+        case K::Currency:
+            out = fixedPointText(v.get<common::Currency>().scaled, 4);
+            return true;
+        default:
+            return false;
     }
 }
 
 // How one parameter travels in the input message.
 struct ParamPlan {
     bool isNull = false;
-    bool blob = false;       // native blob: a blob is created with `bytes`
-    unsigned type = 0;       // SQL_* without the nullable bit
+    bool blob = false;  // native blob: a blob is created with `bytes`
+    unsigned type = 0;  // SQL_* without the nullable bit
     unsigned length = 0;
     int scale = 0;
     unsigned charSet = 0;
-    std::string bytes;       // text, bytes or blob contents
+    std::string bytes;  // text, bytes or blob contents
 };
 
 template <class F>
@@ -141,8 +180,8 @@ void releaseIf(F*& p) {
 std::string readBlob(DbStatement::Impl& m, const std::string& ownerPath, const ISC_QUAD& id) {
     detail::Status st;
     ISC_QUAD blobId = id;
-    Firebird::IBlob* blob = m.state->attachment->openBlob(st.get(), m.readTransaction, &blobId, 0,
-                                                          nullptr);
+    Firebird::IBlob* blob =
+        m.state->attachment->openBlob(st.get(), m.readTransaction, &blobId, 0, nullptr);
     st.check(ownerPath);
     std::string data;
     char segment[32768];
@@ -164,7 +203,8 @@ std::string readBlob(DbStatement::Impl& m, const std::string& ownerPath, const I
     return data;
 }
 
-void decodeRow(DbStatement::Impl& m, const std::string& ownerPath, std::vector<common::Value>& row) {
+void decodeRow(DbStatement::Impl& m, const std::string& ownerPath,
+               std::vector<common::Value>& row) {
     const unsigned char* buf = m.outBuffer.data();
     row.resize(m.columns.size());
     for (size_t i = 0; i < m.columns.size(); ++i) {
@@ -187,12 +227,25 @@ void decodeRow(DbStatement::Impl& m, const std::string& ownerPath, std::vector<c
                 row[i] = c.scale < 0 ? common::Value(common::Decimal{load<int64_t>(d), -c.scale})
                                      : common::Value(load<int64_t>(d));
                 break;
-            case SQL_FLOAT: row[i] = common::Value(double{load<float>(d)}); break;
-            case SQL_DOUBLE: case SQL_D_FLOAT: row[i] = common::Value(load<double>(d)); break;
-            case SQL_TYPE_DATE: row[i] = dateFromIsc(load<ISC_DATE>(d), 0); break;
-            case SQL_TYPE_TIME: row[i] = common::Date{load<ISC_TIME>(d) / kTimeUnitsPerDay}; break;
-            case SQL_TIMESTAMP: row[i] = dateFromIsc(load<ISC_DATE>(d), load<ISC_TIME>(d + 4)); break;
-            case SQL_BOOLEAN: row[i] = common::Value(*d != 0); break;
+            case SQL_FLOAT:
+                row[i] = common::Value(double{load<float>(d)});
+                break;
+            case SQL_DOUBLE:
+            case SQL_D_FLOAT:
+                row[i] = common::Value(load<double>(d));
+                break;
+            case SQL_TYPE_DATE:
+                row[i] = dateFromIsc(load<ISC_DATE>(d), 0);
+                break;
+            case SQL_TYPE_TIME:
+                row[i] = common::Date{load<ISC_TIME>(d) / kTimeUnitsPerDay};
+                break;
+            case SQL_TIMESTAMP:
+                row[i] = dateFromIsc(load<ISC_DATE>(d), load<ISC_TIME>(d + 4));
+                break;
+            case SQL_BOOLEAN:
+                row[i] = common::Value(*d != 0);
+                break;
             case SQL_TEXT: {
                 std::string s(reinterpret_cast<const char*>(d), c.length);
                 row[i] = c.charSet == kCharsetOctets ? common::Value(common::Bytes{std::move(s)})
@@ -212,7 +265,9 @@ void decodeRow(DbStatement::Impl& m, const std::string& ownerPath, std::vector<c
                                                        : common::Value(common::Bytes{std::move(s)});
                 break;
             }
-            default: row[i] = common::Value::null(); break;  // arrays are not read
+            default:
+                row[i] = common::Value::null();
+                break;  // arrays are not read
         }
     }
 }
@@ -269,8 +324,8 @@ DbTransaction& DbStatement::activeTransaction() const {
 void DbStatement::dropStaleHandles() const {
     if (!impl_->statement || (impl_->state && impl_->state->attachment)) return;
     // The attachment is gone: every handle of this statement is dead.
-    if (impl_->cursorTransaction) impl_->cursorTransaction->unregisterStatement(
-        const_cast<DbStatement*>(this));
+    if (impl_->cursorTransaction)
+        impl_->cursorTransaction->unregisterStatement(const_cast<DbStatement*>(this));
     impl_->cursorTransaction = nullptr;
     releaseIf(impl_->cursor);
     releaseIf(impl_->statement);
@@ -392,8 +447,8 @@ int DbStatement::paramCount() const {
 
 const std::string& DbStatement::paramName(int index) const {
     if (index < 0 || index >= paramCount())
-        throw detail::layerError(ownerPath_, "Parameter index " + std::to_string(index) +
-                                                 " out of range");
+        throw detail::layerError(ownerPath_,
+                                 "Parameter index " + std::to_string(index) + " out of range");
     return impl_->paramNames[static_cast<size_t>(index)];
 }
 
@@ -465,7 +520,9 @@ void DbStatement::execute() {
                 continue;
             }
             switch (v.kind()) {
-                case K::Text8: case K::Text16: case K::Bytes:
+                case K::Text8:
+                case K::Text16:
+                case K::Bytes:
                     p.type = SQL_VARYING;
                     p.bytes = v.kind() == K::Text8   ? v.asText8()
                               : v.kind() == K::Bytes ? v.get<common::Bytes>().data
@@ -474,16 +531,39 @@ void DbStatement::execute() {
                     p.charSet = nativeText ? nCharSet
                                            : (v.kind() == K::Bytes ? kCharsetOctets : kCharsetNone);
                     break;
-                case K::Int32: p.type = SQL_LONG; p.length = 4; break;
-                case K::Int64: p.type = SQL_INT64; p.length = 8; break;
-                case K::Double: p.type = SQL_DOUBLE; p.length = 8; break;
-                case K::Bool: p.type = SQL_BOOLEAN; p.length = 1; break;
-                case K::Decimal:
-                    p.type = SQL_INT64; p.length = 8; p.scale = -v.get<common::Decimal>().scale;
+                case K::Int32:
+                    p.type = SQL_LONG;
+                    p.length = 4;
                     break;
-                case K::Currency: p.type = SQL_INT64; p.length = 8; p.scale = -4; break;
-                case K::Date: case K::TimeStamp: p.type = SQL_TIMESTAMP; p.length = 8; break;
-                default: break;
+                case K::Int64:
+                    p.type = SQL_INT64;
+                    p.length = 8;
+                    break;
+                case K::Double:
+                    p.type = SQL_DOUBLE;
+                    p.length = 8;
+                    break;
+                case K::Bool:
+                    p.type = SQL_BOOLEAN;
+                    p.length = 1;
+                    break;
+                case K::Decimal:
+                    p.type = SQL_INT64;
+                    p.length = 8;
+                    p.scale = -v.get<common::Decimal>().scale;
+                    break;
+                case K::Currency:
+                    p.type = SQL_INT64;
+                    p.length = 8;
+                    p.scale = -4;
+                    break;
+                case K::Date:
+                case K::TimeStamp:
+                    p.type = SQL_TIMESTAMP;
+                    p.length = 8;
+                    break;
+                default:
+                    break;
             }
             builder->setType(st.get(), i, p.type | 1u);
             builder->setLength(st.get(), i, p.length);
@@ -524,16 +604,30 @@ void DbStatement::execute() {
                 continue;
             }
             switch (v.kind()) {
-                case K::Text8: case K::Text16: case K::Bytes:
+                case K::Text8:
+                case K::Text16:
+                case K::Bytes:
                     store<uint16_t>(d, static_cast<uint16_t>(p.bytes.size()));
                     std::memcpy(d + 2, p.bytes.data(), p.bytes.size());
                     break;
-                case K::Int32: store<int32_t>(d, v.asInt32()); break;
-                case K::Int64: store<int64_t>(d, v.asInt64()); break;
-                case K::Double: store<double>(d, v.asDouble()); break;
-                case K::Bool: store<unsigned char>(d, v.asBool() ? 1 : 0); break;
-                case K::Decimal: store<int64_t>(d, v.get<common::Decimal>().unscaled); break;
-                case K::Currency: store<int64_t>(d, v.get<common::Currency>().scaled); break;
+                case K::Int32:
+                    store<int32_t>(d, v.asInt32());
+                    break;
+                case K::Int64:
+                    store<int64_t>(d, v.asInt64());
+                    break;
+                case K::Double:
+                    store<double>(d, v.asDouble());
+                    break;
+                case K::Bool:
+                    store<unsigned char>(d, v.asBool() ? 1 : 0);
+                    break;
+                case K::Decimal:
+                    store<int64_t>(d, v.get<common::Decimal>().unscaled);
+                    break;
+                case K::Currency:
+                    store<int64_t>(d, v.get<common::Currency>().scaled);
+                    break;
                 case K::Date: {
                     ISC_DATE date;
                     ISC_TIME time;
@@ -548,7 +642,8 @@ void DbStatement::execute() {
                     store(d + 4, client.util->encodeTime(t.hour, t.minute, t.second, t.fraction));
                     break;
                 }
-                default: break;
+                default:
+                    break;
             }
         }
     }

@@ -17,7 +17,7 @@ class DbConnection;
 class DbTransaction;
 
 class DbStatement {
-public:
+  public:
     explicit DbStatement(std::string ownerPath);
     ~DbStatement();
     DbStatement(const DbStatement&) = delete;
@@ -76,7 +76,7 @@ public:
 
     struct Impl;
 
-private:
+  private:
     friend class DbTransaction;
     // The connection to work on (set directly or the transaction's default).
     DbConnection& connection() const;

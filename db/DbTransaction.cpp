@@ -60,8 +60,7 @@ DbTransaction::~DbTransaction() {
 void DbTransaction::setDefaultDatabase(DbConnection* db) {
     if (db == database_) return;
     if (inTransaction())
-        throw detail::layerError(ownerPath_,
-                                 "Cannot change the database of an active transaction");
+        throw detail::layerError(ownerPath_, "Cannot change the database of an active transaction");
     if (database_) database_->unregisterTransaction(this);
     database_ = db;
     if (database_) database_->registerTransaction(this);
@@ -78,8 +77,7 @@ bool DbTransaction::inTransaction() const {
 }
 
 void DbTransaction::start() {
-    if (inTransaction())
-        throw detail::layerError(ownerPath_, "Transaction is already active");
+    if (inTransaction()) throw detail::layerError(ownerPath_, "Transaction is already active");
     if (!database_) throw detail::layerError(ownerPath_, "No database assigned");
     if (!database_->connected()) throw detail::layerError(ownerPath_, "Database not connected");
     const detail::Client& c = detail::client();

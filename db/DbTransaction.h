@@ -12,7 +12,7 @@ class DbConnection;
 class DbStatement;
 
 class DbTransaction {
-public:
+  public:
     explicit DbTransaction(std::string ownerPath = "PasswordTransaction");
     ~DbTransaction();  // rolls back when still active
     DbTransaction(const DbTransaction&) = delete;
@@ -42,7 +42,7 @@ public:
     struct Impl;
     Impl& impl() { return *impl_; }
 
-private:
+  private:
     friend class DbConnection;
     void closeStatements();
     // Ends the transaction without raising (destructor, lost attachment).

@@ -48,7 +48,7 @@ struct AttachState {
 
 // A status object of the client with the wrapper the C++ interface wants.
 class Status {
-public:
+  public:
     Status();
     ~Status();
     Status(const Status&) = delete;
@@ -61,7 +61,7 @@ public:
     // Clears the error state for the next call.
     void reset() { wrapper_.init(); }
 
-private:
+  private:
     Firebird::IStatus* status_;
     Firebird::CheckStatusWrapper wrapper_;
 };

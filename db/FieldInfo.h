@@ -23,14 +23,14 @@ enum class FieldType {
 };
 
 struct FieldInfo {
-    std::string name;      // alias as the server reports it (code page 1254)
+    std::string name;  // alias as the server reports it (code page 1254)
     FieldType type = FieldType::VarChar;
-    int scale = 0;         // number of decimals for Numeric (0 otherwise)
-    int length = 0;        // declared length in characters for Char/VarChar
-    bool octets = false;   // Char/VarChar in character set OCTETS: values are Bytes
+    int scale = 0;        // number of decimals for Numeric (0 otherwise)
+    int length = 0;       // declared length in characters for Char/VarChar
+    bool octets = false;  // Char/VarChar in character set OCTETS: values are Bytes
     bool nullable = true;
     bool visible = true;
-    bool currency = false; // numeric field flagged as currency (never set by this layer)
+    bool currency = false;  // numeric field flagged as currency (never set by this layer)
 };
 
 }  // namespace sqlc::db

@@ -70,7 +70,8 @@ const char* const kRows[] = {
     "INSERT INTO SIPARISLER VALUES (2, 1, 2, 1.5, '2024-03-02 14:05:10', NULL)",
     "INSERT INTO SIPARISLER VALUES (3, 2, 4, 3, '2024-03-05 18:45:00', 'Kapıda ödeme')",
     "INSERT INTO SIPARISLER VALUES (4, 3, 3, 0.250, NULL, 'Hediye paketi yapılsın')",
-    "INSERT INTO SIPARISLER VALUES (5, 4, 5, 12, '2024-04-10 11:00:00', 'Çiğ köfte değil, pestil!')",
+    "INSERT INTO SIPARISLER VALUES (5, 4, 5, 12, '2024-04-10 11:00:00', 'Çiğ köfte değil, "
+    "pestil!')",
     "INSERT INTO SIPARISLER VALUES (6, 6, 1, 1, '2024-04-11 08:15:00', NULL)",
 };
 

@@ -12,12 +12,12 @@ using common::Value;
 using testsupport::valueText;
 
 struct ColumnCase {
-    const char* name;        // test name
-    const char* declared;    // column type as written in CREATE TABLE
-    const char* literal;     // value inserted, UTF-8 (sent in code page 1254)
+    const char* name;      // test name
+    const char* declared;  // column type as written in CREATE TABLE
+    const char* literal;   // value inserted, UTF-8 (sent in code page 1254)
     FieldType type;
     Value::Kind kind;
-    const char* expected;    // valueText of the fetched value, text in UTF-8
+    const char* expected;  // valueText of the fetched value, text in UTF-8
     int scale = 0;
     int length = 0;
     bool octets = false;
@@ -36,10 +36,8 @@ const ColumnCase kCases[] = {
      "123456.789", 3},
     {"NumericInBigInt", "NUMERIC(18,4)", "-12345678901234.5678", FieldType::Numeric,
      Value::Kind::Decimal, "-12345678901234.5678", 4},
-    {"Decimal", "DECIMAL(12,2)", "1250.75", FieldType::Numeric, Value::Kind::Decimal, "1250.75",
-     2},
-    {"DecimalSmall", "DECIMAL(12,2)", "0.05", FieldType::Numeric, Value::Kind::Decimal, "0.05",
-     2},
+    {"Decimal", "DECIMAL(12,2)", "1250.75", FieldType::Numeric, Value::Kind::Decimal, "1250.75", 2},
+    {"DecimalSmall", "DECIMAL(12,2)", "0.05", FieldType::Numeric, Value::Kind::Decimal, "0.05", 2},
     {"NumericScaleZero", "NUMERIC(18,0)", "42", FieldType::BigInt, Value::Kind::Int64, "42"},
     {"Float", "FLOAT", "1.5", FieldType::Float, Value::Kind::Double, "1.5"},
     {"DoublePrecision", "DOUBLE PRECISION", "3.141592653589793", FieldType::Double,
@@ -93,8 +91,8 @@ TEST_P(ColumnTypes, FieldTypeAndValue) {
     ASSERT_EQ(q.rowCount(), 1u);
     const Value& v = q.row(0)[0];
     EXPECT_EQ(v.kind(), c.kind);
-    const std::string text = v.kind() == Value::Kind::Text8 ? common::cp1254ToUtf8(v.asText8())
-                                                            : valueText(v);
+    const std::string text =
+        v.kind() == Value::Kind::Text8 ? common::cp1254ToUtf8(v.asText8()) : valueText(v);
     EXPECT_EQ(text, c.expected);
 }
 

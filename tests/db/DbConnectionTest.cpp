@@ -109,9 +109,9 @@ TEST_F(FirebirdDbTest, ParameterLinesAreSetAndReplaced) {
     c.setPassword("two");
     c.setCharacterSet("WIN1254");
     c.setRoleName("RDB$ADMIN");
-    EXPECT_EQ(c.params(), (std::vector<std::string>{"user_name=SYSDBA", "password=two",
-                                                     "lc_ctype=WIN1254",
-                                                     "sql_role_name=RDB$ADMIN"}));
+    EXPECT_EQ(c.params(),
+              (std::vector<std::string>{"user_name=SYSDBA", "password=two", "lc_ctype=WIN1254",
+                                        "sql_role_name=RDB$ADMIN"}));
     EXPECT_EQ(c.param("password"), "two");
     EXPECT_EQ(c.param("PASSWORD"), "two");
     EXPECT_EQ(c.param("nothing"), "");
@@ -143,9 +143,10 @@ TEST_F(FirebirdDbTest, CreateDatabaseStaysAttachedAndDropRemovesTheFile) {
     t.setDefaultDatabase(&c);
     t.start();
     EXPECT_EQ(valueText(runQuery(c, t, "SELECT MON$PAGE_SIZE FROM MON$DATABASE")[0][0]), "4096");
-    EXPECT_EQ(common::trim(runQuery(c, t, "SELECT RDB$CHARACTER_SET_NAME FROM RDB$DATABASE")[0][0]
-                               .asText8()),
-              "WIN1254");
+    EXPECT_EQ(
+        common::trim(
+            runQuery(c, t, "SELECT RDB$CHARACTER_SET_NAME FROM RDB$DATABASE")[0][0].asText8()),
+        "WIN1254");
     c.dropDatabase();
     EXPECT_FALSE(c.connected());
     EXPECT_FALSE(t.inTransaction());
@@ -205,10 +206,10 @@ TEST_F(FirebirdDbTest, PerTableCountsAreIdEqualsCountLines) {
     commit();
     for (int i = 1; i <= 5; ++i) exec("INSERT INTO T VALUES (" + std::to_string(i) + ")");
     commit();
-    query("SELECT * FROM T");                  // sequential reads of T
-    query("SELECT * FROM T WHERE A = 3");      // an indexed read of T
-    const std::string tableId =
-        valueText(scalar("SELECT RDB$RELATION_ID FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'T'"));
+    query("SELECT * FROM T");              // sequential reads of T
+    query("SELECT * FROM T WHERE A = 3");  // an indexed read of T
+    const std::string tableId = valueText(
+        scalar("SELECT RDB$RELATION_ID FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'T'"));
     const std::regex line("[0-9]+=[0-9]+");
     auto countOf = [&](DbInfoItem item) {
         int64_t n = -1;
@@ -230,7 +231,7 @@ TEST_F(FirebirdDbTest, InformationItemsNeedAConnection) {
 
 // Restores the client library's file name after a test changed it.
 class ClientLibraryName {
-public:
+  public:
     ClientLibraryName() = default;
     ~ClientLibraryName() { DbConnection::setClientLibraryName(""); }
 };

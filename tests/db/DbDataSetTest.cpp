@@ -1,9 +1,8 @@
 // DbDataSet: open, fields, rows fetched on demand, non-select statements,
 // and the empty-query error.
-#include "db/DbDataSet.h"
-
 #include <gtest/gtest.h>
 
+#include "db/DbDataSet.h"
 #include "support/FirebirdTestDb.h"
 
 namespace sqlc::db {
@@ -13,7 +12,7 @@ using common::Value;
 using testsupport::valueText;
 
 class DbDataSetTest : public FirebirdDbTest {
-protected:
+  protected:
     void SetUp() override {
         FirebirdDbTest::SetUp();
         if (HasFatalFailure()) return;

@@ -13,7 +13,7 @@ using testsupport::cp;
 using testsupport::valueText;
 
 class DbStatementTest : public FirebirdDbTest {
-protected:
+  protected:
     void SetUp() override {
         FirebirdDbTest::SetUp();
         if (HasFatalFailure()) return;
@@ -138,8 +138,8 @@ TEST_F(DbStatementTest, ParametersOfEveryValueKind) {
     st_.setParam(2, Value(2.5));
     st_.setParam(3, Value(common::Decimal{-123456, 2}));
     st_.setParam(4, Value(common::Currency{12345678}));
-    st_.setParam(5, Value(common::Date{45351.0}));   // 2024-02-29
-    st_.setParam(6, Value(common::Date{0.75}));      // 18:00
+    st_.setParam(5, Value(common::Date{45351.0}));  // 2024-02-29
+    st_.setParam(6, Value(common::Date{0.75}));     // 18:00
     st_.setParam(7, Value(common::TimeStamp{2023, 1, 15, 8, 30, 5, 1234}));
     st_.setParam(8, Value(true));
     st_.setParam(9, Value("42"));

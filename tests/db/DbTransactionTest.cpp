@@ -14,7 +14,7 @@ using testsupport::runQuery;
 using testsupport::valueText;
 
 class DbTransactionTest : public FirebirdDbTest {
-protected:
+  protected:
     void SetUp() override {
         FirebirdDbTest::SetUp();
         if (HasFatalFailure()) return;

@@ -1,7 +1,7 @@
 // Named parameter recognition: ":name" outside quotes and comments.
-#include "db/SqlParams.h"
-
 #include <gtest/gtest.h>
+
+#include "db/SqlParams.h"
 
 namespace sqlc::db {
 namespace {

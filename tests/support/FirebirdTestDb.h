@@ -139,21 +139,31 @@ inline std::string dateText(common::Date date) {
 inline std::string valueText(const common::Value& v) {
     using K = common::Value::Kind;
     switch (v.kind()) {
-        case K::Null: return "<null>";
-        case K::Empty: return "<empty>";
-        case K::Int32: return std::to_string(v.asInt32());
-        case K::Int64: return std::to_string(v.asInt64());
+        case K::Null:
+            return "<null>";
+        case K::Empty:
+            return "<empty>";
+        case K::Int32:
+            return std::to_string(v.asInt32());
+        case K::Int64:
+            return std::to_string(v.asInt64());
         case K::Double: {
             char buf[64];
             auto r = std::to_chars(buf, buf + sizeof buf, v.asDouble());
             return std::string(buf, r.ptr);
         }
-        case K::Currency: return detail::fixedPoint(v.get<common::Currency>().scaled, 4);
-        case K::Date: return dateText(v.get<common::Date>());
-        case K::Text8: return v.asText8();
-        case K::Text16: return common::fromUtf16(v.asText16());
-        case K::Bool: return v.asBool() ? "true" : "false";
-        case K::TimeStamp: return dateText(v.get<common::TimeStamp>().toDate());
+        case K::Currency:
+            return detail::fixedPoint(v.get<common::Currency>().scaled, 4);
+        case K::Date:
+            return dateText(v.get<common::Date>());
+        case K::Text8:
+            return v.asText8();
+        case K::Text16:
+            return common::fromUtf16(v.asText16());
+        case K::Bool:
+            return v.asBool() ? "true" : "false";
+        case K::TimeStamp:
+            return dateText(v.get<common::TimeStamp>().toDate());
         case K::Decimal: {
             const auto& d = v.get<common::Decimal>();
             return detail::fixedPoint(d.unscaled, d.scale);
@@ -194,7 +204,7 @@ inline Rows runQuery(db::DbConnection& db, db::DbTransaction& tr, const std::str
 }
 
 class FirebirdDbTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         try {
             folder_ = makeTempFolder();
@@ -246,8 +256,9 @@ protected:
         for (const auto& row : query(sql)) {
             std::vector<std::string> r;
             for (const auto& v : row) {
-                r.push_back(v.kind() == common::Value::Kind::Text8 ? common::cp1254ToUtf8(v.asText8())
-                                                                   : valueText(v));
+                r.push_back(v.kind() == common::Value::Kind::Text8
+                                ? common::cp1254ToUtf8(v.asText8())
+                                : valueText(v));
             }
             out.push_back(std::move(r));
         }
@@ -259,7 +270,7 @@ protected:
         return rows.empty() || rows[0].empty() ? common::Value::null() : rows[0][0];
     }
 
-private:
+  private:
     std::filesystem::path folder_;
     std::string path_;
     db::DbConnection db_{"TestDb"};
