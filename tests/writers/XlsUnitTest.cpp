@@ -184,6 +184,26 @@ INSTANTIATE_TEST_SUITE_P(
         BoundaryCase{"FitsExactly", 4086, {8192}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(XlsSharedStringTable, ExtSstPointsAtBucketStarts) {
+    XlsSharedStringTable t;
+    for (int i = 0; i < 20; ++i) t.add(std::u16string(1000, char16_t(u'a' + i)));
+    const auto recs = writeStrings(t);
+    // Each string takes 2,003 bytes. SST and the first three CONTINUE records
+    // fill to 8,191 bytes; string 16 starts in the third CONTINUE record at data
+    // offset 7,486: stream offset 3 × 8,195 + 4 + 7,486 = 32,075, record offset 7,490.
+    EXPECT_EQ(recordLengths(recs, BiffRecords::kSst), std::vector<size_t>{8191});
+    const auto cont = recordLengths(recs, BiffRecords::kContinue);
+    ASSERT_GE(cont.size(), 3u);
+    EXPECT_EQ(std::vector<size_t>(cont.begin(), cont.begin() + 3),
+              (std::vector<size_t>{8191, 8191, 8191}));
+    ASSERT_EQ(recs.back().id, BiffRecords::kExtSst);
+    EXPECT_EQ(test::toHex(recs.back().body),
+              "10 00 0C 00 00 00 0C 00 00 00 4B 7D 00 00 42 1D 00 00");
+    const auto strings = readStrings(recs);
+    ASSERT_EQ(strings.size(), 20u);
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(strings[i], std::u16string(1000, char16_t(u'a' + i)));
+}
+
 TEST(XlsSharedStringTable, CutsAt32767Characters) {
     XlsSharedStringTable t;
     std::u16string s;
