@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -36,6 +37,17 @@ namespace {
 namespace fs = std::filesystem;
 using namespace sqlc;
 using Clock = std::chrono::steady_clock;
+
+// Wall-clock and processor seconds (user + system) of one run.
+struct Times {
+    double wall = 0;
+    double cpu = 0;
+};
+
+double cpuSeconds(const rusage& r) {
+    return r.ru_utime.tv_sec + r.ru_utime.tv_usec / 1e6 + r.ru_stime.tv_sec +
+           r.ru_stime.tv_usec / 1e6;
+}
 
 std::string user() {
     const char* u = std::getenv("ISC_USER");
@@ -154,7 +166,9 @@ std::string ddlScript(int tables, int procedures) {
     return s;
 }
 
-double ours(const std::string& scriptFile, const std::string& dbPath) {
+Times ours(const std::string& scriptFile, const std::string& dbPath) {
+    rusage r0{}, r1{};
+    getrusage(RUSAGE_SELF, &r0);
     const auto t0 = Clock::now();
     db::DbConnection database("Form1.PasswordDatabase");
     configure(database, dbPath);
@@ -179,10 +193,14 @@ double ours(const std::string& scriptFile, const std::string& dbPath) {
         if (transaction.inTransaction()) transaction.commitRetaining();
         database.close();
     }
-    return std::chrono::duration<double>(Clock::now() - t0).count();
+    Times t;
+    t.wall = std::chrono::duration<double>(Clock::now() - t0).count();
+    getrusage(RUSAGE_SELF, &r1);
+    t.cpu = cpuSeconds(r1) - cpuSeconds(r0);
+    return t;
 }
 
-double isql(const std::string& scriptFile, const std::string& dbPath, const std::string& errFile) {
+Times isql(const std::string& scriptFile, const std::string& dbPath, const std::string& errFile) {
     const std::string u = user(), p = password();
     std::vector<std::string> args{"isql-fb", "-q",   "-ch",      "WIN1254", "-user", u,
                                   "-password", p,    "-i",       scriptFile, dbPath};
@@ -200,8 +218,11 @@ double isql(const std::string& scriptFile, const std::string& dbPath, const std:
         std::exit(1);
     }
     int status = 0;
-    waitpid(pid, &status, 0);
-    const double t = std::chrono::duration<double>(Clock::now() - t0).count();
+    rusage ru{};
+    wait4(pid, &status, 0, &ru);
+    Times t;
+    t.wall = std::chrono::duration<double>(Clock::now() - t0).count();
+    t.cpu = cpuSeconds(ru);
     posix_spawn_file_actions_destroy(&fa);
     std::ifstream err(errFile);
     std::stringstream e;
@@ -245,29 +266,35 @@ int main(int argc, char** argv) {
                 "each run, forced writes %s\n",
                 inserts, tables, tables, procedures, rounds, gForcedWrites ? "on" : "off");
     for (const Scenario& s : scenarios) {
-        std::vector<double> a, b;
+        std::vector<double> wa, wb, ca, cb;
         std::string countOurs, countIsql;
         for (int r = 0; r < rounds; ++r) {
             const std::string oursDb = (dir / "ours.fdb").string();
             const std::string isqlDb = (dir / "isql.fdb").string();
             freshDatabase(oursDb, s.withTable);
-            a.push_back(ours(s.file, oursDb));
+            const Times a = ours(s.file, oursDb);
             countOurs = scalar(oursDb, s.check);
             freshDatabase(isqlDb, s.withTable);
-            b.push_back(isql(s.file, isqlDb, (dir / "isql.err").string()));
+            const Times b = isql(s.file, isqlDb, (dir / "isql.err").string());
             countIsql = scalar(isqlDb, s.check);
             if (countOurs != countIsql) {
                 std::fprintf(stderr, "%s: the databases differ (%s against %s)\n", s.name,
                              countOurs.c_str(), countIsql.c_str());
                 return 1;
             }
+            wa.push_back(a.wall);
+            wb.push_back(b.wall);
+            ca.push_back(a.cpu);
+            cb.push_back(b.cpu);
         }
-        std::sort(a.begin(), a.end());
-        std::sort(b.begin(), b.end());
-        const double ma = a[a.size() / 2], mb = b[b.size() / 2];
-        std::printf("%-8s ours %7.2f s  isql-fb %7.2f s  ratio ours/isql %.2f  (median; best %.2f "
-                    "/ %.2f; count %s)\n",
-                    s.name, ma, mb, ma / mb, a.front(), b.front(), countOurs.c_str());
+        auto median = [](std::vector<double> v) {
+            std::sort(v.begin(), v.end());
+            return v[v.size() / 2];
+        };
+        const double mwa = median(wa), mwb = median(wb), mca = median(ca), mcb = median(cb);
+        std::printf("%-8s wall: ours %7.2f s  isql-fb %7.2f s  ratio %.2f | cpu: ours %7.2f s  "
+                    "isql-fb %7.2f s  ratio %.2f  (medians; count %s)\n",
+                    s.name, mwa, mwb, mwa / mwb, mca, mcb, mca / mcb, countOurs.c_str());
     }
     fs::remove_all(dir);
     return 0;
