@@ -4,7 +4,10 @@
 // same size.
 //
 // Usage: bench_export [folder] [rows] [format: txt, html or xml; all when omitted]
+// Each format runs in a process of its own (forked after the grid is
+// prepared), so that its peak memory is its own.
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -154,6 +157,13 @@ int main(int argc, char** argv) {
     };
     for (const Format& format : formats) {
         if (!only.empty() && only != format.name) continue;
+        std::fflush(stdout);
+        const pid_t child = ::fork();
+        if (child > 0) {
+            int status = 0;
+            ::waitpid(child, &status, 0);
+            continue;
+        }
         const std::string file = folder + "/bench_export." + format.name;
         resetPeak();
         const long before = statusKb("VmRSS:");
@@ -169,8 +179,10 @@ int main(int argc, char** argv) {
                     time / raw, static_cast<double>(peak - before) / 1024.0, extra);
         std::filesystem::remove(file);
         std::filesystem::remove(folder + "/bench_export.raw");
+        std::filesystem::remove(folder + "/bench_export.xsl");
+        std::fflush(stdout);
+        if (child == 0) ::_exit(0);
     }
-    std::filesystem::remove(folder + "/bench_export.xsl");
     std::printf("* peak memory growth during the export less the cell texts, per cell\n");
     return 0;
 }

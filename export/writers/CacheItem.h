@@ -2,7 +2,8 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
+
+#include "export/writers/CellDataArena.h"
 
 namespace sqlc::writers {
 
@@ -19,7 +20,7 @@ enum CellDataKind : uint8_t {
 // A cell's nested table, when it has one, is kept beside the matrix (see
 // CellTableWriter::nestedCache), so that the many plain cells stay small.
 struct CacheItem {
-    std::string data;                        // the value's bytes; empty when there is none
+    CellDataArena::Ref data;  // the value's bytes in the table's arena; size 0: none
     int32_t styleIndex = -1;                 // index into the style cache; negative: base style
     int32_t colSpan = 1;
     int32_t rowSpan = 1;
@@ -28,8 +29,8 @@ struct CacheItem {
     bool merged = false;   // top-left cell of an area set by mergeCells or applyStyleToArea
     bool hasCache = false;  // a nested table is placed in this cell
 
-    int32_t dataSize() const { return static_cast<int32_t>(data.size()); }
-    bool hasData() const { return !data.empty(); }
+    int32_t dataSize() const { return static_cast<int32_t>(data.size); }
+    bool hasData() const { return data.size > 0; }
 };
 
 }  // namespace sqlc::writers

@@ -33,7 +33,7 @@ std::string int32Bytes(uint32_t v) {
     return out;
 }
 
-uint32_t readInt32(const std::string& data, size_t at) {
+uint32_t readInt32(std::string_view data, size_t at) {
     uint32_t v = 0;
     for (int i = 0; i < 4; ++i) {
         v |= static_cast<uint32_t>(static_cast<unsigned char>(data[at + static_cast<size_t>(i)]))
@@ -53,6 +53,7 @@ CellTableProvider::CellTableProvider(const std::string& fileName)
 
 CellTableProvider::~CellTableProvider() {
     cells_.clear();
+    data_.clear();
     styles_->release();
     if (--liveWriters() == 0) pictureCounter() = 0;
 }
@@ -98,11 +99,11 @@ ExportCellStyle CellTableProvider::styleByIndex(int index) {
 
 int CellTableProvider::addStyle(ExportCellStyle& style) { return styles_->add(style); }
 
-void CellTableProvider::putData(int col, int row, CellDataKind kind, std::string bytes) {
+void CellTableProvider::putData(int col, int row, CellDataKind kind, std::string_view bytes) {
     checkCell(col, row);
     CacheItem& cell = itemAt(col, row);
     cell.dataKind = kind;
-    cell.data = std::move(bytes);
+    cell.data = data_.store(bytes);
 }
 
 void CellTableProvider::putFloat(int col, int row, double value) {
@@ -190,6 +191,7 @@ void CellTableProvider::setTableSize(int colCount, int rowCount, bool gridLines)
         throw ExportDataError(std::string(messages::kInvalidTableSize));
     }
     cells_.clear();
+    data_.clear();
     cells_.resize(static_cast<size_t>(colCount) * static_cast<size_t>(rowCount));
     colCount_ = colCount;
     rowCount_ = rowCount;
@@ -223,34 +225,35 @@ void CellTableProvider::putGraphic(int col, int row, const exports::ExportPictur
 
 std::string CellTableProvider::cellText(const CacheItem& item) const {
     if (item.hasCache || !item.hasData()) return {};
+    const std::string_view data = dataOf(item);
     switch (item.dataKind) {
-        case kDataText: return item.data;
+        case kDataText: return std::string(data);
         case kDataWideText: {
             std::u16string wide;
-            wide.reserve(item.data.size() / 2);
-            for (size_t i = 0; i + 1 < item.data.size(); i += 2) {
-                wide += static_cast<char16_t>(static_cast<unsigned char>(item.data[i]) |
-                                              (static_cast<unsigned char>(item.data[i + 1]) << 8));
+            wide.reserve(data.size() / 2);
+            for (size_t i = 0; i + 1 < data.size(); i += 2) {
+                wide += static_cast<char16_t>(static_cast<unsigned char>(data[i]) |
+                                              (static_cast<unsigned char>(data[i + 1]) << 8));
             }
             return common::fromUtf16(wide);
         }
         case kDataFloat: {
-            const uint64_t bits = readInt32(item.data, 0) |
-                                  (static_cast<uint64_t>(readInt32(item.data, 4)) << 32);
+            const uint64_t bits = readInt32(data, 0) |
+                                  (static_cast<uint64_t>(readInt32(data, 4)) << 32);
             double value;
             std::memcpy(&value, &bits, sizeof value);
             return formatGeneral(value);
         }
         case kDataInteger:
-            return std::to_string(static_cast<int32_t>(readInt32(item.data, 0)));
+            return std::to_string(static_cast<int32_t>(readInt32(data, 0)));
         default: return {};
     }
 }
 
-PicturePackage unpackPicture(const std::string& data) {
+PicturePackage unpackPicture(std::string_view data) {
     if (data.size() < 4) return {};
     const size_t length = std::min<size_t>(readInt32(data, 0), data.size() - 4);
-    return PicturePackage{data.substr(4, length), data.substr(4 + length)};
+    return PicturePackage{std::string(data.substr(4, length)), std::string(data.substr(4 + length))};
 }
 
 }  // namespace sqlc::writers

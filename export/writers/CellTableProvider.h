@@ -41,6 +41,8 @@ public:
     int colCount() const { return colCount_; }
     int rowCount() const { return rowCount_; }
     const CacheItem& item(int col, int row) const;
+    // The bytes of a cell's value.
+    std::string_view dataOf(const CacheItem& item) const { return data_.view(item.data); }
     int colWidth(int col) const { return colWidths_[static_cast<size_t>(col)]; }
     int rowHeight(int row) const { return rowHeights_[static_cast<size_t>(row)]; }
     const exports::ExportCellStyle& baseStyle() const { return baseStyle_; }
@@ -60,12 +62,13 @@ public:
 protected:
     CacheItem& itemAt(int col, int row);
     void checkCell(int col, int row) const;
-    void putData(int col, int row, CellDataKind kind, std::string bytes);
+    void putData(int col, int row, CellDataKind kind, std::string_view bytes);
 
 private:
     int colCount_ = 0;
     int rowCount_ = 0;
     std::vector<CacheItem> cells_;  // row by row, as tables are filled and written
+    CellDataArena data_;
     std::vector<int> colWidths_;
     std::vector<int> rowHeights_;
     exports::ExportCellStyle baseStyle_;
@@ -77,6 +80,6 @@ struct PicturePackage {
     std::string fileName;  // UTF-8 path of the picture file
     std::string bytes;
 };
-PicturePackage unpackPicture(const std::string& data);
+PicturePackage unpackPicture(std::string_view data);
 
 }  // namespace sqlc::writers

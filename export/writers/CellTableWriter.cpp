@@ -46,7 +46,7 @@ void CellTableWriter::setTableSize(int colCount, int rowCount, bool gridLines) {
 }
 
 std::string CellTableWriter::writePictureFile(const CacheItem& item) const {
-    const PicturePackage picture = unpackPicture(item.data);
+    const PicturePackage picture = unpackPicture(dataOf(item));
     const size_t slash = picture.fileName.rfind('/');
     if (slash != std::string::npos) {
         const std::string folder = picture.fileName.substr(0, slash);

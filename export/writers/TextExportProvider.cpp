@@ -37,7 +37,7 @@ void TextExportProvider::save() {
 static std::string_view textOfCell(const CellTableProvider& table, const CacheItem& item,
                                    std::string& scratch) {
     if (item.dataKind == kDataPicture || item.hasCache) return {};
-    if (item.dataKind == kDataText) return item.data;
+    if (item.dataKind == kDataText) return table.dataOf(item);
     scratch = table.cellText(item);
     return scratch;
 }

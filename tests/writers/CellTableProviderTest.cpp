@@ -89,23 +89,23 @@ TEST_F(CellTable, ValuesAreStoredWithTheirKindAndBytes) {
     table.setTableSize(2, 3, false);
     table.putText(0, 0, "abc");
     EXPECT_EQ(table.item(0, 0).dataKind, kDataText);
-    EXPECT_EQ(table.item(0, 0).data, "abc");
+    EXPECT_EQ(table.dataOf(table.item(0, 0)), "abc");
     table.putText(0, 0, "");
     EXPECT_EQ(table.item(0, 0).dataKind, kDataText);
     EXPECT_FALSE(table.item(0, 0).hasData());
     table.putWideText(1, 0, u"\u015Fa");
     EXPECT_EQ(table.item(1, 0).dataKind, kDataWideText);
-    EXPECT_EQ(table.item(1, 0).data, std::string("\x5F\x01" "a\0", 4));
+    EXPECT_EQ(table.dataOf(table.item(1, 0)), std::string("\x5F\x01" "a\0", 4));
     EXPECT_EQ(table.item(1, 0).dataSize(), 4);
     table.putInteger(0, 1, -2);
-    EXPECT_EQ(table.item(0, 1).data, "\xFE\xFF\xFF\xFF");
+    EXPECT_EQ(table.dataOf(table.item(0, 1)), "\xFE\xFF\xFF\xFF");
     table.putFloat(1, 1, 1.5);
-    EXPECT_EQ(table.item(1, 1).data, std::string("\0\0\0\0\0\0\xF8\x3F", 8));
+    EXPECT_EQ(table.dataOf(table.item(1, 1)), std::string("\0\0\0\0\0\0\xF8\x3F", 8));
     table.putValue(0, 2, sqlc::common::Value::null());
     EXPECT_EQ(table.item(0, 2).dataKind, kDataText);
     EXPECT_FALSE(table.item(0, 2).hasData());
     table.putValue(1, 2, sqlc::common::Value(int32_t{42}));
-    EXPECT_EQ(table.item(1, 2).data, "42");
+    EXPECT_EQ(table.dataOf(table.item(1, 2)), "42");
 
     EXPECT_EQ(table.cellText(table.item(1, 0)), "\xFE" "a");
     EXPECT_EQ(table.cellText(table.item(0, 1)), "-2");
@@ -216,12 +216,12 @@ TEST(CellTableLife, WritersShareTheirFilesCacheAndCountPictures) {
             EXPECT_TRUE(first.canStoreGraphics());
         }
         first.putGraphic(0, 1, ExportPicture{"BM", "bmp"});
-        const PicturePackage p0 = unpackPicture(first.item(0, 0).data);
+        const PicturePackage p0 = unpackPicture(first.dataOf(first.item(0, 0)));
         EXPECT_EQ(p0.fileName, "/tmp/life/list.images/list_0.png");
         EXPECT_EQ(p0.bytes, "PNGDATA");
-        EXPECT_EQ(first.item(0, 0).data.substr(0, 4), std::string("\x20\0\0\0", 4));
+        EXPECT_EQ(first.dataOf(first.item(0, 0)).substr(0, 4), std::string("\x20\0\0\0", 4));
         EXPECT_EQ(first.item(0, 0).dataKind, kDataPicture);
-        EXPECT_EQ(unpackPicture(first.item(0, 1).data).fileName, "/tmp/life/list.images/list_1.bmp");
+        EXPECT_EQ(unpackPicture(first.dataOf(first.item(0, 1))).fileName, "/tmp/life/list.images/list_1.bmp");
         EXPECT_EQ(CellTableProvider::nextPictureNumber(), 2);
     }
     EXPECT_EQ(CellTableProvider::writerCount(), 0);
