@@ -16,8 +16,9 @@ def ole_check(path, size):
     ole = olefile.OleFileIO(path)
     print("streams", ",".join("/".join(e) for e in ole.listdir()))
     data = ole.openstream("Workbook").read()
-    bad = next((i for i, b in enumerate(data) if b != (i * 7 + 3) & 0xFF), None)
-    print("workbook", len(data), "ok" if bad is None and len(data) == size else "bad at %s" % bad)
+    period = bytes((i * 7 + 3) & 0xFF for i in range(256))
+    expected = (period * (size // 256 + 1))[:size]
+    print("workbook", len(data), "ok" if data == expected else "bad")
 
 
 def rgb(book, index):

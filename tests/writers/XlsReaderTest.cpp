@@ -181,6 +181,26 @@ TEST_F(XlsReaderTest, ValuesFormatsTextsWidthsMergesAndColours) {
     }
 }
 
+TEST_F(XlsReaderTest, MergedRangesAcrossTwoRecords) {
+    for (int ranges : {1025}) {
+        const std::string path = dir_.file("birlesik" + std::to_string(ranges) + ".xls");
+        {
+            XlsExportProvider p(path);
+            p.setBaseStyle(exports::defaultCellStyle());
+            p.setTableSize(2, 2 * ranges, false);
+            for (int i = 0; i < ranges; ++i) p.applyStyleToArea(0, 2 * i, 2, 2, 0);
+            p.save();
+        }
+        const ReadBack rb = readBack("cells", path, 3);
+        int merged = 0;
+        for (const auto& [key, rest] : rb.facts) merged += key.rfind("merged ", 0) == 0;
+        EXPECT_EQ(merged, ranges);
+        EXPECT_TRUE(rb.facts.count("merged " + std::to_string(2 * ranges - 2) + " " +
+                                   std::to_string(2 * ranges) + " 0 2"))
+            << "the last range";
+    }
+}
+
 TEST_F(XlsReaderTest, FullSheetOf65536Rows) {
     const std::string path = dir_.file("buyuk.xls");
     {
