@@ -5,6 +5,7 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
@@ -16,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "app/ButtonPictures.h"
+#include "app/CheckBoxDelegate.h"
 #include "app/FileNameEdit.h"
 #include "app/GridViewAdapter.h"
 #include "app/Panel.h"
@@ -156,7 +158,11 @@ void MainWindow::buildWidgets() {
     grid1_->horizontalHeader()->setSectionsMovable(true);
     grid1_->horizontalHeader()->setHighlightSections(false);
     grid1_->verticalHeader()->hide();
+    // One text line per row, as a data grid shows it.
+    grid1_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid1_->verticalHeader()->setDefaultSectionSize(QFontMetrics(font()).height() + 6);
     grid1_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid1_->setItemDelegate(new CheckBoxDelegate(grid1_));
     grid1_->setShowGrid(true);
     model_ = new ResultModel(session_->fQuery(), core::DisplayFormat(systemLocaleTexts()),
                              [this](const std::string& name) { return isComponentName(name); });
