@@ -119,7 +119,7 @@ const exports::ProviderClass& XlsExportProvider::providerClass() {
 }
 
 void XlsExportProvider::setScreenFactor(double factor) {
-    gScreenFactor = factor < 1.0 ? 1.0 : factor;
+    gScreenFactor = factor >= 1.0 ? factor : 1.0;  // also for a factor that is not a number
 }
 
 double XlsExportProvider::screenFactor() { return gScreenFactor; }
