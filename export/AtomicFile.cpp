@@ -28,7 +28,8 @@ mode_t finalMode(const std::string& target) {
 
 AtomicFile::AtomicFile(const std::string& target) : target_(target) {
     const size_t slash = target.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    const std::string folder =
+        slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
     const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
     std::string pattern = folder + "." + base + ".tmp-XXXXXX";
     std::vector<char> buf(pattern.begin(), pattern.end());

@@ -11,7 +11,7 @@ namespace sqlc::exports {
 
 // The temporary file could not be created (folder missing or not writable).
 class FileCreateError : public std::system_error {
-public:
+  public:
     FileCreateError(int error, const std::string& message)
         : std::system_error(error, std::generic_category(), message) {}
 };
@@ -20,7 +20,7 @@ public:
 // Destroying it without commit() removes the temporary file. For several files
 // that belong together: write all, finish() each, then commit() each.
 class AtomicFile {
-public:
+  public:
     // target: the final name in UTF-8. Creates the temporary file at once;
     // FileCreateError ("Cannot create file \"<target>\"") when it cannot.
     explicit AtomicFile(const std::string& target);
@@ -38,7 +38,7 @@ public:
     const std::string& target() const { return target_; }
     const std::string& tempName() const { return tempName_; }
 
-private:
+  private:
     void flushBuffer();
     void discard();
 

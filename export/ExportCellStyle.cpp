@@ -8,7 +8,7 @@ namespace {
 
 // Appends little-endian values to a fixed block.
 class BlockWriter {
-public:
+  public:
     explicit BlockWriter(StyleBlock& block) : block_(block) {}
     void byte(uint8_t b) { block_[pos_++] = b; }
     void int32(int32_t v) {
@@ -17,7 +17,7 @@ public:
     }
     size_t position() const { return pos_; }
 
-private:
+  private:
     StyleBlock& block_;
     size_t pos_ = 0;
 };
@@ -88,8 +88,7 @@ std::string fontNameOf(const ExportCellStyle& style) {
     return std::string(style.fontName.begin(), end);
 }
 
-void initDefaultCellStyle(int32_t windowColor, int32_t buttonTextColor,
-                          int32_t buttonShadowColor) {
+void initDefaultCellStyle(int32_t windowColor, int32_t buttonTextColor, int32_t buttonShadowColor) {
     defaultStyleSlot() = makeDefault(windowColor, buttonTextColor, buttonShadowColor);
 }
 

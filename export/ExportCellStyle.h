@@ -15,7 +15,12 @@ namespace sqlc::exports {
 enum class ExportAlignment : uint8_t { Left = 0, Center = 1, Right = 2 };
 
 // Index of a border in ExportCellStyle::borders.
-enum ExportBorderSide : int { kBorderLeft = 0, kBorderTop = 1, kBorderRight = 2, kBorderBottom = 3 };
+enum ExportBorderSide : int {
+    kBorderLeft = 0,
+    kBorderTop = 1,
+    kBorderRight = 2,
+    kBorderBottom = 3
+};
 
 // Bits of ExportCellStyle::fontStyle.
 inline constexpr uint8_t kFontBold = 1;
@@ -40,8 +45,8 @@ struct ExportCellStyle {
     std::array<char, kFontNameSize> fontName{};         // 8-bit, zero-terminated, max 32 chars
     uint8_t fontStyle = 0;                              // kFontBold | kFontItalic | ...
     int32_t fontColor = 0;
-    int32_t fontSize = 0;     // points
-    int32_t fontCharset = 0;  // Windows character set number (0 ANSI, 162 Turkish)
+    int32_t fontSize = 0;                   // points
+    int32_t fontCharset = 0;                // Windows character set number (0 ANSI, 162 Turkish)
     std::array<ExportBorder, 4> borders{};  // left, top, right, bottom
     uint8_t brushStyle = 0;                 // 0 clear, 1 solid fill
     int32_t backColor = 0;
@@ -74,8 +79,7 @@ constexpr int32_t rgbColor(uint8_t r, uint8_t g, uint8_t b) {
 
 // Builds the process-wide default style from the system colours read once at
 // start-up by the front end (window, button text, button shadow; 0x00BBGGRR).
-void initDefaultCellStyle(int32_t windowColor, int32_t buttonTextColor,
-                          int32_t buttonShadowColor);
+void initDefaultCellStyle(int32_t windowColor, int32_t buttonTextColor, int32_t buttonShadowColor);
 
 // The default style: centred, Tahoma 8, charset 0, all four borders drawn with
 // width 1 in the button-shadow colour, solid fill in the window colour. Until

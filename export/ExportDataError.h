@@ -7,7 +7,7 @@
 namespace sqlc::exports {
 
 class ExportDataError : public std::runtime_error {
-public:
+  public:
     explicit ExportDataError(const std::string& message) : std::runtime_error(message) {}
 };
 

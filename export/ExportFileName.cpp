@@ -13,9 +13,7 @@ std::u16string fileNameToUtf16(std::string_view name) {
 
 std::string fileNameToDisk(std::u16string_view name) { return common::utf16ToUtf8(name); }
 
-std::string fileNameToUtf8(std::string_view name) {
-    return fileNameToDisk(fileNameToUtf16(name));
-}
+std::string fileNameToUtf8(std::string_view name) { return fileNameToDisk(fileNameToUtf16(name)); }
 
 std::string replaceExtension(const std::string& name, const std::string& extension) {
     if (extension.empty()) return name;

@@ -17,7 +17,7 @@ struct ExportMapItem {
 using ExportMapLine = std::vector<ExportMapItem>;
 
 class ExportMap {
-public:
+  public:
     // Makes p (pixels; negative counts as 0) a column boundary, splitting the
     // column it falls into or appending a column beyond the last.
     void addBoundary(int p);
@@ -37,7 +37,7 @@ public:
     int columnCount() const { return static_cast<int>(widths_.size()); }
     const std::vector<ExportMapLine>& lines() const { return lines_; }
 
-private:
+  private:
     std::vector<int> widths_;
     std::vector<ExportMapLine> lines_;
 };

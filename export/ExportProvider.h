@@ -22,7 +22,7 @@ struct ExportPicture {
 // finds it with dynamic_cast<ExportDelimiters*>(provider) and calls
 // addDelimiter once per string: separator, begin string, end string.
 class ExportDelimiters {
-public:
+  public:
     virtual ~ExportDelimiters() = default;
     virtual void addDelimiter(const std::string& text) = 0;
 };
@@ -30,7 +30,7 @@ public:
 // The twenty operations in contract order. A row span is a number of rows, a
 // column span a number of columns. Texts are 8-bit in code page 1254.
 class ExportProvider {
-public:
+  public:
     virtual ~ExportProvider() = default;
 
     // 1. Write the whole table to the provider's file.
@@ -54,8 +54,7 @@ public:
     // 11. addStyle followed by applyStyleIndex.
     virtual void applyStyle(int col, int row, ExportCellStyle& style) = 0;
     // 12. applyStyleIndex on the cell, then mergeCells over the spans.
-    virtual void applyStyleToArea(int col, int row, int rowSpan, int colSpan,
-                                  int styleIndex) = 0;
+    virtual void applyStyleToArea(int col, int row, int rowSpan, int colSpan, int styleIndex) = 0;
     // 13. The cell becomes the top-left cell of a merged block.
     virtual void mergeCells(int col, int row, int rowSpan, int colSpan) = 0;
     // 14. Store a typed value; each writer decides how it represents it.

@@ -8,7 +8,7 @@
 namespace sqlc::exports {
 
 class ExportProviderBase : public ExportProvider {
-public:
+  public:
     // fileName: UTF-8 (or code page 1254 when not valid UTF-8), see ExportFileName.h.
     // Folder separators stay "/", the separator of this platform.
     explicit ExportProviderBase(const std::string& fileName);
@@ -21,7 +21,7 @@ public:
     // The file name in UTF-8, as opened on disk and as the style cache key.
     std::string diskFileName() const;
 
-private:
+  private:
     std::u16string fileName_;
 };
 

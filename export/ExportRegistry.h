@@ -27,7 +27,7 @@ struct ProviderClass {
 };
 
 class ExportRegistry {
-public:
+  public:
     // Refuses (false) a missing class, one already registered, and one whose
     // kind a registered class has; otherwise appends it and returns true.
     static bool registerProvider(const ProviderClass* providerClass);

@@ -10,10 +10,10 @@
 
 namespace sqlc::exports {
 
-void saveGridWithProvider(const std::string& fileName, int kind, GridViewSource* grid,
-                          bool expand, bool saveAll, bool useNativeFormat,
-                          const std::string& separator, const std::string& beginString,
-                          const std::string& endString, const std::string& fileExt) {
+void saveGridWithProvider(const std::string& fileName, int kind, GridViewSource* grid, bool expand,
+                          bool saveAll, bool useNativeFormat, const std::string& separator,
+                          const std::string& beginString, const std::string& endString,
+                          const std::string& fileExt) {
     if (grid == nullptr) return;
     const std::string target = fileNameToUtf8(replaceExtension(fileName, fileExt));
     if (!grid->hasActiveLevel()) throw GridExportError(std::string(messages::kNoActiveLevel));

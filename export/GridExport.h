@@ -32,9 +32,9 @@ void saveGridAsText(const std::string& fileName, GridViewSource* grid, bool expa
                     const std::string& endString, const std::string& fileExt = "txt");
 
 // The common routine behind the four entry points; kind as in ExportRegistry.h.
-void saveGridWithProvider(const std::string& fileName, int kind, GridViewSource* grid,
-                          bool expand, bool saveAll, bool useNativeFormat,
-                          const std::string& separator, const std::string& beginString,
-                          const std::string& endString, const std::string& fileExt);
+void saveGridWithProvider(const std::string& fileName, int kind, GridViewSource* grid, bool expand,
+                          bool saveAll, bool useNativeFormat, const std::string& separator,
+                          const std::string& beginString, const std::string& endString,
+                          const std::string& fileExt);
 
 }  // namespace sqlc::exports

@@ -7,7 +7,7 @@
 namespace sqlc::exports {
 
 class GridExportError : public std::runtime_error {
-public:
+  public:
     explicit GridExportError(const std::string& message) : std::runtime_error(message) {}
 };
 

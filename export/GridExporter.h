@@ -12,7 +12,7 @@
 namespace sqlc::exports {
 
 class GridExporter {
-public:
+  public:
     // Creates the provider of that kind for the file name (UTF-8). A provider
     // that cannot create its output file raises GridExportError
     // "Can't create the export output file"; other failures pass unchanged.
@@ -33,7 +33,7 @@ public:
     const std::string& fileName() const { return fileName_; }
     int kind() const { return kind_; }
 
-protected:
+  protected:
     virtual void buildMap() = 0;
     virtual bool hasVisibleColumns() const = 0;
     virtual int tableColumnCount() const = 0;
@@ -41,7 +41,7 @@ protected:
     virtual int countRows() const = 0;
     virtual void exportRows() = 0;
 
-private:
+  private:
     GridViewSource& view_;
     std::unique_ptr<ExportProvider> provider_;
     int kind_;

@@ -46,7 +46,7 @@ struct GridHeaderCell {
 };
 
 class GridViewSource {
-public:
+  public:
     virtual ~GridViewSource() = default;
 
     // The grid has an active level and that level shows a view. A grid that

@@ -12,7 +12,7 @@
 namespace sqlc::exports {
 
 class StyleCache {
-public:
+  public:
     // The live cache of that file name with one more reference and the default
     // style added to it, or a new empty cache with one reference.
     static StyleCache* forFile(const std::string& fileName);
@@ -32,7 +32,7 @@ public:
     // Number of live caches in the directory.
     static int liveCount();
 
-private:
+  private:
     struct Entry {
         ExportCellStyle style;
         StyleBlock block;

@@ -6,10 +6,14 @@ namespace {
 
 ExportAlignment toAlignment(GridAlignment a, ExportAlignment otherwise) {
     switch (a) {
-        case GridAlignment::Left: return ExportAlignment::Left;
-        case GridAlignment::Right: return ExportAlignment::Right;
-        case GridAlignment::Center: return ExportAlignment::Center;
-        case GridAlignment::Other: break;
+        case GridAlignment::Left:
+            return ExportAlignment::Left;
+        case GridAlignment::Right:
+            return ExportAlignment::Right;
+        case GridAlignment::Center:
+            return ExportAlignment::Center;
+        case GridAlignment::Other:
+            break;
     }
     return otherwise;
 }
@@ -29,8 +33,10 @@ bool hasNativeValue(GridEditorKind kind) {
         case GridEditorKind::Currency:
         case GridEditorKind::Spin:
         case GridEditorKind::Calc:
-        case GridEditorKind::Time: return true;
-        default: return false;
+        case GridEditorKind::Time:
+            return true;
+        default:
+            return false;
     }
 }
 

@@ -9,7 +9,7 @@
 namespace sqlc::exports {
 
 class TableViewExporter : public GridExporter {
-public:
+  public:
     using GridExporter::GridExporter;
 
     const ExportMap& map() const { return map_; }
@@ -17,7 +17,7 @@ public:
     ExportCellStyle headerCellStyle(int column) const;
     ExportCellStyle contentCellStyle(int row, int column) const;
 
-protected:
+  protected:
     void buildMap() override;
     bool hasVisibleColumns() const override;
     int tableColumnCount() const override { return map_.columnCount(); }
@@ -25,7 +25,7 @@ protected:
     int countRows() const override;
     void exportRows() override;
 
-private:
+  private:
     // viewRow < 0: the header line.
     void exportLine(int viewRow, int tableRow);
     common::Value nativeValue(int row, int column) const;

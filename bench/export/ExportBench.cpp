@@ -31,10 +31,10 @@ namespace {
 constexpr int kColumns = 10;
 
 class PreparedGrid : public GridViewSource {
-public:
+  public:
     explicit PreparedGrid(int rows) : rows_(rows) {
-        const char* words[] = {"çalışan", "müdürlüğü", "İstanbul", "ağaç", "şeker", "ılık",
-                               "öğretmen", "Gümüşhane", "yazılım", "değişken", "kuş", "Iğdır"};
+        const char* words[] = {"çalışan",  "müdürlüğü", "İstanbul", "ağaç",     "şeker", "ılık",
+                               "öğretmen", "Gümüşhane", "yazılım",  "değişken", "kuş",   "Iğdır"};
         unsigned seed = 12345;
         auto next = [&seed] {
             seed = seed * 1103515245u + 12345u;
@@ -93,7 +93,7 @@ public:
 
     size_t textBytes() const { return textBytes_; }
 
-private:
+  private:
     int rows_;
     std::vector<std::string> cells_;
     size_t textBytes_ = 0;
@@ -108,9 +108,7 @@ long statusKb(const char* key) {
     return -1;
 }
 
-void resetPeak() {
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
+void resetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 double seconds(std::chrono::steady_clock::duration d) {
     return std::chrono::duration<double>(d).count();
@@ -149,9 +147,8 @@ int main(int argc, char** argv) {
         void (*run)(const std::string&, GridViewSource*);
     };
     const Format formats[] = {
-        {"txt", [](const std::string& f, GridViewSource* g) {
-             saveGridAsText(f, g, true, true, "", "", "", "txt");
-         }},
+        {"txt", [](const std::string& f,
+                   GridViewSource* g) { saveGridAsText(f, g, true, true, "", "", "", "txt"); }},
         {"html", [](const std::string& f, GridViewSource* g) { saveGridAsHtml(f, g, true, true); }},
         {"xml", [](const std::string& f, GridViewSource* g) { saveGridAsXml(f, g, true, true); }},
     };
@@ -173,8 +170,9 @@ int main(int argc, char** argv) {
         const long peak = statusKb("VmHWM:");
         const size_t size = std::filesystem::file_size(file);
         const double raw = rawWrite(folder + "/bench_export.raw", size);
-        const double extra = (static_cast<double>(peak - before) * 1024.0 -
-                              static_cast<double>(grid.textBytes())) / cells;
+        const double extra =
+            (static_cast<double>(peak - before) * 1024.0 - static_cast<double>(grid.textBytes())) /
+            cells;
         std::printf("%-6s %10.3f %12zu %14.4f %12.1f %8.1f %14.1f\n", format.name, time, size, raw,
                     time / raw, static_cast<double>(peak - before) / 1024.0, extra);
         std::filesystem::remove(file);

@@ -21,12 +21,12 @@ enum CellDataKind : uint8_t {
 // CellTableWriter::nestedCache), so that the many plain cells stay small.
 struct CacheItem {
     CellDataArena::Ref data;  // the value's bytes in the table's arena; size 0: none
-    int32_t styleIndex = -1;                 // index into the style cache; negative: base style
+    int32_t styleIndex = -1;  // index into the style cache; negative: base style
     int32_t colSpan = 1;
     int32_t rowSpan = 1;
     uint8_t dataKind = kDataNone;
-    bool covered = false;  // inside a merged area, not its top-left cell
-    bool merged = false;   // top-left cell of an area set by mergeCells or applyStyleToArea
+    bool covered = false;   // inside a merged area, not its top-left cell
+    bool merged = false;    // top-left cell of an area set by mergeCells or applyStyleToArea
     bool hasCache = false;  // a nested table is placed in this cell
 
     int32_t dataSize() const { return static_cast<int32_t>(data.size); }

@@ -10,7 +10,7 @@
 namespace sqlc::writers {
 
 class CellDataArena {
-public:
+  public:
     // Where a cell's bytes are; size 0 means no data.
     struct Ref {
         uint32_t block = 0;
@@ -24,7 +24,7 @@ public:
     // Frees every block.
     void clear();
 
-private:
+  private:
     static constexpr size_t kBlockSize = 1 << 20;
 
     struct Block {

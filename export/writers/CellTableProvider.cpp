@@ -29,7 +29,8 @@ int& pictureCounter() {
 
 std::string int32Bytes(uint32_t v) {
     std::string out(4, '\0');
-    for (int i = 0; i < 4; ++i) out[static_cast<size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xFF);
+    for (int i = 0; i < 4; ++i)
+        out[static_cast<size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xFF);
     return out;
 }
 
@@ -109,8 +110,8 @@ void CellTableProvider::putData(int col, int row, CellDataKind kind, std::string
 void CellTableProvider::putFloat(int col, int row, double value) {
     uint64_t bits;
     std::memcpy(&bits, &value, sizeof bits);
-    std::string bytes = int32Bytes(static_cast<uint32_t>(bits)) +
-                        int32Bytes(static_cast<uint32_t>(bits >> 32));
+    std::string bytes =
+        int32Bytes(static_cast<uint32_t>(bits)) + int32Bytes(static_cast<uint32_t>(bits >> 32));
     putData(col, row, kDataFloat, std::move(bytes));
 }
 
@@ -227,7 +228,8 @@ std::string CellTableProvider::cellText(const CacheItem& item) const {
     if (item.hasCache || !item.hasData()) return {};
     const std::string_view data = dataOf(item);
     switch (item.dataKind) {
-        case kDataText: return std::string(data);
+        case kDataText:
+            return std::string(data);
         case kDataWideText: {
             std::u16string wide;
             wide.reserve(data.size() / 2);
@@ -238,22 +240,24 @@ std::string CellTableProvider::cellText(const CacheItem& item) const {
             return common::fromUtf16(wide);
         }
         case kDataFloat: {
-            const uint64_t bits = readInt32(data, 0) |
-                                  (static_cast<uint64_t>(readInt32(data, 4)) << 32);
+            const uint64_t bits =
+                readInt32(data, 0) | (static_cast<uint64_t>(readInt32(data, 4)) << 32);
             double value;
             std::memcpy(&value, &bits, sizeof value);
             return formatGeneral(value);
         }
         case kDataInteger:
             return std::to_string(static_cast<int32_t>(readInt32(data, 0)));
-        default: return {};
+        default:
+            return {};
     }
 }
 
 PicturePackage unpackPicture(std::string_view data) {
     if (data.size() < 4) return {};
     const size_t length = std::min<size_t>(readInt32(data, 0), data.size() - 4);
-    return PicturePackage{std::string(data.substr(4, length)), std::string(data.substr(4 + length))};
+    return PicturePackage{std::string(data.substr(4, length)),
+                          std::string(data.substr(4 + length))};
 }
 
 }  // namespace sqlc::writers

@@ -12,7 +12,7 @@
 namespace sqlc::writers {
 
 class CellTableProvider : public exports::ExportProviderBase {
-public:
+  public:
     explicit CellTableProvider(const std::string& fileName);
     ~CellTableProvider() override;
     CellTableProvider(const CellTableProvider&) = delete;
@@ -59,12 +59,12 @@ public:
     static int writerCount();
     static int nextPictureNumber();
 
-protected:
+  protected:
     CacheItem& itemAt(int col, int row);
     void checkCell(int col, int row) const;
     void putData(int col, int row, CellDataKind kind, std::string_view bytes);
 
-private:
+  private:
     int colCount_ = 0;
     int rowCount_ = 0;
     std::vector<CacheItem> cells_;  // row by row, as tables are filled and written

@@ -5,7 +5,6 @@
 
 #include <cerrno>
 
-
 namespace sqlc::writers {
 
 void CellTableWriter::writeTable(exports::AtomicFile* out) { shrinkEmptyCells(); }

@@ -14,7 +14,7 @@
 namespace sqlc::writers {
 
 class CellTableWriter : public CellTableProvider, public NestedCellCache {
-public:
+  public:
     using CellTableProvider::CellTableProvider;
 
     // Runs the empty-cell pass; the writers add their table output.
@@ -37,12 +37,12 @@ public:
     // Writes this table into an enclosing writer's file.
     void writeNested(exports::AtomicFile* out) override { writeTable(out); }
 
-protected:
+  protected:
     // Writes a picture cell's file (creating its folder, one level) and
     // returns its path relative to the output file's folder.
     std::string writePictureFile(const CacheItem& item) const;
 
-private:
+  private:
     std::map<std::pair<int, int>, std::shared_ptr<NestedCellCache>> nested_;
 };
 

@@ -19,9 +19,12 @@ std::unique_ptr<exports::ExportProvider> create(const std::string& fileName) {
 
 const char* alignmentName(exports::ExportAlignment a) {
     switch (a) {
-        case exports::ExportAlignment::Left: return "LEFT";
-        case exports::ExportAlignment::Center: return "CENTER";
-        case exports::ExportAlignment::Right: return "RIGHT";
+        case exports::ExportAlignment::Left:
+            return "LEFT";
+        case exports::ExportAlignment::Center:
+            return "CENTER";
+        case exports::ExportAlignment::Right:
+            return "RIGHT";
     }
     return "";
 }
@@ -52,8 +55,8 @@ std::string HtmlExportProvider::ruleText(const ExportCellStyle& style) {
     t += style.fontSize == 1 ? "padding:0px;" : " padding: 3;";
     for (int i = 0; i < 4; ++i) {
         const exports::ExportBorder& b = style.borders[static_cast<size_t>(i)];
-        t += std::string(" border-") + kSides[i] + "-width: " +
-             std::to_string(b.omitted ? 0 : b.width) + ";";
+        t += std::string(" border-") + kSides[i] +
+             "-width: " + std::to_string(b.omitted ? 0 : b.width) + ";";
     }
     for (int i = 0; i < 4; ++i) {
         const exports::ExportBorder& b = style.borders[static_cast<size_t>(i)];
@@ -79,8 +82,8 @@ void HtmlExportProvider::writeStyleSheet(exports::AtomicFile* out) {
     shrinkEmptyCells();
     std::string sheet;
     for (int n = 0; n < styles().count(); ++n) {
-        sheet += ".Style" + std::to_string(n) + " {" + ruleText(styles().item(n)) + "}" + kCrlf +
-                 kCrlf;
+        sheet +=
+            ".Style" + std::to_string(n) + " {" + ruleText(styles().item(n)) + "}" + kCrlf + kCrlf;
     }
     if (out) out->write(sheet);
 }
@@ -106,8 +109,7 @@ void HtmlExportProvider::writeTable(exports::AtomicFile* out) {
     if (out) out->write(gathered);
 }
 
-void HtmlExportProvider::cellHtml(int col, int row, exports::AtomicFile* out,
-                                  std::string& g) {
+void HtmlExportProvider::cellHtml(int col, int row, exports::AtomicFile* out, std::string& g) {
     const CacheItem& cell = item(col, row);
     if (cell.covered) return;
     g += "<TD";
@@ -117,15 +119,16 @@ void HtmlExportProvider::cellHtml(int col, int row, exports::AtomicFile* out,
     }
     g += " NOWRAP ALIGN=";
     g += alignmentName(styleOf(cell).alignment);
-    g += " CLASS=Style" + std::to_string(cell.styleIndex) + " HEIGHT=" +
-         std::to_string(rowHeight(row)) + "px>";
+    g += " CLASS=Style" + std::to_string(cell.styleIndex) +
+         " HEIGHT=" + std::to_string(rowHeight(row)) + "px>";
     std::string content;
     if (cell.hasCache) {
         if (out) out->write(g);
         g.clear();
         nestedCache(col, row)->writeNested(out);
     } else if (cell.dataKind == kDataPicture) {
-        const std::string path = common::fromUtf16(exports::fileNameToUtf16(writePictureFile(cell)));
+        const std::string path =
+            common::fromUtf16(exports::fileNameToUtf16(writePictureFile(cell)));
         content = "<img src=\"" + htmlEscape(path) + "\"></img>";
     } else {
         content = cellText(cell);

@@ -10,7 +10,7 @@
 namespace sqlc::writers {
 
 class HtmlExportProvider : public CellTableWriter {
-public:
+  public:
     explicit HtmlExportProvider(const std::string& fileName) : CellTableWriter(fileName) {}
 
     static int kind() { return exports::kExportHtml; }
@@ -24,7 +24,7 @@ public:
     // The CSS rule text of a style (what stands between "{" and "}").
     static std::string ruleText(const exports::ExportCellStyle& style);
 
-private:
+  private:
     void cellHtml(int col, int row, exports::AtomicFile* out, std::string& gathered);
 };
 

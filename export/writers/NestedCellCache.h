@@ -8,7 +8,7 @@ class AtomicFile;
 namespace sqlc::writers {
 
 class NestedCellCache {
-public:
+  public:
     virtual ~NestedCellCache() = default;
     // Writes the nested table into the enclosing writer's file; with nullptr
     // the table only prepares itself and nothing is written.

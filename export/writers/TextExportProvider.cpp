@@ -19,10 +19,17 @@ const exports::ProviderClass& TextExportProvider::providerClass() {
 
 void TextExportProvider::addDelimiter(const std::string& text) {
     switch (delimiterCount_) {
-        case 0: separator_ = text; break;
-        case 1: beginString_ = text; break;
-        case 2: endString_ = text; break;
-        default: break;
+        case 0:
+            separator_ = text;
+            break;
+        case 1:
+            beginString_ = text;
+            break;
+        case 2:
+            endString_ = text;
+            break;
+        default:
+            break;
     }
     ++delimiterCount_;
 }

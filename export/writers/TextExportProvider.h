@@ -11,7 +11,7 @@
 namespace sqlc::writers {
 
 class TextExportProvider : public CellTableWriter, public exports::ExportDelimiters {
-public:
+  public:
     explicit TextExportProvider(const std::string& fileName) : CellTableWriter(fileName) {}
 
     static int kind() { return exports::kExportText; }
@@ -29,7 +29,7 @@ public:
     const std::string& endString() const { return endString_; }
     int delimiterCount() const { return delimiterCount_; }
 
-private:
+  private:
     std::string separator_;
     std::string beginString_;
     std::string endString_;

@@ -109,15 +109,24 @@ std::string valueToText(const common::Value& value) {
     using K = common::Value::Kind;
     switch (value.kind()) {
         case K::Null:
-        case K::Empty: return {};
-        case K::Int32: return std::to_string(value.asInt32());
-        case K::Int64: return std::to_string(value.asInt64());
-        case K::Double: return formatGeneral(value.asDouble());
-        case K::Currency: return fixedText(value.get<common::Currency>().scaled, 4);
-        case K::Date: return dateText(value.get<common::Date>().days);
-        case K::Text8: return value.asText8();
-        case K::Text16: return common::fromUtf16(value.asText16());
-        case K::Bool: return value.asBool() ? "True" : "False";
+        case K::Empty:
+            return {};
+        case K::Int32:
+            return std::to_string(value.asInt32());
+        case K::Int64:
+            return std::to_string(value.asInt64());
+        case K::Double:
+            return formatGeneral(value.asDouble());
+        case K::Currency:
+            return fixedText(value.get<common::Currency>().scaled, 4);
+        case K::Date:
+            return dateText(value.get<common::Date>().days);
+        case K::Text8:
+            return value.asText8();
+        case K::Text16:
+            return common::fromUtf16(value.asText16());
+        case K::Bool:
+            return value.asBool() ? "True" : "False";
         case K::TimeStamp: {
             const auto& t = value.get<common::TimeStamp>();
             return dateTimeText(t.year, t.month, t.day, t.hour, t.minute, t.second);
@@ -126,7 +135,8 @@ std::string valueToText(const common::Value& value) {
             const auto& d = value.get<common::Decimal>();
             return fixedText(d.unscaled, d.scale);
         }
-        case K::Bytes: return value.get<common::Bytes>().data;
+        case K::Bytes:
+            return value.get<common::Bytes>().data;
     }
     return {};
 }

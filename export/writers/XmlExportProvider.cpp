@@ -23,9 +23,7 @@ std::string quoted(const std::string& name, const std::string& value) {
 const char* trueFalse(bool on) { return on ? "True" : "False"; }
 
 // Pieces of the style sheet text.
-std::string templ(const std::string& x) {
-    return "<xsl:template match=\"" + x + "\">" + kCrlf;
-}
+std::string templ(const std::string& x) { return "<xsl:template match=\"" + x + "\">" + kCrlf; }
 std::string endTempl() { return std::string("</xsl:template>") + kCrlf + kCrlf; }
 std::string apply(const std::string& x) {
     return "<xsl:apply-templates select=\"" + x + "\" />" + kCrlf;
@@ -88,8 +86,10 @@ std::string XmlExportProvider::xmlCellText(const CacheItem& item) const {
         case kDataWideText:
             return item.hasData() ? cellText(item) : ".";
         case kDataFloat:
-        case kDataInteger: return cellText(item);
-        default: return ".";
+        case kDataInteger:
+            return cellText(item);
+        default:
+            return ".";
     }
 }
 
@@ -146,10 +146,18 @@ void XmlExportProvider::writeCell(int col, int row, exports::AtomicFile* out, st
     g += "<CELL";
     if (width > 0) g += quoted("Width", std::to_string(width));
     switch (style.alignment) {
-        case exports::ExportAlignment::Left: g += quoted("Align", "left"); break;
-        case exports::ExportAlignment::Center: g += quoted("Align", "center"); break;
-        case exports::ExportAlignment::Right: g += quoted("Align", "right"); break;
-        default: g += quoted("Align", ""); break;
+        case exports::ExportAlignment::Left:
+            g += quoted("Align", "left");
+            break;
+        case exports::ExportAlignment::Center:
+            g += quoted("Align", "center");
+            break;
+        case exports::ExportAlignment::Right:
+            g += quoted("Align", "right");
+            break;
+        default:
+            g += quoted("Align", "");
+            break;
     }
     if (cell.merged) {
         if (cell.colSpan > 1) g += quoted("ColSpan", std::to_string(cell.colSpan));
@@ -181,10 +189,18 @@ void XmlExportProvider::writeStyleSheet(exports::AtomicFile* out) {
         const ExportCellStyle& s = styles().item(n);
         g += "<STYLE" + quoted("Id", std::to_string(n)) + " ";
         switch (s.alignment) {
-            case exports::ExportAlignment::Left: g += "AlignText=\"Left\""; break;
-            case exports::ExportAlignment::Center: g += "AlignText=\"Center\""; break;
-            case exports::ExportAlignment::Right: g += "AlignText=\"Right\""; break;
-            default: g += "AlignText=\"\""; break;
+            case exports::ExportAlignment::Left:
+                g += "AlignText=\"Left\"";
+                break;
+            case exports::ExportAlignment::Center:
+                g += "AlignText=\"Center\"";
+                break;
+            case exports::ExportAlignment::Right:
+                g += "AlignText=\"Right\"";
+                break;
+            default:
+                g += "AlignText=\"\"";
+                break;
         }
         g += quoted("CellPadding", s.fontSize == 1 ? "0px" : " 3");
         g += quoted("FontName", xmlText(exports::fontNameOf(s), s.fontCharset));
@@ -216,7 +232,8 @@ void XmlExportProvider::writeStyleSheet(exports::AtomicFile* out) {
 std::string XmlExportProvider::styleSheetText() {
     std::string t;
     t += std::string("<?xml version=\"1.0\"?>") + kCrlf + kCrlf;
-    t += line("<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">");
+    t +=
+        line("<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">");
     t += templ("/") + apply("CACHE") + endTempl();
     t += templ("CACHE") + line("<html>") + line("<head>") + apply("TITLE") + apply("STYLES") +
          line("</head>") + line("<body>") + apply("LINES") + line("</body>") + line("</html>") +
@@ -230,13 +247,12 @@ std::string XmlExportProvider::styleSheetText() {
          line("  mso-font-charset: " + value("@FontCharset") + ";") +
          line("  font-size: " + value("@FontSize") + "pt;") +
          line("  color: " + value("@FontColor") + ";") +
-         line("  background-color: " + value("@BrushBkColor") + ";") +
-         ifTest("@Bold='True'") + line("  font-weight: bold;") + endIf() +
-         ifTest("@Italic='True'") + line("  font-style: italic;") + endIf() +
-         ifTest("@Underline='True'") + line("  text-decoration: underline;") + endIf() +
-         ifTest("@StrikeOut='True'") + line("  text-decoration: line-through;") + endIf() +
-         apply("BORDER_LEFT") + apply("BORDER_UP") + apply("BORDER_RIGHT") + apply("BORDER_DOWN") +
-         line("}") + endTempl();
+         line("  background-color: " + value("@BrushBkColor") + ";") + ifTest("@Bold='True'") +
+         line("  font-weight: bold;") + endIf() + ifTest("@Italic='True'") +
+         line("  font-style: italic;") + endIf() + ifTest("@Underline='True'") +
+         line("  text-decoration: underline;") + endIf() + ifTest("@StrikeOut='True'") +
+         line("  text-decoration: line-through;") + endIf() + apply("BORDER_LEFT") +
+         apply("BORDER_UP") + apply("BORDER_RIGHT") + apply("BORDER_DOWN") + line("}") + endTempl();
     t += borderTemplate("BORDER_LEFT", "left");
     t += borderTemplate("BORDER_UP", "top");
     t += borderTemplate("BORDER_RIGHT", "right");

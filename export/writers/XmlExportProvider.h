@@ -10,7 +10,7 @@
 namespace sqlc::writers {
 
 class XmlExportProvider : public CellTableWriter {
-public:
+  public:
     explicit XmlExportProvider(const std::string& fileName) : CellTableWriter(fileName) {}
 
     static int kind() { return exports::kExportXml; }
@@ -30,7 +30,7 @@ public:
     // The fixed style sheet text.
     static std::string styleSheetText();
 
-private:
+  private:
     std::string xmlCellText(const CacheItem& item) const;
     void dotPass();
     void writeCell(int col, int row, exports::AtomicFile* out, std::string& gathered);

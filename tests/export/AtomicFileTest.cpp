@@ -1,9 +1,7 @@
-#include "export/AtomicFile.h"
-
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <gtest/gtest.h>
-
+#include "export/AtomicFile.h"
 #include "export/ExportTestSupport.h"
 
 using namespace sqlc::exports;

@@ -1,14 +1,14 @@
-#include "export/CodePages.h"
-
 #include <gtest/gtest.h>
+
+#include "export/CodePages.h"
 
 using namespace sqlc::exports;
 
 TEST(CodePages, CharsetNumbersMapToCodePages) {
     const std::vector<std::pair<int, int>> table = {
-        {128, 932}, {129, 949}, {130, 949}, {134, 936},  {136, 950},  {161, 1253}, {162, 1254},
-        {177, 1255}, {178, 1256}, {186, 1257}, {204, 1251}, {222, 874}, {238, 1250},
-        {0, 1254},  {1, 1254},  {2, 1254},  {255, 1254}, {-1, 1254}};
+        {128, 932},  {129, 949},  {130, 949},  {134, 936},  {136, 950},  {161, 1253},
+        {162, 1254}, {177, 1255}, {178, 1256}, {186, 1257}, {204, 1251}, {222, 874},
+        {238, 1250}, {0, 1254},   {1, 1254},   {2, 1254},   {255, 1254}, {-1, 1254}};
     for (auto [charset, codePage] : table) {
         EXPECT_EQ(charsetToCodePage(charset), codePage) << charset;
     }

@@ -1,6 +1,6 @@
-#include "export/ExportCellStyle.h"
-
 #include <gtest/gtest.h>
+
+#include "export/ExportCellStyle.h"
 
 using namespace sqlc::exports;
 
@@ -31,12 +31,15 @@ TEST(ExportCellStyle, BlockHoldsTheFieldsInOrderLittleEndian) {
     EXPECT_EQ(b[43], 162);
     EXPECT_EQ(b[47], 1);
     EXPECT_EQ(b[48], 2);
-    EXPECT_EQ((std::vector<int>{b[52], b[53], b[54], b[55]}), (std::vector<int>{0x0C, 0x0B, 0x0A, 0}));
+    EXPECT_EQ((std::vector<int>{b[52], b[53], b[54], b[55]}),
+              (std::vector<int>{0x0C, 0x0B, 0x0A, 0}));
     EXPECT_EQ(b[47 + 27], 0);
-    EXPECT_EQ((std::vector<int>{b[75], b[76], b[77], b[78]}), (std::vector<int>{255, 255, 255, 255}));
+    EXPECT_EQ((std::vector<int>{b[75], b[76], b[77], b[78]}),
+              (std::vector<int>{255, 255, 255, 255}));
     EXPECT_EQ(b[79], 7);
     EXPECT_EQ(b[83], 1);
-    EXPECT_EQ((std::vector<int>{b[84], b[85], b[86], b[87]}), (std::vector<int>{0xDD, 0xEE, 0xFF, 0}));
+    EXPECT_EQ((std::vector<int>{b[84], b[85], b[86], b[87]}),
+              (std::vector<int>{0xDD, 0xEE, 0xFF, 0}));
     EXPECT_EQ((std::vector<int>{b[88], b[89], b[90], b[91]}),
               (std::vector<int>{0x44, 0x33, 0x22, 0x11}));
 }

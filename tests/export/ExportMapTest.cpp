@@ -1,6 +1,6 @@
-#include "export/ExportMap.h"
-
 #include <gtest/gtest.h>
+
+#include "export/ExportMap.h"
 
 using namespace sqlc::exports;
 

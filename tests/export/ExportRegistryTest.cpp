@@ -1,8 +1,7 @@
-#include "export/ExportRegistry.h"
-
 #include <gtest/gtest.h>
 
 #include "export/ExportDataError.h"
+#include "export/ExportRegistry.h"
 #include "export/RecordingProvider.h"
 
 using namespace sqlc::exports;
@@ -14,7 +13,7 @@ const ProviderClass kTextLike{kExportText, "text", &RecordingProvider::create};
 const ProviderClass kOtherHtml{kExportHtml, "other", &RecordingProvider::create};
 
 class ExportRegistryTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ExportRegistry::clear(); }
     void TearDown() override { ExportRegistry::clear(); }
 };

@@ -39,7 +39,7 @@ struct FakeColumn {
 // A grid view over vectors: columns in list order, visible headers in visual
 // order, texts and values per [row][column].
 class FakeGridView : public exports::GridViewSource {
-public:
+  public:
     std::vector<FakeColumn> columns;
     std::vector<GridHeaderCell> headers;
     std::vector<std::vector<std::string>> texts;
@@ -103,7 +103,7 @@ public:
 
 // A fresh folder below the temporary folder, removed with its contents.
 class TempFolder {
-public:
+  public:
     TempFolder() {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "sqlc-export-XXXXXX").string();
@@ -130,7 +130,7 @@ public:
         return names;
     }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 

@@ -1,7 +1,5 @@
 // The entry points: missing grids and views, file names, provider creation
 // failures and the grid mode of a data-set bound view.
-#include "export/GridExport.h"
-
 #include <gtest/gtest.h>
 
 #include "export/AtomicFile.h"
@@ -9,6 +7,7 @@
 #include "export/ExportFileName.h"
 #include "export/ExportRegistry.h"
 #include "export/ExportTestSupport.h"
+#include "export/GridExport.h"
 #include "export/GridExportError.h"
 #include "export/RecordingProvider.h"
 #include "export/StyleCache.h"
@@ -31,7 +30,7 @@ const ProviderClass kRefuseFile{kExportText, "", &refuseFile};
 const ProviderClass kRefuseOther{kExportExcel, "", &refuseOther};
 
 class GridExport : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ExportRegistry::clear();
         ExportRegistry::registerProvider(&kRecHtml);
@@ -94,7 +93,7 @@ TEST_F(GridExport, FileExtensionIsReplacedInTheLastComponent) {
 }
 
 TEST_F(GridExport, TurkishFileNamesReachTheProviderAsUtf8) {
-    saveGridAsHtml("/tmp/şirket çalışan.txt", &grid, true, true);  // UTF-8
+    saveGridAsHtml("/tmp/şirket çalışan.txt", &grid, true, true);      // UTF-8
     saveGridAsHtml(cp("/tmp/şirket çalışan.txt"), &grid, true, true);  // code page 1254 bytes
     ASSERT_EQ(recording().fileNames.size(), 2u);
     EXPECT_EQ(recording().fileNames[0], "/tmp/şirket çalışan.html");
@@ -107,13 +106,15 @@ TEST_F(GridExport, ProviderCreationFailures) {
     EXPECT_EQ(messageOf<GridExportError>(
                   [&] { saveGridAsText("/tmp/x", &grid, true, true, "", "", ""); }),
               "Can't create the export output file");
-    EXPECT_EQ(messageOf<ExportDataError>([&] { saveGridAsExcel("/tmp/x", &grid, true, true, true); }),
-              "other failure");
+    EXPECT_EQ(
+        messageOf<ExportDataError>([&] { saveGridAsExcel("/tmp/x", &grid, true, true, true); }),
+        "other failure");
 }
 
 TEST_F(GridExport, UnregisteredKindIsUnsupported) {
-    EXPECT_EQ(messageOf<ExportDataError>([&] { saveGridAsExcel("/tmp/x", &grid, true, true, true); }),
-              "Unsupported export type: 1");
+    EXPECT_EQ(
+        messageOf<ExportDataError>([&] { saveGridAsExcel("/tmp/x", &grid, true, true, true); }),
+        "Unsupported export type: 1");
 }
 
 TEST_F(GridExport, GridModeIsSwitchedForTheRunAndRestored) {

@@ -17,7 +17,7 @@ namespace sqlc::exporttest {
 
 struct Recording {
     std::vector<std::string> calls;
-    std::vector<std::string> fileNames;  // of every provider created
+    std::vector<std::string> fileNames;                 // of every provider created
     std::vector<std::pair<int, common::Value>> values;  // (column, value) of putValue
     std::map<std::pair<int, int>, exports::ExportCellStyle> finalStyles;  // (col,row) at save
     std::vector<exports::ExportCellStyle> styles;                         // cache at save
@@ -30,7 +30,7 @@ inline Recording& recording() {
 }
 
 class RecordingProvider : public exports::ExportProviderBase {
-public:
+  public:
     explicit RecordingProvider(const std::string& fileName)
         : ExportProviderBase(fileName), cache_(exports::StyleCache::forFile(diskFileName())) {
         recording().fileNames.push_back(diskFileName());
@@ -96,11 +96,11 @@ public:
         return std::make_unique<RecordingProvider>(fileName);
     }
 
-protected:
+  protected:
     static void log(const std::string& call) { recording().calls.push_back(call); }
     static std::string n(int v) { return std::to_string(v); }
 
-private:
+  private:
     exports::StyleCache* cache_;
     exports::ExportCellStyle base_;
     std::map<std::pair<int, int>, int> styleOfCell_;
@@ -108,7 +108,7 @@ private:
 
 // The same with the delimiter interface of the text writer.
 class RecordingDelimitedProvider : public RecordingProvider, public exports::ExportDelimiters {
-public:
+  public:
     using RecordingProvider::RecordingProvider;
     void addDelimiter(const std::string& text) override { log("addDelimiter(" + text + ")"); }
     static std::unique_ptr<exports::ExportProvider> create(const std::string& fileName) {

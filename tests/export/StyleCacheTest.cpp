@@ -1,9 +1,8 @@
-#include "export/StyleCache.h"
-
 #include <gtest/gtest.h>
 
 #include "export/ExportDataError.h"
 #include "export/ExportMessages.h"
+#include "export/StyleCache.h"
 
 using namespace sqlc::exports;
 
@@ -72,8 +71,12 @@ TEST(StyleCache, DirectoryMatchesNamesWithoutRegardToCase) {
     EXPECT_EQ(styleBlock(first->item(0)), styleBlock(defaultCellStyle()));
 
     // Turkish letters of the system code page fold too.
-    StyleCache* turkish = StyleCache::forFile("/tmp/\xC5\x9F" "irket.html");   // ş
-    StyleCache* upper = StyleCache::forFile("/tmp/\xC5\x9E" "IRKET.HTML");     // Ş
+    StyleCache* turkish = StyleCache::forFile(
+        "/tmp/\xC5\x9F"
+        "irket.html");  // ş
+    StyleCache* upper = StyleCache::forFile(
+        "/tmp/\xC5\x9E"
+        "IRKET.HTML");  // Ş
     EXPECT_EQ(turkish, upper);
     EXPECT_NE(turkish, first);
     upper->release();

@@ -1,12 +1,11 @@
 // The table view export driven by a plain grid source into a recording provider.
-#include "export/TableViewExporter.h"
-
 #include <gtest/gtest.h>
 
 #include "export/ExportRegistry.h"
 #include "export/ExportTestSupport.h"
 #include "export/GridExport.h"
 #include "export/RecordingProvider.h"
+#include "export/TableViewExporter.h"
 
 using namespace sqlc::exports;
 using namespace sqlc::exporttest;
@@ -19,7 +18,7 @@ const ProviderClass kRecHtml{kExportHtml, "", &RecordingProvider::create};
 const ProviderClass kRecText{kExportText, "", &RecordingDelimitedProvider::create};
 
 class TableViewExport : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         initDefaultCellStyle(0xFFFFFF, 0, 0xA0A0A0);
         ExportRegistry::clear();
@@ -48,19 +47,37 @@ TEST_F(TableViewExport, CallsFollowTheTableOrderWithHeaderAndBothGridLines) {
         "setColWidth(0,40)",
         "setColWidth(1,80)",
         // header row: the header style equals the default style
-        "addStyle->0", "applyStyleToArea(0,0,1,1,0)", "putText(0,0,ID)",
-        "addStyle->0", "applyStyleToArea(1,0,1,1,0)", "putText(1,0,NAME)",
+        "addStyle->0",
+        "applyStyleToArea(0,0,1,1,0)",
+        "putText(0,0,ID)",
+        "addStyle->0",
+        "applyStyleToArea(1,0,1,1,0)",
+        "putText(1,0,NAME)",
         // data rows: one left-aligned content style
-        "addStyle->1", "applyStyleToArea(0,1,1,1,1)", "putText(0,1,1)",
-        "addStyle->1", "applyStyleToArea(1,1,1,1,1)", "putText(1,1,Ali)",
-        "addStyle->1", "applyStyleToArea(0,2,1,1,1)", "putText(0,2,2)",
-        "addStyle->1", "applyStyleToArea(1,2,1,1,1)", "putText(1,2,Veli)",
+        "addStyle->1",
+        "applyStyleToArea(0,1,1,1,1)",
+        "putText(0,1,1)",
+        "addStyle->1",
+        "applyStyleToArea(1,1,1,1,1)",
+        "putText(1,1,Ali)",
+        "addStyle->1",
+        "applyStyleToArea(0,2,1,1,1)",
+        "putText(0,2,2)",
+        "addStyle->1",
+        "applyStyleToArea(1,2,1,1,1)",
+        "putText(1,2,Veli)",
         // last row already has its bottom line
         "cellStyle(0,2)",
         // right line of the last column, row by row
-        "cellStyle(1,0)", "addStyle->0", "applyStyleIndex(1,0,0)",
-        "cellStyle(1,1)", "addStyle->1", "applyStyleIndex(1,1,1)",
-        "cellStyle(1,2)", "addStyle->1", "applyStyleIndex(1,2,1)",
+        "cellStyle(1,0)",
+        "addStyle->0",
+        "applyStyleIndex(1,0,0)",
+        "cellStyle(1,1)",
+        "addStyle->1",
+        "applyStyleIndex(1,1,1)",
+        "cellStyle(1,2)",
+        "addStyle->1",
+        "applyStyleIndex(1,2,1)",
         "save",
     };
     EXPECT_EQ(calls(), expected);
@@ -80,8 +97,7 @@ TEST_F(TableViewExport, TextEntryHandsTheThreeDelimitersFirst) {
 }
 
 TEST_F(TableViewExport, MovedAndHiddenColumnsFollowTheScreen) {
-    FakeGridView g = FakeGridView::simple({{"A", 10}, {"B", 20}, {"C", 30}},
-                                          {{"a1", "b1", "c1"}});
+    FakeGridView g = FakeGridView::simple({{"A", 10}, {"B", 20}, {"C", 30}}, {{"a1", "b1", "c1"}});
     g.headers = {{2, 30}, {0, 50}};  // C moved to the front, B hidden, A widened
     exportHtml(g);
     auto has = [&](const std::string& call) {
@@ -139,9 +155,9 @@ TEST_F(TableViewExport, GridLinesSetTheContentBordersAndTheFinalPasses) {
         int horizontal, vertical;
         bool rightPass;
     };
-    for (Case c : {Case{GridLines::Both, 1, 1, true}, Case{GridLines::None, 0, 0, false},
-                   Case{GridLines::Vertical, 0, 1, true},
-                   Case{GridLines::Horizontal, 1, 0, false}}) {
+    for (Case c :
+         {Case{GridLines::Both, 1, 1, true}, Case{GridLines::None, 0, 0, false},
+          Case{GridLines::Vertical, 0, 1, true}, Case{GridLines::Horizontal, 1, 0, false}}) {
         SCOPED_TRACE(static_cast<int>(c.lines));
         recording() = {};
         FakeGridView g = idName();
@@ -181,11 +197,20 @@ TEST_F(TableViewExport, ResultWithoutRowsWritesTheHeaderRowOnly) {
     FakeGridView g = FakeGridView::simple({{"ID", 40}, {"NAME", 80}}, {});
     exportHtml(g);
     const std::vector<std::string> expected = {
-        "setBaseStyle", "setTableSize(2,1,0)", "setColWidth(0,40)", "setColWidth(1,80)",
-        "addStyle->0", "applyStyleToArea(0,0,1,1,0)", "putText(0,0,ID)",
-        "addStyle->0", "applyStyleToArea(1,0,1,1,0)", "putText(1,0,NAME)",
+        "setBaseStyle",
+        "setTableSize(2,1,0)",
+        "setColWidth(0,40)",
+        "setColWidth(1,80)",
+        "addStyle->0",
+        "applyStyleToArea(0,0,1,1,0)",
+        "putText(0,0,ID)",
+        "addStyle->0",
+        "applyStyleToArea(1,0,1,1,0)",
+        "putText(1,0,NAME)",
         "cellStyle(0,0)",
-        "cellStyle(1,0)", "addStyle->0", "applyStyleIndex(1,0,0)",
+        "cellStyle(1,0)",
+        "addStyle->0",
+        "applyStyleIndex(1,0,0)",
         "save",
     };
     EXPECT_EQ(calls(), expected);

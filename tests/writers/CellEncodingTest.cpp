@@ -1,8 +1,7 @@
-#include "export/writers/CellEncoding.h"
-
 #include <gtest/gtest.h>
 
 #include "export/ExportFormat.h"
+#include "export/writers/CellEncoding.h"
 #include "export/writers/ValueText.h"
 
 using namespace sqlc::writers;
@@ -28,10 +27,18 @@ TEST(CellEncoding, UnsafeBytesNeedCharacterReferences) {
     };
     const std::vector<Case> cases = {
         {"Abc xyz_09 !()*+,-./:;", true, false},
-        {"a&b", true, true},      {"a<b", true, true},   {"a\"b", true, true},
-        {"a'b", true, true},      {"a#b", true, true},   {"a%b", true, true},
-        {"a\tb", true, true},     {"a=b", true, true},   {"a>b", true, true},
-        {"\xFE", true, true},     {"\xFE", false, true}, {"a&b<'", false, false},
+        {"a&b", true, true},
+        {"a<b", true, true},
+        {"a\"b", true, true},
+        {"a'b", true, true},
+        {"a#b", true, true},
+        {"a%b", true, true},
+        {"a\tb", true, true},
+        {"a=b", true, true},
+        {"a>b", true, true},
+        {"\xFE", true, true},
+        {"\xFE", false, true},
+        {"a&b<'", false, false},
         {"", true, false},
     };
     for (const Case& c : cases) {
@@ -44,7 +51,10 @@ TEST(CellEncoding, XmlTextTurnsTheWholeTextIntoReferences) {
     EXPECT_EQ(xmlText("Ali Veli", 162), "Ali Veli");
     EXPECT_EQ(xmlText("a&b", 0), "&#97;&#38;&#98;");
     // Turkish letters of code page 1254 become their UTF-16 code units.
-    EXPECT_EQ(xmlText("\xDE" "e\xFD", 162), "&#350;&#101;&#305;");
+    EXPECT_EQ(xmlText("\xDE"
+                      "e\xFD",
+                      162),
+              "&#350;&#101;&#305;");
     EXPECT_EQ(xmlText("\xC6", 204), "&#1046;");
     EXPECT_EQ(xmlName(u"list.xsl"), "&#108;&#105;&#115;&#116;&#46;&#120;&#115;&#108;");
 }

@@ -1,13 +1,12 @@
 // The cell matrix of the text-based writers: operations, errors and the
 // empty-cell pass, checked through the HTML writer's table.
-#include "export/writers/CellTableProvider.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "export/ExportDataError.h"
 #include "export/StyleCache.h"
+#include "export/writers/CellTableProvider.h"
 #include "export/writers/HtmlExportProvider.h"
 #include "export/writers/TextExportProvider.h"
 
@@ -17,7 +16,7 @@ using namespace sqlc::writers;
 namespace {
 
 class CellTable : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { initDefaultCellStyle(0xFFFFFF, 0, 0xA0A0A0); }
     HtmlExportProvider table{"/tmp/cell-table-test.html"};
 
@@ -95,7 +94,9 @@ TEST_F(CellTable, ValuesAreStoredWithTheirKindAndBytes) {
     EXPECT_FALSE(table.item(0, 0).hasData());
     table.putWideText(1, 0, u"\u015Fa");
     EXPECT_EQ(table.item(1, 0).dataKind, kDataWideText);
-    EXPECT_EQ(table.dataOf(table.item(1, 0)), std::string("\x5F\x01" "a\0", 4));
+    EXPECT_EQ(table.dataOf(table.item(1, 0)), std::string("\x5F\x01"
+                                                          "a\0",
+                                                          4));
     EXPECT_EQ(table.item(1, 0).dataSize(), 4);
     table.putInteger(0, 1, -2);
     EXPECT_EQ(table.dataOf(table.item(0, 1)), "\xFE\xFF\xFF\xFF");
@@ -107,7 +108,9 @@ TEST_F(CellTable, ValuesAreStoredWithTheirKindAndBytes) {
     table.putValue(1, 2, sqlc::common::Value(int32_t{42}));
     EXPECT_EQ(table.dataOf(table.item(1, 2)), "42");
 
-    EXPECT_EQ(table.cellText(table.item(1, 0)), "\xFE" "a");
+    EXPECT_EQ(table.cellText(table.item(1, 0)),
+              "\xFE"
+              "a");
     EXPECT_EQ(table.cellText(table.item(0, 1)), "-2");
     EXPECT_EQ(table.cellText(table.item(1, 1)), "1.5");
 }
@@ -221,7 +224,8 @@ TEST(CellTableLife, WritersShareTheirFilesCacheAndCountPictures) {
         EXPECT_EQ(p0.bytes, "PNGDATA");
         EXPECT_EQ(first.dataOf(first.item(0, 0)).substr(0, 4), std::string("\x20\0\0\0", 4));
         EXPECT_EQ(first.item(0, 0).dataKind, kDataPicture);
-        EXPECT_EQ(unpackPicture(first.dataOf(first.item(0, 1))).fileName, "/tmp/life/list.images/list_1.bmp");
+        EXPECT_EQ(unpackPicture(first.dataOf(first.item(0, 1))).fileName,
+                  "/tmp/life/list.images/list_1.bmp");
         EXPECT_EQ(CellTableProvider::nextPictureNumber(), 2);
     }
     EXPECT_EQ(CellTableProvider::writerCount(), 0);

@@ -1,10 +1,9 @@
 // Exact bytes of the HTML writer, worked out by hand from its page layout.
-#include "export/writers/HtmlExportProvider.h"
-
 #include <gtest/gtest.h>
 
-#include "export/ExportTestSupport.h"
 #include "GoldenPieces.h"
+#include "export/ExportTestSupport.h"
+#include "export/writers/HtmlExportProvider.h"
 
 using namespace sqlc::exports;
 using namespace sqlc::writers;
@@ -20,15 +19,15 @@ std::string defaultRule(const std::string& padding, int fontSize) {
     return " border-style: solid;" + padding +
            " border-left-width: 1; border-top-width: 1; border-right-width: 1;"
            " border-bottom-width: 1;"
-           " border-left-color: " + grey + "; border-top-color: " + grey +
-           "; border-right-color: " + grey + "; border-bottom-color: " + grey + ";" +
-           " font-family: 'Tahoma'; mso-font-charset: 0;" +
+           " border-left-color: " +
+           grey + "; border-top-color: " + grey + "; border-right-color: " + grey +
+           "; border-bottom-color: " + grey + ";" + " font-family: 'Tahoma'; mso-font-charset: 0;" +
            " font-size: " + std::to_string(fontSize) + "pt;" +
            " color: rgb(0,0,0); background-color: rgb(255,255,255)";
 }
 
 class HtmlWriterGolden : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { initDefaultCellStyle(0xFFFFFF, 0, 0xA0A0A0); }
     TempFolder dir;
 };
@@ -68,16 +67,19 @@ TEST_F(HtmlWriterGolden, TwoColumnTableWithAnEmptyCell) {
             {"Style2 (empty cell)", ".Style2 {" + defaultRule("padding:0px;", 1) + "}\r\n\r\n"},
             {"middle", "--></STYLE>\r\n</HEAD>\r\n<BODY>\r\n"},
             {"table", "<TABLE BORDER=0 CELLSPACING=0 WIDTH=120>\r\n"},
-            {"width row", "<TR>\r\n<TD  WIDTH=40 HEIGHT=0></TD>\r\n"
-                          "<TD  WIDTH=80 HEIGHT=0></TD>\r\n</TR>\r\n"},
-            {"row 0", "<TR>\r\n"
-                      "<TD NOWRAP ALIGN=LEFT CLASS=Style0 HEIGHT=0px>ID</TD>\r\n"
-                      "<TD NOWRAP ALIGN=LEFT CLASS=Style0 HEIGHT=0px>NAME</TD>\r\n"
-                      "</TR>\r\n"},
-            {"row 1", "<TR>\r\n"
-                      "<TD NOWRAP ALIGN=RIGHT CLASS=Style1 HEIGHT=0px>1</TD>\r\n"
-                      "<TD NOWRAP ALIGN=RIGHT CLASS=Style2 HEIGHT=0px>&nbsp</TD>\r\n"
-                      "</TR>\r\n"},
+            {"width row",
+             "<TR>\r\n<TD  WIDTH=40 HEIGHT=0></TD>\r\n"
+             "<TD  WIDTH=80 HEIGHT=0></TD>\r\n</TR>\r\n"},
+            {"row 0",
+             "<TR>\r\n"
+             "<TD NOWRAP ALIGN=LEFT CLASS=Style0 HEIGHT=0px>ID</TD>\r\n"
+             "<TD NOWRAP ALIGN=LEFT CLASS=Style0 HEIGHT=0px>NAME</TD>\r\n"
+             "</TR>\r\n"},
+            {"row 1",
+             "<TR>\r\n"
+             "<TD NOWRAP ALIGN=RIGHT CLASS=Style1 HEIGHT=0px>1</TD>\r\n"
+             "<TD NOWRAP ALIGN=RIGHT CLASS=Style2 HEIGHT=0px>&nbsp</TD>\r\n"
+             "</TR>\r\n"},
             {"table end", "</TABLE>\r\n"},
             {"tail", "</BODY>\r\n</HTML>"},
         });
@@ -94,19 +96,20 @@ TEST_F(HtmlWriterGolden, RuleTextOfFontBitsAndOmittedBorders) {
     s.backColor = 0x0000FF00;
     s.fontSize = 10;
     const std::string grey = "rgb(160,160,160)";
-    expectPieces(HtmlExportProvider::ruleText(s),
-                 {{"border style", " border-style: solid;"},
-                  {"padding", " padding: 3;"},
-                  {"widths", " border-left-width: 0; border-top-width: 1;"
-                             " border-right-width: 1; border-bottom-width: 1;"},
-                  {"colours", " border-left-color: rgb(0,0,0); border-top-color: " + grey +
-                                  "; border-right-color: " + grey +
-                                  "; border-bottom-color: rgb(255,0,0);"},
-                  {"font", " font-family: 'Arial'; mso-font-charset: 162;"},
-                  {"bits", " font-weight: bold; font-style: italic; text-decoration: underline;"},
-                  {"size", " font-size: 10pt;"},
-                  {"colour", " color: rgb(0,0,255);"},
-                  {"background", " background-color: rgb(0,255,0)"}});
+    expectPieces(
+        HtmlExportProvider::ruleText(s),
+        {{"border style", " border-style: solid;"},
+         {"padding", " padding: 3;"},
+         {"widths",
+          " border-left-width: 0; border-top-width: 1;"
+          " border-right-width: 1; border-bottom-width: 1;"},
+         {"colours", " border-left-color: rgb(0,0,0); border-top-color: " + grey +
+                         "; border-right-color: " + grey + "; border-bottom-color: rgb(255,0,0);"},
+         {"font", " font-family: 'Arial'; mso-font-charset: 162;"},
+         {"bits", " font-weight: bold; font-style: italic; text-decoration: underline;"},
+         {"size", " font-size: 10pt;"},
+         {"colour", " color: rgb(0,0,255);"},
+         {"background", " background-color: rgb(0,255,0)"}});
     s.fontStyle = kFontStrikeOut;
     EXPECT_NE(HtmlExportProvider::ruleText(s).find(" text-decoration: line-through;"),
               std::string::npos);
@@ -134,13 +137,15 @@ TEST_F(HtmlWriterGolden, MergedAreasEscapesAndUnstyledCells) {
     // The unstyled cells keep the base style (centred); only the covered,
     // unwritten cells of row 0 are empty and get a shrunk style.
     expectPieces(page.substr(firstRow),
-                 {{"row 0", "<TR>\r\n<TD COLSPAN=3 NOWRAP ALIGN=CENTER CLASS=Style-1 HEIGHT=0px>"
-                            "&lt;a &amp; &quot;b&quot;&gt;<BR>c<BR>d\re</TD>\r\n</TR>\r\n"},
-                  {"row 1", "<TR>\r\n"
-                            "<TD NOWRAP ALIGN=CENTER CLASS=Style-1 HEIGHT=18px>5</TD>\r\n"
-                            "<TD NOWRAP ALIGN=CENTER CLASS=Style-1 HEIGHT=18px>0.5</TD>\r\n"
-                            "<TD NOWRAP ALIGN=CENTER CLASS=Style-1 HEIGHT=18px>\xDE</TD>\r\n"
-                            "</TR>\r\n"},
+                 {{"row 0",
+                   "<TR>\r\n<TD COLSPAN=3 NOWRAP ALIGN=CENTER CLASS=Style-1 HEIGHT=0px>"
+                   "&lt;a &amp; &quot;b&quot;&gt;<BR>c<BR>d\re</TD>\r\n</TR>\r\n"},
+                  {"row 1",
+                   "<TR>\r\n"
+                   "<TD NOWRAP ALIGN=CENTER CLASS=Style-1 HEIGHT=18px>5</TD>\r\n"
+                   "<TD NOWRAP ALIGN=CENTER CLASS=Style-1 HEIGHT=18px>0.5</TD>\r\n"
+                   "<TD NOWRAP ALIGN=CENTER CLASS=Style-1 HEIGHT=18px>\xDE</TD>\r\n"
+                   "</TR>\r\n"},
                   {"end", "</TABLE>\r\n</BODY>\r\n</HTML>"}});
 }
 
@@ -150,13 +155,13 @@ TEST_F(HtmlWriterGolden, TableWithoutRows) {
         HtmlExportProvider w(file);
         w.save();
     }
-    expectPieces(readFile(file),
-                 {{"head", "<HTML>\r\n<HEAD>\r\n<TITLE>" + file +
-                               "</TITLE>\r\n<STYLE TYPE=\"text/css\"><!--\r\n"},
-                  {"no styles, middle", "--></STYLE>\r\n</HEAD>\r\n<BODY>\r\n"},
-                  {"table", "<TABLE BORDER=0 CELLSPACING=0 WIDTH=0>\r\n<TR>\r\n</TR>\r\n"
-                            "</TABLE>\r\n"},
-                  {"tail", "</BODY>\r\n</HTML>"}});
+    expectPieces(readFile(file), {{"head", "<HTML>\r\n<HEAD>\r\n<TITLE>" + file +
+                                               "</TITLE>\r\n<STYLE TYPE=\"text/css\"><!--\r\n"},
+                                  {"no styles, middle", "--></STYLE>\r\n</HEAD>\r\n<BODY>\r\n"},
+                                  {"table",
+                                   "<TABLE BORDER=0 CELLSPACING=0 WIDTH=0>\r\n<TR>\r\n</TR>\r\n"
+                                   "</TABLE>\r\n"},
+                                  {"tail", "</BODY>\r\n</HTML>"}});
 }
 
 TEST_F(HtmlWriterGolden, PictureCellWritesItsFileBesideThePage) {
@@ -189,12 +194,14 @@ TEST_F(HtmlWriterGolden, NestedTableIsWrittenInsideItsCell) {
     const std::string page = readFile(file);
     const size_t cell = page.find("<TD NOWRAP");
     ASSERT_NE(cell, std::string::npos);
-    expectPieces(page.substr(cell),
-                 {{"cell start", "<TD NOWRAP ALIGN=CENTER CLASS=Style0 HEIGHT=0px>"},  // no value: shrunk
-                  {"nested table", "<TABLE BORDER=0 CELLSPACING=0 WIDTH=7>\r\n<TR>\r\n"
-                                   "<TD  WIDTH=7 HEIGHT=0></TD>\r\n</TR>\r\n<TR>\r\n"
-                                   "<TD NOWRAP ALIGN=CENTER CLASS=Style-1 HEIGHT=0px>in</TD>\r\n"
-                                   "</TR>\r\n</TABLE>\r\n"},
-                  {"cell end", "&nbsp</TD>\r\n</TR>\r\n</TABLE>\r\n"},
-                  {"tail", "</BODY>\r\n</HTML>"}});
+    expectPieces(
+        page.substr(cell),
+        {{"cell start", "<TD NOWRAP ALIGN=CENTER CLASS=Style0 HEIGHT=0px>"},  // no value: shrunk
+         {"nested table",
+          "<TABLE BORDER=0 CELLSPACING=0 WIDTH=7>\r\n<TR>\r\n"
+          "<TD  WIDTH=7 HEIGHT=0></TD>\r\n</TR>\r\n<TR>\r\n"
+          "<TD NOWRAP ALIGN=CENTER CLASS=Style-1 HEIGHT=0px>in</TD>\r\n"
+          "</TR>\r\n</TABLE>\r\n"},
+         {"cell end", "&nbsp</TD>\r\n</TR>\r\n</TABLE>\r\n"},
+         {"tail", "</BODY>\r\n</HTML>"}});
 }

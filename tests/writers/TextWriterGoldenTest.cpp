@@ -1,10 +1,9 @@
 // Exact bytes of the text writer, worked out by hand from its line layout.
-#include "export/writers/TextExportProvider.h"
-
 #include <gtest/gtest.h>
 
-#include "export/ExportTestSupport.h"
 #include "GoldenPieces.h"
+#include "export/ExportTestSupport.h"
+#include "export/writers/TextExportProvider.h"
 
 using namespace sqlc::exports;
 using namespace sqlc::writers;
@@ -19,7 +18,8 @@ std::string writeIdName(const std::string& file, const std::vector<std::string>&
     TextExportProvider w(file);
     for (const std::string& d : delimiters) w.addDelimiter(d);
     w.setTableSize(2, 3, false);
-    const std::vector<std::vector<std::string>> rows = {{"ID", "NAME"}, {"1", "Ali"}, {"2", "Veli"}};
+    const std::vector<std::vector<std::string>> rows = {
+        {"ID", "NAME"}, {"1", "Ali"}, {"2", "Veli"}};
     ExportCellStyle s = defaultCellStyle();
     const int index = w.addStyle(s);
     for (int r = 0; r < 3; ++r) {
@@ -37,9 +37,9 @@ std::string writeIdName(const std::string& file, const std::vector<std::string>&
 TEST(TextWriterGolden, PaddedColumnsWithoutSeparator) {
     TempFolder dir;
     // widths 2 and 4; each cell padded to its width plus two spaces
-    expectPieces(writeIdName(dir.file("t.txt"), {"", "", ""}),
-                 {{"row 0", "ID  NAME  \r\n"}, {"row 1", "1   Ali   \r\n"},
-                  {"row 2", "2   Veli  \r\n"}});
+    expectPieces(
+        writeIdName(dir.file("t.txt"), {"", "", ""}),
+        {{"row 0", "ID  NAME  \r\n"}, {"row 1", "1   Ali   \r\n"}, {"row 2", "2   Veli  \r\n"}});
 }
 
 TEST(TextWriterGolden, SeparatorLeavesCellsUnpadded) {
@@ -58,9 +58,9 @@ TEST(TextWriterGolden, QuotesAroundCellsDoNotCountForTheFill) {
 
 TEST(TextWriterGolden, SeparatorWithBeginAndEndStrings) {
     TempFolder dir;
-    expectPieces(writeIdName(dir.file("t.txt"), {",", "[", "]", "ignored"}),
-                 {{"row 0", "[ID],[NAME]\r\n"}, {"row 1", "[1],[Ali]\r\n"},
-                  {"row 2", "[2],[Veli]\r\n"}});
+    expectPieces(
+        writeIdName(dir.file("t.txt"), {",", "[", "]", "ignored"}),
+        {{"row 0", "[ID],[NAME]\r\n"}, {"row 1", "[1],[Ali]\r\n"}, {"row 2", "[2],[Veli]\r\n"}});
 }
 
 TEST(TextWriterGolden, MergedCellSharesItsWidthWithTheNextColumn) {

@@ -19,7 +19,7 @@ using namespace sqlc::exporttest;
 
 namespace {
 class TextWritersFailure : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { sqlc::writers::registerStandardProviders(); }
     FakeGridView grid = FakeGridView::simple({{"ID", 40}}, {{"1"}, {"2"}});
     TempFolder dir;

@@ -5,8 +5,8 @@
 
 #include <cstdio>
 
-#include "export/ExportTestSupport.h"
 #include "export/ExportCellStyle.h"
+#include "export/ExportTestSupport.h"
 #include "export/GridExport.h"
 #include "export/writers/StandardProviders.h"
 
@@ -33,7 +33,7 @@ std::string readTable(const std::string& file, const std::string& encoding) {
 }
 
 class TextWritersReader : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         sqlc::writers::registerStandardProviders();
         initDefaultCellStyle(0xFFFFFF, 0, 0xA0A0A0);
@@ -77,17 +77,18 @@ TEST_F(TextWritersReader, PythonReadsTheHtmlPageInCodePage1254) {
     saveGridAsHtml(dir.file("sonuc.txt"), &grid, true, true, "html");
     const std::string page = readFile(dir.file("sonuc.html"));
     EXPECT_NE(page.find(cp("Şükrü Öztürk")), std::string::npos);
-    EXPECT_NE(page.find("\xDD\xF0" "d\xFDr"), std::string::npos);  // İğdır in code page 1254
+    EXPECT_NE(page.find("\xDD\xF0"
+                        "d\xFDr"),
+              std::string::npos);  // İğdır in code page 1254
     EXPECT_EQ(readTable(dir.file("sonuc.html"), "cp1254"), kRows);
 }
 
 TEST_F(TextWritersReader, TextFileHoldsCodePage1254Lines) {
     saveGridAsText(dir.file("sonuc"), &grid, true, true, "", "", "", "txt");
     // widths 2 and 13 characters (bytes of code page 1254)
-    EXPECT_EQ(readFile(dir.file("sonuc.txt")),
-              cp("ID  ÇALIŞAN ADI    \r\n"
-                 "1   Şükrü Öztürk   \r\n"
-                 "2   İğdır ılıcası  \r\n"));
+    EXPECT_EQ(readFile(dir.file("sonuc.txt")), cp("ID  ÇALIŞAN ADI    \r\n"
+                                                  "1   Şükrü Öztürk   \r\n"
+                                                  "2   İğdır ılıcası  \r\n"));
     saveGridAsText(dir.file("sonuc"), &grid, true, true, "\t", "", "", "csv");
     EXPECT_EQ(readFile(dir.file("sonuc.csv")),
               cp("ID\tÇALIŞAN ADI\r\n1\tŞükrü Öztürk\r\n2\tİğdır ılıcası\r\n"));
@@ -96,7 +97,7 @@ TEST_F(TextWritersReader, TextFileHoldsCodePage1254Lines) {
 TEST_F(TextWritersReader, TurkishFileNamesAreCreatedInUtf8) {
     saveGridAsHtml(dir.file("şirket çalışanları"), &grid, true, true, "html");
     saveGridAsXml(cp(dir.file("şirket çalışanları")), &grid, true, true, "xml");
-    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"şirket çalışanları.html",
-                                                       "şirket çalışanları.xml",
-                                                       "şirket çalışanları.xsl"}));
+    EXPECT_EQ(dir.entries(),
+              (std::vector<std::string>{"şirket çalışanları.html", "şirket çalışanları.xml",
+                                        "şirket çalışanları.xsl"}));
 }

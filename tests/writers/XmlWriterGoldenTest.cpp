@@ -1,10 +1,9 @@
 // Exact bytes of the XML writer and its style sheet, worked out by hand.
-#include "export/writers/XmlExportProvider.h"
-
 #include <gtest/gtest.h>
 
-#include "export/ExportTestSupport.h"
 #include "GoldenPieces.h"
+#include "export/ExportTestSupport.h"
+#include "export/writers/XmlExportProvider.h"
 
 using namespace sqlc::exports;
 using namespace sqlc::writers;
@@ -138,14 +137,14 @@ border-bottom-color: <xsl:value-of select="@Color" />;
 )";
 
 // One STYLE element of a style made from the standard light default style.
-std::string styleElement(int id, const std::string& align, const std::string& padding,
-                         int fontSize, const std::string& fontColor) {
+std::string styleElement(int id, const std::string& align, const std::string& padding, int fontSize,
+                         const std::string& fontColor) {
     const std::string border = " IsDefault=\"False\" Width=\"1\" Color=\"rgb(160,160,160)\"/>\r\n";
-    return "<STYLE Id=\"" + std::to_string(id) + "\" AlignText=\"" + align +
-           "\" CellPadding=\"" + padding +
+    return "<STYLE Id=\"" + std::to_string(id) + "\" AlignText=\"" + align + "\" CellPadding=\"" +
+           padding +
            "\" FontName=\"Tahoma\" FontCharset=\"0\" Bold=\"False\" Italic=\"False\""
-           " Underline=\"False\" StrikeOut=\"False\" FontColor=\"" + fontColor +
-           "\" FontSize=\"" + std::to_string(fontSize) +
+           " Underline=\"False\" StrikeOut=\"False\" FontColor=\"" +
+           fontColor + "\" FontSize=\"" + std::to_string(fontSize) +
            "\" BrushStyle=\"Solid\" BrushBkColor=\"rgb(255,255,255)\""
            " BrushFgColor=\"rgb(0,0,0)\">\r\n" +
            "<BORDER_LEFT" + border + "<BORDER_UP" + border + "<BORDER_RIGHT" + border +
@@ -160,7 +159,7 @@ std::string refs(const std::string& ascii) {
 }
 
 class XmlWriterGolden : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { initDefaultCellStyle(0xFFFFFF, 0, 0xA0A0A0); }
     TempFolder dir;
 };
@@ -213,33 +212,35 @@ TEST_F(XmlWriterGolden, TwoColumnTableAndItsStyleSheetFile) {
     // The empty cell first gets a copy of style 1 with font size 1 (style 2),
     // then the dot pass a copy of that with the text in the background colour
     // (style 3); the cache keeps both.
-    expectPieces(
-        readFile(file),
-        {
-            {"declaration", "<?xml version=\"1.0\"?>\r\n"},
-            {"style sheet link",
-             "<?xml:stylesheet type=\"text/xsl\" href=\"" + refs("list.xsl") + "\"?>\r\n"},
-            {"cache", "<CACHE>\r\n"},
-            {"title", "<TITLE>" + refs("list") + "</TITLE>\r\n"},
-            {"styles", "<STYLES>\r\n"},
-            {"style 0", styleElement(0, "Left", " 3", 8, "rgb(0,0,0)")},
-            {"style 1", styleElement(1, "Right", " 3", 8, "rgb(0,0,0)")},
-            {"style 2", styleElement(2, "Right", "0px", 1, "rgb(0,0,0)")},
-            {"style 3", styleElement(3, "Right", "0px", 1, "rgb(255,255,255)")},
-            {"styles end", "</STYLES>\r\n"},
-            {"lines", "<LINES ColCount=\"2\" RowCount=\"2\">\r\n"},
-            {"width line", "<LINE>\r\n<CELL Width=\"40\" Height=\"0\">\r\n</CELL>\r\n"
-                           "<CELL Width=\"80\" Height=\"0\">\r\n</CELL>\r\n</LINE>\r\n"},
-            {"row 0", "<LINE>\r\n"
+    expectPieces(readFile(file),
+                 {
+                     {"declaration", "<?xml version=\"1.0\"?>\r\n"},
+                     {"style sheet link",
+                      "<?xml:stylesheet type=\"text/xsl\" href=\"" + refs("list.xsl") + "\"?>\r\n"},
+                     {"cache", "<CACHE>\r\n"},
+                     {"title", "<TITLE>" + refs("list") + "</TITLE>\r\n"},
+                     {"styles", "<STYLES>\r\n"},
+                     {"style 0", styleElement(0, "Left", " 3", 8, "rgb(0,0,0)")},
+                     {"style 1", styleElement(1, "Right", " 3", 8, "rgb(0,0,0)")},
+                     {"style 2", styleElement(2, "Right", "0px", 1, "rgb(0,0,0)")},
+                     {"style 3", styleElement(3, "Right", "0px", 1, "rgb(255,255,255)")},
+                     {"styles end", "</STYLES>\r\n"},
+                     {"lines", "<LINES ColCount=\"2\" RowCount=\"2\">\r\n"},
+                     {"width line",
+                      "<LINE>\r\n<CELL Width=\"40\" Height=\"0\">\r\n</CELL>\r\n"
+                      "<CELL Width=\"80\" Height=\"0\">\r\n</CELL>\r\n</LINE>\r\n"},
+                     {"row 0",
+                      "<LINE>\r\n"
                       "<CELL Width=\"40\" Align=\"left\" StyleClass=\"0\">ID</CELL>\r\n"
                       "<CELL Width=\"80\" Align=\"left\" StyleClass=\"0\">NAME</CELL>\r\n"
                       "</LINE>"},
-            {"row 1", "<LINE>\r\n"
+                     {"row 1",
+                      "<LINE>\r\n"
                       "<CELL Width=\"40\" Align=\"right\" StyleClass=\"1\">1</CELL>\r\n"
                       "<CELL Width=\"80\" Align=\"right\" StyleClass=\"3\">.</CELL>\r\n"
                       "</LINE>"},
-            {"end", "</LINES></CACHE>"},
-        });
+                     {"end", "</LINES></CACHE>"},
+                 });
     EXPECT_EQ(readFile(dir.file("list.xsl")), XmlExportProvider::styleSheetText());
 }
 
@@ -254,7 +255,9 @@ TEST_F(XmlWriterGolden, CellTextsSpansAndWidths) {
         ExportCellStyle turkish = defaultCellStyle();
         turkish.fontCharset = 162;
         w.applyStyleToArea(0, 0, 1, 3, w.addStyle(turkish));
-        w.putText(0, 0, "\xDE" "ek & 'x'");  // Şek & 'x'
+        w.putText(0, 0,
+                  "\xDE"
+                  "ek & 'x'");  // Şek & 'x'
         w.putText(3, 0, "a-b (c): d; e/f _!");
         w.applyStyleToArea(0, 1, 1, 1, 0);
         w.putText(0, 1, ".");  // a real dot counts as empty text for the dot pass
@@ -295,6 +298,7 @@ TEST_F(XmlWriterGolden, StyleSheetNameComesFromTheLastComponentOnly) {
                                refs("rapor.xsl") + "\"?>\r\n<CACHE>\r\n<TITLE>" + refs("rapor") +
                                "</TITLE>\r\n"},
                   {"no styles", "<STYLES>\r\n</STYLES>\r\n"},
-                  {"no lines", "<LINES ColCount=\"0\" RowCount=\"0\">\r\n<LINE>\r\n</LINE>\r\n"
-                               "</LINES></CACHE>"}});
+                  {"no lines",
+                   "<LINES ColCount=\"0\" RowCount=\"0\">\r\n<LINE>\r\n</LINE>\r\n"
+                   "</LINES></CACHE>"}});
 }
