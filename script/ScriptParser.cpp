@@ -116,7 +116,6 @@ void ScriptParser::appendToWork(const std::string& line) {
         workText_.erase(0, workPos_);
         workPos_ = 0;
     }
-    workText_.reserve(workText_.size() + line.size() + 2);
     workText_.append("\r\n", 2);
     workText_.append(line);
 }

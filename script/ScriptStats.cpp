@@ -28,10 +28,12 @@ ScriptStats::Counters ScriptStats::read() {
 void ScriptStats::start() {
     if (!attached()) return;
     start_ = read();
+    started_ = true;
 }
 
 void ScriptStats::stop() {
-    if (!attached()) return;
+    if (!attached() || !started_) return;
+    started_ = false;
     const Counters now = read();
     totals_.bufferCount += now.bufferCount - start_.bufferCount;
     totals_.indexedReads += now.indexedReads - start_.indexedReads;

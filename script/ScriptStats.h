@@ -25,8 +25,9 @@ public:
     // connection is not attached.
     void start();
     // Reads the counters again and adds (current - start) to the totals. When
-    // the connection is no longer attached (after DROP DATABASE, say) it reads
-    // nothing and leaves the totals as they are.
+    // the connection is no longer attached (after DROP DATABASE, say), or no
+    // start values were read since the last stop, it reads nothing and leaves
+    // the totals as they are.
     void stop();
 
     int64_t bufferCount() const { return totals_.bufferCount; }
@@ -56,6 +57,7 @@ private:
 
     Counters totals_;
     Counters start_;
+    bool started_ = false;
     db::DbConnection* database_;
 };
 

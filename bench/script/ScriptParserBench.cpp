@@ -3,6 +3,8 @@
 // the time can be seen to grow linearly with the text.
 //
 //   bench_script_parser [mixed-MB] [single-line-MB] [rounds]   (default 50 20 3)
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -66,19 +68,34 @@ Lines singleLine(size_t bytes) {
     return {s};
 }
 
-double validateSeconds(ScriptExecutor& exec, const Lines& lines, int rounds) {
+double cpuNow() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return ts.tv_sec + ts.tv_nsec / 1e9;
+}
+
+// Best wall-clock and best processor seconds of the rounds.
+struct Times {
+    double wall = 1e30;
+    double cpu = 1e30;
+};
+
+Times validateSeconds(ScriptExecutor& exec, const Lines& lines, int rounds) {
     exec.script() = lines;
-    double best = 1e30;
+    Times best;
     for (int r = 0; r < rounds; ++r) {
         exec.setTerminator(";");
+        const double c0 = cpuNow();
         const auto t0 = std::chrono::steady_clock::now();
         const bool ok = exec.validate();
         const auto t1 = std::chrono::steady_clock::now();
+        const double c1 = cpuNow();
         if (!ok) {
             std::fprintf(stderr, "the generated script did not validate\n");
             std::exit(1);
         }
-        best = std::min(best, std::chrono::duration<double>(t1 - t0).count());
+        best.wall = std::min(best.wall, std::chrono::duration<double>(t1 - t0).count());
+        best.cpu = std::min(best.cpu, c1 - c0);
     }
     return best;
 }
@@ -90,17 +107,18 @@ void measure(const char* name, Lines (*make)(size_t), size_t bytes, int rounds) 
     const Lines half = make(bytes / 2);
     const Lines full = make(bytes);
     statements = 0;
-    const double th = validateSeconds(exec, half, rounds);
+    const Times th = validateSeconds(exec, half, rounds);
     const long halfStatements = statements / rounds;
     statements = 0;
-    const double tf = validateSeconds(exec, full, rounds);
+    const Times tf = validateSeconds(exec, full, rounds);
     const long fullStatements = statements / rounds;
     const double mbHalf = textSize(half) / 1e6, mbFull = textSize(full) / 1e6;
-    std::printf("%-12s half: %7.1f MB %9ld statements %8.3f s %7.1f MB/s\n", name, mbHalf,
-                halfStatements, th, mbHalf / th);
-    std::printf("%-12s full: %7.1f MB %9ld statements %8.3f s %7.1f MB/s\n", name, mbFull,
-                fullStatements, tf, mbFull / tf);
-    std::printf("%-12s time full / half: %.2f (size ratio %.2f)\n", name, tf / th, mbFull / mbHalf);
+    std::printf("%-12s half: %6.1f MB %8ld statements  wall %6.3f s %6.1f MB/s  cpu %6.3f s %6.1f MB/s\n",
+                name, mbHalf, halfStatements, th.wall, mbHalf / th.wall, th.cpu, mbHalf / th.cpu);
+    std::printf("%-12s full: %6.1f MB %8ld statements  wall %6.3f s %6.1f MB/s  cpu %6.3f s %6.1f MB/s\n",
+                name, mbFull, fullStatements, tf.wall, mbFull / tf.wall, tf.cpu, mbFull / tf.cpu);
+    std::printf("%-12s time full / half: wall %.2f, cpu %.2f (size ratio %.2f)\n", name,
+                tf.wall / th.wall, tf.cpu / th.cpu, mbFull / mbHalf);
 }
 
 }  // namespace
@@ -109,7 +127,7 @@ int main(int argc, char** argv) {
     const double mixedMb = argc > 1 ? std::atof(argv[1]) : 50;
     const double singleMb = argc > 2 ? std::atof(argv[2]) : 20;
     const int rounds = argc > 3 ? std::atoi(argv[3]) : 3;
-    std::printf("Validate, best of %d rounds\n", rounds);
+    std::printf("Validate, best of %d rounds (wall-clock and processor time)\n", rounds);
     measure("mixed", mixedScript, static_cast<size_t>(mixedMb * 1e6), rounds);
     measure("single-line", singleLine, static_cast<size_t>(singleMb * 1e6), rounds);
     return 0;
