@@ -5,6 +5,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "export/writers/LargeBlockAllocator.h"
+
 namespace sqlc::writers {
 
 CellDataArena::Ref CellDataArena::store(std::string_view bytes) {
@@ -13,7 +15,7 @@ CellDataArena::Ref CellDataArena::store(std::string_view bytes) {
     if (blocks_.empty() || blocks_.back().capacity - blocks_.back().used < bytes.size()) {
         Block block;
         block.capacity = bytes.size() > kBlockSize ? bytes.size() : kBlockSize;
-        block.bytes = std::make_unique_for_overwrite<char[]>(block.capacity);
+        block.bytes.reset(static_cast<char*>(allocateLargeBlock(block.capacity)));
         blocks_.push_back(std::move(block));
     }
     Block& block = blocks_.back();
@@ -30,5 +32,7 @@ std::string_view CellDataArena::view(Ref ref) const {
 }
 
 void CellDataArena::clear() { blocks_.clear(); }
+
+void CellDataArena::FreeBlock::operator()(char* p) const noexcept { freeLargeBlock(p); }
 
 }  // namespace sqlc::writers

@@ -25,10 +25,13 @@ class CellDataArena {
     void clear();
 
   private:
-    static constexpr size_t kBlockSize = 1 << 20;
+    static constexpr size_t kBlockSize = size_t{2} << 20;
 
+    struct FreeBlock {
+        void operator()(char* p) const noexcept;
+    };
     struct Block {
-        std::unique_ptr<char[]> bytes;
+        std::unique_ptr<char[], FreeBlock> bytes;
         size_t capacity = 0;
         size_t used = 0;
     };

@@ -8,6 +8,7 @@
 #include "export/ExportProviderBase.h"
 #include "export/StyleCache.h"
 #include "export/writers/CacheItem.h"
+#include "export/writers/LargeBlockAllocator.h"
 
 namespace sqlc::writers {
 
@@ -67,7 +68,8 @@ class CellTableProvider : public exports::ExportProviderBase {
   private:
     int colCount_ = 0;
     int rowCount_ = 0;
-    std::vector<CacheItem> cells_;  // row by row, as tables are filled and written
+    std::vector<CacheItem, LargeBlockAllocator<CacheItem>>
+        cells_;  // row by row, as tables are filled and written
     CellDataArena data_;
     std::vector<int> colWidths_;
     std::vector<int> rowHeights_;
