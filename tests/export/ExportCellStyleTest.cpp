@@ -97,3 +97,18 @@ TEST(ExportCellStyle, DefaultStyleComesFromTheStartUpColours) {
     EXPECT_EQ(d.hash, 0u);
     initDefaultCellStyle(0xFFFFFF, 0, 0xA0A0A0);
 }
+
+// The child process of a "threadsafe" death test starts the program afresh and
+// runs only this test, so it sees the default style before any initialisation.
+TEST(ExportCellStyleDeathTest, StandardLightDefaultUntilInitialised) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const ExportCellStyle& d = defaultCellStyle();
+            const bool light = d.backColor == 0xFFFFFF && d.fontColor == 0 &&
+                               d.borders[kBorderTop].color == 0xA0A0A0 &&
+                               d.alignment == ExportAlignment::Center && d.fontSize == 8;
+            std::exit(light ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
