@@ -4,7 +4,6 @@
 #include <QHeaderView>
 
 #include "app/QtText.h"
-#include "core/GridColumn.h"
 
 namespace sqlc::app {
 
@@ -12,14 +11,6 @@ namespace {
 
 // Windows character set number of the window's Turkish font.
 constexpr int32_t kTurkishCharset = 162;
-
-exports::GridAlignment toGridAlignment(core::Alignment a) {
-    switch (a) {
-        case core::Alignment::Right: return exports::GridAlignment::Right;
-        case core::Alignment::Center: return exports::GridAlignment::Center;
-        default: return exports::GridAlignment::Left;
-    }
-}
 
 exports::GridFont toGridFont(const QFont& font) {
     exports::GridFont f;
@@ -50,29 +41,18 @@ std::vector<exports::GridHeaderCell> GridViewAdapter::headerCells() const {
     return cells;
 }
 
-std::string GridViewAdapter::caption(int column) const {
-    return model_.columns()[column].field.name;
-}
+std::string GridViewAdapter::caption(int column) const { return model_.grid().caption(column); }
 
-exports::GridAlignment GridViewAdapter::headerAlignment(int) const {
-    return exports::GridAlignment::Left;
+exports::GridAlignment GridViewAdapter::headerAlignment(int column) const {
+    return model_.grid().headerAlignment(column);
 }
 
 exports::GridAlignment GridViewAdapter::editorAlignment(int column) const {
-    return toGridAlignment(model_.columns()[column].alignment);
+    return model_.grid().editorAlignment(column);
 }
 
 exports::GridEditorKind GridViewAdapter::editorKind(int column) const {
-    const core::GridColumn& c = model_.columns()[column];
-    switch (c.editor) {
-        case core::EditorKind::Date: return exports::GridEditorKind::Date;
-        case core::EditorKind::Time: return exports::GridEditorKind::Time;
-        case core::EditorKind::Currency: return exports::GridEditorKind::Currency;
-        case core::EditorKind::Mask:
-            return core::isNumericField(c.field) ? exports::GridEditorKind::Spin
-                                                 : exports::GridEditorKind::Text;
-        default: return exports::GridEditorKind::Other;
-    }
+    return model_.grid().editorKind(column);
 }
 
 exports::GridCellLook GridViewAdapter::headerLook(int) const {
@@ -97,9 +77,7 @@ std::string GridViewAdapter::displayText(int row, int column) const {
 }
 
 common::Value GridViewAdapter::value(int row, int column) const {
-    const common::Value& stored = model_.value(row, column);
-    if (auto native = core::nativeExportValue(model_.columns()[column], stored)) return *native;
-    return stored;
+    return model_.grid().value(row, column);
 }
 
 exports::GridCellLook GridViewAdapter::contentLook(int, int) const {

@@ -1,7 +1,7 @@
 // Presents the result grid (its table view and model) to the export as a
-// GridViewSource: visible columns in on-screen order with their pixel widths,
-// captions, alignments, looks from the palette and fonts, the display texts
-// and the values that the workbook takes natively.
+// GridViewSource: visible columns in on-screen order with their pixel widths
+// and looks from the palette and fonts; captions, alignments, editor kinds,
+// display texts and native values come from the core's result grid.
 #pragma once
 
 #include <QTableView>
@@ -19,15 +19,12 @@ public:
     std::string caption(int column) const override;
     exports::GridAlignment headerAlignment(int column) const override;
     exports::GridAlignment editorAlignment(int column) const override;
-    // Numeric columns report a spin editor so that their values go natively.
     exports::GridEditorKind editorKind(int column) const override;
     exports::GridCellLook headerLook(int column) const override;
     bool headerShown() const override;
     exports::GridLines gridLines() const override;
     int rowCount() const override;
     std::string displayText(int row, int column) const override;
-    // Native columns: integers as integers, other numbers as a double, dates
-    // as dates, currency as currency; every other column its stored value.
     common::Value value(int row, int column) const override;
     exports::GridCellLook contentLook(int row, int column) const override;
 

@@ -157,6 +157,7 @@ void MainWindow::buildWidgets() {
     grid1_->setObjectName("Grid1");
     grid1_->horizontalHeader()->setSectionsMovable(true);
     grid1_->horizontalHeader()->setHighlightSections(false);
+    grid1_->horizontalHeader()->setDefaultSectionSize(core::ResultGrid::kDefaultColumnWidth);
     grid1_->verticalHeader()->hide();
     // One text line per row, as a data grid shows it.
     grid1_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);

@@ -2,7 +2,6 @@
 #include "app/ResultModel.h"
 
 #include <QApplication>
-#include <QFont>
 
 #include "app/QtText.h"
 
@@ -20,79 +19,52 @@ Qt::Alignment qtAlignment(core::Alignment a) {
 
 ResultModel::ResultModel(db::DbDataSet& query, core::DisplayFormat format,
                          std::function<bool(const std::string&)> isNameTaken, QObject* parent)
-    : QAbstractTableModel(parent),
-      query_(query),
-      format_(std::move(format)),
-      isNameTaken_(std::move(isNameTaken)) {
+    : QAbstractTableModel(parent), grid_(query, std::move(format), std::move(isNameTaken)) {
     // A closed query (also one closed by the end of its transaction) shows no rows.
-    query_.onClose = [this] {
-        beginResetModel();
-        shownRows_ = 0;
-        endResetModel();
-    };
+    query.onClose = [this] { reset([] {}); };
 }
 
-ResultModel::~ResultModel() { query_.onClose = nullptr; }
+ResultModel::~ResultModel() { grid_.query().onClose = nullptr; }
 
-void ResultModel::removeAllColumns() {
+void ResultModel::reset(const std::function<void()>& change) {
     beginResetModel();
-    columns_.clear();
+    change();
+    shownRows_ = grid_.rowCount();
     endResetModel();
 }
 
-void ResultModel::detach() {
-    beginResetModel();
-    attached_ = false;
-    shownRows_ = 0;
-    endResetModel();
-}
+void ResultModel::removeAllColumns() { reset([this] { grid_.removeAllColumns(); }); }
 
-void ResultModel::attach() {
-    beginResetModel();
-    attached_ = true;
-    shownRows_ = query_.active() ? static_cast<int>(query_.rowCount()) : 0;
-    endResetModel();
-}
+void ResultModel::detach() { reset([this] { grid_.detach(); }); }
+
+void ResultModel::attach() { reset([this] { grid_.attach(); }); }
 
 void ResultModel::createAllColumns() {
-    if (!attached_) return;
+    if (!grid_.attached()) return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    beginResetModel();
-    columns_ = core::buildGridColumns(query_.fields(), "gridView", isNameTaken_);
-    shownRows_ = query_.active() ? static_cast<int>(query_.rowCount()) : 0;
-    endResetModel();
+    reset([this] { grid_.createAllColumns(); });
     QApplication::restoreOverrideCursor();
 }
 
-bool ResultModel::showsRows() const { return attached_ && query_.active() && !columns_.empty(); }
-
 int ResultModel::rowCount(const QModelIndex& parent) const {
-    if (parent.isValid() || !showsRows()) return 0;
+    if (parent.isValid() || !grid_.showsRows()) return 0;
     return shownRows_;
 }
 
 int ResultModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(columns_.size());
-}
-
-const common::Value& ResultModel::value(int row, int column) const {
-    return query_.row(static_cast<std::size_t>(row))[static_cast<std::size_t>(columns_[column].fieldIndex)];
-}
-
-std::string ResultModel::displayText(int row, int column) const {
-    return format_.text(columns_[column], value(row, column));
+    return parent.isValid() ? 0 : static_cast<int>(grid_.columns().size());
 }
 
 QVariant ResultModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount() || index.column() >= columnCount()) return {};
-    const core::GridColumn& column = columns_[index.column()];
+    const core::GridColumn& column = grid_.columns()[index.column()];
     switch (role) {
         case Qt::DisplayRole:
             if (column.editor == core::EditorKind::CheckBox) return {};
-            return fromCp1254(displayText(index.row(), index.column()));
+            return fromCp1254(grid_.displayText(index.row(), index.column()));
         case Qt::CheckStateRole: {
             if (column.editor != core::EditorKind::CheckBox) return {};
-            const common::Value& v = value(index.row(), index.column());
+            const common::Value& v = grid_.storedValue(index.row(), index.column());
             if (v.kind() != common::Value::Kind::Bool) return Qt::PartiallyChecked;
             return v.asBool() ? Qt::Checked : Qt::Unchecked;
         }
@@ -107,19 +79,20 @@ QVariant ResultModel::headerData(int section, Qt::Orientation orientation, int r
     }
     if (section < 0 || section >= columnCount()) return {};
     switch (role) {
-        case Qt::DisplayRole: return fromCp1254(columns_[section].field.name);
-        case Qt::TextAlignmentRole: return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
+        case Qt::DisplayRole: return fromCp1254(grid_.caption(section));
+        case Qt::TextAlignmentRole:
+            return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
         default: return {};
     }
 }
 
 bool ResultModel::canFetchMore(const QModelIndex& parent) const {
-    if (parent.isValid() || !showsRows()) return false;
-    return shownRows_ < static_cast<int>(query_.rowCount()) || !query_.allFetched();
+    if (parent.isValid() || !grid_.showsRows()) return false;
+    return shownRows_ < grid_.rowCount() || !grid_.query().allFetched();
 }
 
 void ResultModel::showFetchedRows() {
-    const int total = static_cast<int>(query_.rowCount());
+    const int total = grid_.rowCount();
     if (total <= shownRows_) return;
     beginInsertRows({}, shownRows_, total - 1);
     shownRows_ = total;
@@ -128,13 +101,13 @@ void ResultModel::showFetchedRows() {
 
 void ResultModel::fetchMore(const QModelIndex& parent) {
     if (!canFetchMore(parent)) return;
-    if (shownRows_ >= static_cast<int>(query_.rowCount())) query_.fetchMore(kFetchBatch);
+    if (shownRows_ >= grid_.rowCount()) grid_.query().fetchMore(kFetchBatch);
     showFetchedRows();
 }
 
 void ResultModel::fetchAll() {
-    if (!showsRows()) return;
-    query_.fetchAll();
+    if (!grid_.showsRows()) return;
+    grid_.query().fetchAll();
     showFetchedRows();
 }
 

@@ -1,6 +1,6 @@
-// The table model behind the result grid: the query's rows, fetched as the
-// view asks for them, in the columns the SQL command creates. It is the
-// result view the SQL command drives.
+// The table model behind the result grid: the rows of the core's result grid,
+// fetched as the view asks for them. It is the result view the SQL command
+// drives, telling the view about every change.
 #pragma once
 
 #include <QAbstractTableModel>
@@ -8,10 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/DisplayFormat.h"
-#include "core/GridColumn.h"
+#include "core/ResultGrid.h"
 #include "core/ResultView.h"
-#include "db/DbDataSet.h"
 
 namespace sqlc::app {
 
@@ -30,12 +28,11 @@ public:
     void attach() override;
     void createAllColumns() override;
 
-    bool attached() const { return attached_; }
-    const std::vector<core::GridColumn>& columns() const { return columns_; }
-
-    // The text a cell shows and the value it holds (code page 1254 texts).
-    std::string displayText(int row, int column) const;
-    const common::Value& value(int row, int column) const;
+    core::ResultGrid& grid() { return grid_; }
+    const core::ResultGrid& grid() const { return grid_; }
+    const std::vector<core::GridColumn>& columns() const { return grid_.columns(); }
+    // The text a cell shows (code page 1254).
+    std::string displayText(int row, int column) const { return grid_.displayText(row, column); }
     // Fetches every remaining row of the result.
     void fetchAll();
 
@@ -50,14 +47,11 @@ public:
     static constexpr std::size_t kFetchBatch = 256;
 
 private:
-    bool showsRows() const;
+    // Runs a change of the grid as one model reset.
+    void reset(const std::function<void()>& change);
     void showFetchedRows();
 
-    db::DbDataSet& query_;
-    core::DisplayFormat format_;
-    std::function<bool(const std::string&)> isNameTaken_;
-    std::vector<core::GridColumn> columns_;
-    bool attached_ = false;
+    core::ResultGrid grid_;
     int shownRows_ = 0;
 };
 
