@@ -1,0 +1,144 @@
+// Parses the command line and holds the help texts.
+#include "cli/CommandLine.h"
+
+namespace sqlc::cli {
+
+namespace {
+
+constexpr const char* kProgram = "sqlcalistir-cli";
+
+Subcommand subcommandFor(const std::string& word) {
+    if (word == "query") return Subcommand::Query;
+    if (word == "script") return Subcommand::Script;
+    if (word == "validate") return Subcommand::Validate;
+    return Subcommand::None;
+}
+
+size_t operandCount(Subcommand subcommand) {
+    return subcommand == Subcommand::Validate ? 1 : 2;
+}
+
+// The option's name without a value given with "=", so that a value (a
+// password typed by mistake, say) is never echoed in a message.
+std::string optionName(const std::string& arg) { return arg.substr(0, arg.find('=')); }
+
+// The extension of the last path component, without its dot; empty if none.
+std::string extensionOf(const std::string& fileName) {
+    const size_t slash = fileName.find_last_of('/');
+    const size_t start = slash == std::string::npos ? 0 : slash + 1;
+    const size_t dot = fileName.find_last_of('.');
+    if (dot == std::string::npos || dot < start) return {};
+    return fileName.substr(dot + 1);
+}
+
+void takeExport(CommandLine& line, const std::string& file) {
+    if (file.empty()) throw UsageError(Subcommand::Query, "--export bir dosya adı ister.");
+    line.exportFile = file;
+    line.exportFormat = core::exportButtonForExtension(extensionOf(file));
+    if (!line.exportFormat) {
+        throw UsageError(Subcommand::Query,
+                         "Bilinmeyen dışa aktarma uzantısı: \"" + extensionOf(file) +
+                             "\" (.txt, .html, .xml veya .xls olmalı).");
+    }
+}
+
+}  // namespace
+
+std::string subcommandName(Subcommand subcommand) {
+    switch (subcommand) {
+        case Subcommand::Query: return "query";
+        case Subcommand::Script: return "script";
+        case Subcommand::Validate: return "validate";
+        case Subcommand::None: break;
+    }
+    return {};
+}
+
+CommandLine CommandLine::parse(const std::vector<std::string>& args) {
+    CommandLine line;
+    if (args.empty()) throw UsageError(Subcommand::None, "Bir komut gerekli: query, script veya validate.");
+    const std::string& first = args[0];
+    if (first == "--help" || first == "-h") {
+        line.help = true;
+        return line;
+    }
+    line.subcommand = subcommandFor(first);
+    if (line.subcommand == Subcommand::None) {
+        const std::string shown = first.starts_with("-") ? optionName(first) : first;
+        throw UsageError(Subcommand::None, "Bilinmeyen komut: \"" + shown + "\".");
+    }
+    const Subcommand sub = line.subcommand;
+    bool optionsEnded = false;
+    std::optional<std::string> pendingExport;
+    for (size_t i = 1; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (optionsEnded || arg == "-" || !arg.starts_with("-")) {
+            line.operands.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnded = true;
+        } else if (arg == "--help" || arg == "-h") {
+            line.help = true;
+        } else if (sub == Subcommand::Query && arg == "--export") {
+            if (i + 1 >= args.size()) throw UsageError(sub, "--export bir dosya adı ister.");
+            pendingExport = args[++i];
+        } else if (sub == Subcommand::Query && arg.starts_with("--export=")) {
+            pendingExport = arg.substr(std::string("--export=").size());
+        } else if (sub == Subcommand::Validate && arg == "--verbose") {
+            line.verbose = true;
+        } else {
+            throw UsageError(sub, "Bilinmeyen seçenek: \"" + optionName(arg) + "\".");
+        }
+    }
+    if (line.help) return line;
+    if (pendingExport) takeExport(line, *pendingExport);
+    const size_t wanted = operandCount(sub);
+    if (line.operands.size() < wanted) throw UsageError(sub, "Eksik argüman.");
+    if (line.operands.size() > wanted) throw UsageError(sub, "Fazla argüman.");
+    return line;
+}
+
+std::string helpText(Subcommand subcommand) {
+    const std::string program = kProgram;
+    const std::string login =
+        "Kullanıcı ve parola ISC_USER ve ISC_PASSWORD ortam değişkenlerinden alınır\n"
+        "(varsayılan kullanıcı SYSDBA); parola komut satırında verilmez.\n";
+    switch (subcommand) {
+        case Subcommand::Query:
+            return "Kullanım: " + program + " query VERITABANI SQL [--export DOSYA]\n"
+                   "\n"
+                   "SQL komutunu VERITABANI üzerinde \"SQL Çalıştır\" düğmesi gibi çalıştırır.\n"
+                   "SQL \"-\" ise komut standart girdiden okunur. Sonuç satırları metin\n"
+                   "biçiminde standart çıktıya yazılır; --export ile DOSYA'ya kaydedilir.\n"
+                   "Biçim DOSYA'nın uzantısından seçilir: .txt, .html, .xml, .xls.\n"
+                   "\n" + login;
+        case Subcommand::Script:
+            return "Kullanım: " + program + " script VERITABANI DOSYA\n"
+                   "\n"
+                   "DOSYA'daki scripti VERITABANI üzerinde \"Script Çalıştır\" düğmesi gibi\n"
+                   "önce doğrular, sonra çalıştırır ve işlemi onaylar. DOSYA \"-\" ise script\n"
+                   "standart girdiden okunur. Hatalı bir script için hata ve satır numarası\n"
+                   "standart hataya yazılır; hiçbir komut çalıştırılmaz.\n"
+                   "\n" + login;
+        case Subcommand::Validate:
+            return "Kullanım: " + program + " validate DOSYA [--verbose]\n"
+                   "\n"
+                   "DOSYA'daki scripti veritabanına bağlanmadan yalnızca doğrular. DOSYA \"-\"\n"
+                   "ise script standart girdiden okunur. --verbose her komutun satırını ve\n"
+                   "türünü standart çıktıya yazar. İlk hata satır numarasıyla bildirilir.\n";
+        case Subcommand::None: break;
+    }
+    return "Kullanım: " + program + " KOMUT ...\n"
+           "\n"
+           "Komutlar:\n"
+           "  query VERITABANI SQL [--export DOSYA]   bir SQL komutu çalıştırır\n"
+           "  script VERITABANI DOSYA                 bir script çalıştırır\n"
+           "  validate DOSYA [--verbose]              bir scripti doğrular\n"
+           "\n"
+           "Her komutun yardımı: " + program + " KOMUT --help\n"
+           "Çıkış durumu: 0 başarılı, 1 işlem başarısız, 2 kullanım hatası.\n"
+           "Mesajlar standart hataya yazılır.\n";
+}
+
+}  // namespace sqlc::cli

@@ -1,0 +1,50 @@
+// The program's command line: the subcommand, its operands and options, and
+// the usage errors found before any work starts.
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/ExportCommand.h"
+
+namespace sqlc::cli {
+
+enum class Subcommand { None, Query, Script, Validate };
+
+// A command line the program cannot act on; the text is UTF-8.
+class UsageError : public std::runtime_error {
+public:
+    UsageError(Subcommand subcommand, const std::string& message)
+        : std::runtime_error(message), subcommand_(subcommand) {}
+    Subcommand subcommand() const { return subcommand_; }
+
+private:
+    Subcommand subcommand_;
+};
+
+struct CommandLine {
+    Subcommand subcommand = Subcommand::None;
+    bool help = false;
+    // query: DATABASE SQL; script: DATABASE FILE; validate: FILE. As given.
+    std::vector<std::string> operands;
+    // query --export FILE, and the format its extension chose.
+    std::optional<std::string> exportFile;
+    std::optional<core::ExportButton> exportFormat;
+    // validate --verbose
+    bool verbose = false;
+
+    // args without the program name. "--" ends the options; "-" is an
+    // operand (standard input). Raises UsageError. With --help anywhere the
+    // operands are not checked.
+    static CommandLine parse(const std::vector<std::string>& args);
+};
+
+// The subcommand's name as typed ("query"), empty for None.
+std::string subcommandName(Subcommand subcommand);
+
+// The help text of a subcommand, or of the program for None (UTF-8).
+std::string helpText(Subcommand subcommand);
+
+}  // namespace sqlc::cli

@@ -1,0 +1,24 @@
+// Prints the commands' messages as UTF-8 lines.
+#include "cli/ConsolePresenter.h"
+
+#include "common/CodePage.h"
+
+namespace sqlc::cli {
+
+void ConsolePresenter::printLine(const std::string& cp1254Text) {
+    out_ << common::cp1254ToUtf8(cp1254Text) << '\n';
+    out_.flush();
+}
+
+void ConsolePresenter::showMessage(const std::string& text) {
+    lastMessage_ = text;
+    printLine(text);
+}
+
+// Error texts may carry a file name as it was given (UTF-8) beside code page
+// 1254 text from the database; text that is valid UTF-8 is printed as it is.
+void ConsolePresenter::displayError(const std::string& text) {
+    printLine(common::externalTextToCp1254(text));
+}
+
+}  // namespace sqlc::cli

@@ -1,0 +1,11 @@
+// Entry of sqlcalistir-cli: the command line without its program name.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "cli/Program.h"
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    return sqlc::cli::Program(std::cin, std::cout, std::cerr).run(args);
+}

@@ -1,0 +1,416 @@
+// sqlcalistir-cli run as a process against real database files made by the
+// embedded engine: each subcommand's success path, every exit status, Turkish
+// text in and out, the four export formats read back by independent readers,
+// script parse errors with their lines, and standard input.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cli/CliProcess.h"
+#include "support/FirebirdTestDb.h"
+
+namespace {
+
+using sqlc::clitest::CliResult;
+using sqlc::clitest::readBytes;
+using sqlc::clitest::runCli;
+using sqlc::clitest::writeBytes;
+using sqlc::testsupport::cp;
+using sqlc::testsupport::TextRows;
+
+// Runs a shell command and returns its standard output; a failing command
+// adds its status to the text so that the comparison shows it.
+std::string shell(const std::string& command) {
+    FILE* p = ::popen(command.c_str(), "r");
+    if (!p) return "(popen failed)";
+    std::string out;
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    const int status = ::pclose(p);
+    if (status != 0) out += "(exit status " + std::to_string(status) + ")";
+    return out;
+}
+
+std::string python(const std::string& script, const std::string& args) {
+    return shell("/usr/bin/python3 '" SQLC_SOURCE_DIR "/tests/cli/" + script + "' " + args);
+}
+
+// The UTF-8 text padded with spaces to `width` characters plus the two
+// spaces every cell of the text layout gets.
+std::string cell(const std::string& utf8, size_t width) {
+    size_t chars = 0;
+    for (unsigned char c : utf8) chars += (c & 0xC0) != 0x80;
+    return utf8 + std::string(width + 2 - chars, ' ');
+}
+
+constexpr const char* kSqlOk = "SQL Kod başarıyla çalıştırıldı.\n";
+constexpr const char* kScriptOk = "Script başarıyla çalıştırıldı.\n";
+constexpr const char* kSelectKisi = "SELECT ID, AD, DOGUM, MAAS FROM KISI ORDER BY ID";
+
+class CliTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = sqlc::testsupport::makeTempFolder("sqlc-cli-test-");
+        db_ = (folder_ / "test.fdb").string();
+        try {
+            sqlc::testsupport::createDatabaseFile(db_);
+        } catch (const std::exception& e) {
+            FAIL() << "The embedded Firebird engine could not make a test database: " << e.what();
+        }
+    }
+    void TearDown() override {
+        std::error_code ec;
+        std::filesystem::remove_all(folder_, ec);
+    }
+
+    CliResult cli(const std::vector<std::string>& args, const std::string& input = {},
+                  const std::vector<std::string>& env = {}) {
+        return runCli(args, folder_, input, env);
+    }
+    std::string file(const std::string& name) const { return (folder_ / name).string(); }
+    const std::string& db() const { return db_; }
+
+    // Runs statements (code page 1254) in this process and commits; the
+    // connection is closed again so that the program can open the file.
+    void exec(const std::vector<std::string>& statements) {
+        sqlc::db::DbConnection c("CliTest");
+        sqlc::db::DbTransaction t("CliTestTransaction");
+        sqlc::testsupport::configureConnection(c, db_);
+        sqlc::testsupport::configureTransaction(t, c);
+        c.open();
+        t.start();
+        for (const auto& s : statements) sqlc::testsupport::runQuery(c, t, s);
+        t.commit();
+        c.close();
+    }
+    // All rows of a select, texts in UTF-8, read in this process.
+    TextRows rows(const std::string& sql) {
+        sqlc::db::DbConnection c("CliTest");
+        sqlc::db::DbTransaction t("CliTestTransaction");
+        sqlc::testsupport::configureConnection(c, db_);
+        sqlc::testsupport::configureTransaction(t, c);
+        c.open();
+        t.start();
+        TextRows out;
+        for (const auto& row : sqlc::testsupport::runQuery(c, t, sql)) {
+            std::vector<std::string> r;
+            for (const auto& v : row) {
+                r.push_back(v.kind() == sqlc::common::Value::Kind::Text8
+                                ? sqlc::common::cp1254ToUtf8(v.asText8())
+                                : sqlc::testsupport::valueText(v));
+            }
+            out.push_back(r);
+        }
+        t.commit();
+        c.close();
+        return out;
+    }
+    bool tableExists(const std::string& name) {
+        return !rows("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = '" + name + "'").empty();
+    }
+    void makeKisi() {
+        exec({"CREATE TABLE KISI (ID INTEGER, AD VARCHAR(30), DOGUM DATE, MAAS NUMERIC(10,2))"});
+        exec({cp("INSERT INTO KISI VALUES (1, 'Şükrü Öztürk', '1980-05-17', 1234.5)"),
+              cp("INSERT INTO KISI VALUES (2, 'İğdır ılıcası', NULL, 99.99)")});
+    }
+
+private:
+    std::filesystem::path folder_;
+    std::string db_;
+};
+
+// ---- query ---------------------------------------------------------------
+
+TEST_F(CliTest, QueryPrintsTheTextLayoutInUtf8) {
+    makeKisi();
+    const CliResult r = cli({"query", db(), kSelectKisi});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, kSqlOk);
+    // Widths in characters of code page 1254: 2, 13, 10 and 8.
+    const std::string expected = cell("ID", 2) + cell("AD", 13) + cell("DOGUM", 10) + cell("MAAS", 8) + "\n" +
+                                 cell("1", 2) + cell("Şükrü Öztürk", 13) + cell("17.05.1980", 10) +
+                                 cell("1,234.50", 8) + "\n" + cell("2", 2) + cell("İğdır ılıcası", 13) +
+                                 cell("", 10) + cell("99.99", 8) + "\n";
+    EXPECT_EQ(r.out, expected);
+}
+
+TEST_F(CliTest, TurkishArgumentsAreStoredInCodePage1254AndPrintedInUtf8) {
+    exec({"CREATE TABLE SEHIR (ID INTEGER, AD VARCHAR(20))"});
+    // UTF-8 argument, and one in code page 1254 (not valid UTF-8).
+    ASSERT_EQ(cli({"query", db(), "INSERT INTO SEHIR VALUES (1, 'Çağrı Işık')"}).status, 0);
+    const CliResult cp1254 = cli({"query", db(), cp("INSERT INTO SEHIR VALUES (2, 'Şırnak')")});
+    ASSERT_EQ(cp1254.status, 0) << cp1254.err;
+    EXPECT_EQ(cp1254.out, "");  // no result set, nothing printed
+    EXPECT_EQ(rows("SELECT AD FROM SEHIR ORDER BY ID"), (TextRows{{"Çağrı Işık"}, {"Şırnak"}}));
+    EXPECT_EQ(rows("SELECT OCTET_LENGTH(AD) FROM SEHIR WHERE ID = 1"), (TextRows{{"10"}}));
+
+    const CliResult r = cli({"query", db(), "SELECT AD FROM SEHIR WHERE AD LIKE 'Ç%'"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, cell("AD", 10) + "\n" + cell("Çağrı Işık", 10) + "\n");
+}
+
+TEST_F(CliTest, QueryReadsTheStatementFromStandardInput) {
+    makeKisi();
+    const CliResult r = cli({"query", db(), "-"}, "SELECT AD\nFROM KISI\nWHERE ID = 2\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, cell("AD", 13) + "\n" + cell("İğdır ılıcası", 13) + "\n");
+    // Code page 1254 bytes on standard input are taken as such.
+    const CliResult update = cli({"query", db(), "-"}, cp("UPDATE KISI SET AD = 'Ağrı' WHERE ID = 2"));
+    ASSERT_EQ(update.status, 0) << update.err;
+    EXPECT_EQ(rows("SELECT AD FROM KISI WHERE ID = 2"), (TextRows{{"Ağrı"}}));
+}
+
+// ---- export --------------------------------------------------------------
+
+TEST_F(CliTest, TextExportHoldsCodePage1254LinesWithCrLf) {
+    makeKisi();
+    const CliResult r = cli({"query", db(), kSelectKisi, "--export", file("rapor.txt")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    const std::string expected = cell("ID", 2) + cell("AD", 13) + cell("DOGUM", 10) + cell("MAAS", 8) +
+                                 "\r\n" + cell("1", 2) + cell("Şükrü Öztürk", 13) +
+                                 cell("17.05.1980", 10) + cell("1,234.50", 8) + "\r\n" + cell("2", 2) +
+                                 cell("İğdır ılıcası", 13) + cell("", 10) + cell("99.99", 8) + "\r\n";
+    EXPECT_EQ(readBytes(file("rapor.txt")), cp(expected));
+}
+
+TEST_F(CliTest, HtmlExportIsReadByPythonsParser) {
+    makeKisi();
+    const CliResult r = cli({"query", db(), kSelectKisi, "--export=" + file("rapor.html")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    // The writer's first row only sets the column widths.
+    EXPECT_EQ(python("read_html_cells.py", "'" + file("rapor.html") + "'"),
+              " |  |  | \n"
+              "ID | AD | DOGUM | MAAS\n"
+              "1 | Şükrü Öztürk | 17.05.1980 | 1,234.50\n"
+              "2 | İğdır ılıcası |  | 99.99\n");
+    // The grid's default look: 100-pixel columns, Tahoma 8 in the Turkish
+    // character set, headers on the light button face, cells on white,
+    // borders in the button shadow, numbers aligned right.
+    const std::string page = readBytes(file("rapor.html"));
+    for (const char* part : {"<TD  WIDTH=100 HEIGHT=0></TD>", "font-family: 'Tahoma'; mso-font-charset: 162; font-size: 8pt",
+                             "background-color: rgb(240,240,240)", "background-color: rgb(255,255,255)",
+                             "border-left-color: rgb(160,160,160)", "ALIGN=LEFT CLASS=Style0 HEIGHT=0px>ID<",
+                             "ALIGN=RIGHT CLASS=Style1 HEIGHT=0px>1<"}) {
+        EXPECT_NE(page.find(part), std::string::npos) << part;
+    }
+}
+
+TEST_F(CliTest, XmlExportIsTransformedByXsltprocWithItsStyleSheet) {
+    makeKisi();
+    const CliResult r = cli({"query", db(), kSelectKisi, "--export", file("rapor.xml")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_TRUE(std::filesystem::exists(file("rapor.xsl")));
+    EXPECT_EQ(shell("xsltproc -o '" + file("sayfa.html") + "' '" + file("rapor.xsl") + "' '" +
+                    file("rapor.xml") + "' 2>/dev/null"),
+              "");
+    // A width row first; an empty cell holds the writer's "." in the
+    // background colour.
+    EXPECT_EQ(python("read_html_cells.py", "'" + file("sayfa.html") + "' utf-8"),
+              " |  |  | \n"
+              "ID | AD | DOGUM | MAAS\n"
+              "1 | Şükrü Öztürk | 17.05.1980 | 1,234.50\n"
+              "2 | İğdır ılıcası | . | 99.99\n");
+}
+
+TEST_F(CliTest, WorkbookExportHoldsNativeValuesReadByXlrd) {
+    makeKisi();
+    const CliResult r = cli({"query", db(), kSelectKisi, "--export", file("rapor.xls")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    // Numbers and dates natively, texts as texts, header captions as texts.
+    EXPECT_EQ(python("read_xls_cells.py", "'" + file("rapor.xls") + "'"),
+              "0 0 text ID\n0 1 text AD\n0 2 text DOGUM\n0 3 text MAAS\n"
+              "1 0 number 1.0\n1 1 text Şükrü Öztürk\n1 2 date 1980-05-17 00:00:00\n"
+              "1 3 number 1234.5\n"
+              "2 0 number 2.0\n2 1 text İğdır ılıcası\n2 2 empty \n2 3 number 99.99\n");
+}
+
+// ---- script --------------------------------------------------------------
+
+TEST_F(CliTest, ScriptRunsCommitsAndReportsOnStandardError) {
+    // The file in UTF-8 with a byte-order mark, the second in code page 1254.
+    writeBytes(file("kur.sql"),
+               "\xEF\xBB\xBF"
+               "CREATE TABLE SEHIR (ID INTEGER, AD VARCHAR(20));\n"
+               "INSERT INTO SEHIR VALUES (1, 'İstanbul');\n"
+               "SET TERM ^ ;\n"
+               "CREATE PROCEDURE P_EKLE AS BEGIN INSERT INTO SEHIR VALUES (2, 'Muğla'); END ^\n"
+               "SET TERM ; ^\n"
+               "EXECUTE PROCEDURE P_EKLE;\n");
+    writeBytes(file("ek.sql"), cp("INSERT INTO SEHIR VALUES (3, 'Çorum');\n"));
+    const CliResult r = cli({"script", db(), file("kur.sql")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, kScriptOk);
+    EXPECT_EQ(r.out, "");
+    ASSERT_EQ(cli({"script", db(), file("ek.sql")}).status, 0);
+    EXPECT_EQ(rows("SELECT ID, AD FROM SEHIR ORDER BY ID"),
+              (TextRows{{"1", "İstanbul"}, {"2", "Muğla"}, {"3", "Çorum"}}));
+}
+
+TEST_F(CliTest, ScriptFromStandardInput) {
+    const CliResult r = cli({"script", db(), "-"},
+                            "CREATE TABLE T (AD VARCHAR(10));\nINSERT INTO T VALUES ('Iğdır');\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, kScriptOk);
+    EXPECT_EQ(rows("SELECT AD FROM T"), (TextRows{{"Iğdır"}}));
+}
+
+TEST_F(CliTest, ScriptWithAParseErrorReportsItsLineAndRunsNothing) {
+    writeBytes(file("hatali.sql"),
+               "CREATE TABLE T1 (ID INTEGER);\n"
+               "INSERT INTO T1 VALUES (1);\n"
+               "/* açıklama\n"
+               "   iki satır */\n"
+               "SET BOGUS;\n"
+               "INSERT INTO T1 VALUES (2);\n");
+    const CliResult r = cli({"script", db(), file("hatali.sql")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, file("hatali.sql") + ":5: Invalid statement\n");
+    EXPECT_FALSE(tableExists("T1"));
+}
+
+TEST_F(CliTest, FailingScriptKeepsItsDefinitionsButNotItsUncommittedRows) {
+    writeBytes(file("yarim.sql"),
+               "CREATE TABLE T2 (ID INTEGER);\n"
+               "INSERT INTO T2 VALUES (1);\n"
+               "INSERT INTO YOK_BOYLE VALUES (1);\n"
+               "INSERT INTO T2 VALUES (2);\n");
+    const CliResult r = cli({"script", db(), file("yarim.sql")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("YOK_BOYLE"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("Script başarıyla"), std::string::npos);
+    // Definitions are committed one by one; the data change before the
+    // failure is rolled back with the connection instead of committed.
+    EXPECT_TRUE(tableExists("T2"));
+    EXPECT_TRUE(rows("SELECT ID FROM T2").empty());
+}
+
+// ---- validate ------------------------------------------------------------
+
+const char* kValidScript =
+    "CREATE TABLE A (ID INTEGER);\n"
+    "INSERT INTO A VALUES (1);\n"
+    "SET TERM ^ ;\n"
+    "CREATE PROCEDURE P AS BEGIN EXIT; END ^\n"
+    "SET TERM ; ^\n"
+    "COMMIT;\n";
+
+TEST_F(CliTest, ValidateVerboseListsEachStatementWithoutADatabase) {
+    writeBytes(file("gecerli.sql"), kValidScript);
+    const CliResult r = cli({"validate", file("gecerli.sql"), "--verbose"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "1: DDL\n2: DML\n3: SET TERM\n4: DDL\n5: SET TERM\n6: COMMIT\n");
+    EXPECT_EQ(r.err, "");
+    const CliResult quiet = cli({"validate", file("gecerli.sql")});
+    EXPECT_EQ(quiet.status, 0);
+    EXPECT_EQ(quiet.out, "");
+}
+
+TEST_F(CliTest, ValidateReportsTheFirstErrorWithItsLine) {
+    const std::string script = std::string(kValidScript) + "SET BOGUS;\nSET ALSO BAD;\n";
+    const CliResult r = cli({"validate", "-", "--verbose"}, script);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "1: DDL\n2: DML\n3: SET TERM\n4: DDL\n5: SET TERM\n6: COMMIT\n");
+    EXPECT_EQ(r.err, "-:7: Invalid statement\n");
+    const CliResult comment = cli({"validate", "-"}, "SELECT 1 FROM RDB$DATABASE;\n\n/* açık kalan");
+    EXPECT_EQ(comment.status, 1);
+    EXPECT_EQ(comment.err, "-:3: Invalid Comment\n");
+}
+
+// ---- exit statuses and messages -------------------------------------------
+
+struct StatusCase {
+    const char* name;
+    std::vector<std::string> args;  // "{db}" and "{dir}" are replaced
+    int status;
+    const char* errContains;  // UTF-8, "" for any
+};
+
+void PrintTo(const StatusCase& c, std::ostream* os) { *os << c.name; }
+
+class CliStatusTest : public CliTest, public ::testing::WithParamInterface<StatusCase> {};
+
+TEST_P(CliStatusTest, ExitStatusAndMessage) {
+    makeKisi();
+    std::vector<std::string> args;
+    for (std::string a : GetParam().args) {
+        for (auto [key, value] : {std::pair<std::string, std::string>{"{db}", db()},
+                                  {"{dir}", file("")}}) {
+            for (size_t at; (at = a.find(key)) != std::string::npos;) a.replace(at, key.size(), value);
+        }
+        args.push_back(a);
+    }
+    const CliResult r = cli(args);
+    EXPECT_EQ(r.status, GetParam().status) << r.err;
+    EXPECT_NE(r.err.find(GetParam().errContains), std::string::npos) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliStatusTest,
+    ::testing::Values(
+        StatusCase{"NoCommand", {}, 2, "Bir komut gerekli"},
+        StatusCase{"UnknownCommand", {"sil", "{db}"}, 2, "Bilinmeyen komut: \"sil\""},
+        StatusCase{"MissingOperand", {"query", "{db}"}, 2, "Eksik argüman"},
+        StatusCase{"ExtraOperand", {"validate", "a.sql", "b.sql"}, 2, "Fazla argüman"},
+        StatusCase{"UnknownOption", {"script", "{db}", "x.sql", "--hizli"}, 2, "Bilinmeyen seçenek"},
+        StatusCase{"ExportWithoutFile", {"query", "{db}", "SELECT 1 FROM RDB$DATABASE", "--export"}, 2,
+                   "--export"},
+        StatusCase{"UnknownExportExtension",
+                   {"query", "{db}", "SELECT 1 FROM RDB$DATABASE", "--export", "{dir}rapor.pdf"}, 2,
+                   "\"pdf\""},
+        StatusCase{"ExportWithoutExtension",
+                   {"query", "{db}", "SELECT 1 FROM RDB$DATABASE", "--export", "{dir}rapor"}, 2,
+                   "uzantısı"},
+        StatusCase{"BlankDatabasePath", {"query", "  ", "SELECT 1 FROM RDB$DATABASE"}, 2,
+                   "İşleme başlamak için Data Dosyası seçmelisiniz!"},
+        StatusCase{"BlankSql", {"query", "{db}", " \t\n"}, 2, "Çalıştırılacak SQL Kod bilgisi bulunamadı!"},
+        StatusCase{"ConnectFails", {"query", "{dir}yok.fdb", "SELECT 1 FROM RDB$DATABASE"}, 1,
+                   "Data Dosyasına Bağlanılamadı!"},
+        StatusCase{"StatementFails", {"query", "{db}", "SELECT * FROM YOK_BOYLE"}, 1,
+                   "Form1.FQuery.SelectQuery:"},
+        StatusCase{"ExportTargetFails",
+                   {"query", "{db}", "SELECT * FROM KISI", "--export", "{dir}klasor-yok/rapor.html"}, 1,
+                   ""},
+        StatusCase{"ScriptFileMissing", {"script", "{db}", "{dir}yok.sql"}, 1, "yok.sql"},
+        StatusCase{"ValidateFileMissing", {"validate", "{dir}yok.sql"}, 1, "yok.sql"},
+        StatusCase{"QuerySucceeds", {"query", "{db}", "UPDATE KISI SET MAAS = MAAS + 1"}, 0,
+                   "SQL Kod başarıyla çalıştırıldı."}),
+    [](const ::testing::TestParamInfo<StatusCase>& info) { return std::string(info.param.name); });
+
+TEST_F(CliTest, HelpOfEachCommandGoesToStandardOutput) {
+    for (const auto& [args, usage] :
+         std::vector<std::pair<std::vector<std::string>, std::string>>{
+             {{"--help"}, "Kullanım: sqlcalistir-cli KOMUT"},
+             {{"query", "--help"}, "Kullanım: sqlcalistir-cli query VERITABANI SQL [--export DOSYA]"},
+             {{"script", "-h"}, "Kullanım: sqlcalistir-cli script VERITABANI DOSYA"},
+             {{"validate", "x.sql", "--help"}, "Kullanım: sqlcalistir-cli validate DOSYA [--verbose]"}}) {
+        const CliResult r = cli(args);
+        EXPECT_EQ(r.status, 0) << usage;
+        EXPECT_EQ(r.out.rfind(usage, 0), 0u) << r.out;
+        EXPECT_EQ(r.err, "");
+    }
+}
+
+TEST_F(CliTest, PasswordIsTakenFromTheEnvironmentAndNeverPrinted) {
+    makeKisi();
+    const std::string secret = "GizliParola42";
+    const std::vector<std::string> env{"ISC_PASSWORD=" + secret};
+    // As an option it is refused without being echoed.
+    const CliResult option = cli({"query", db(), "SELECT 1 FROM RDB$DATABASE", "--password=" + secret});
+    EXPECT_EQ(option.status, 2);
+    EXPECT_NE(option.err.find("--password"), std::string::npos);
+    for (const CliResult& r :
+         {option, cli({"query", db(), "SELECT ID FROM KISI WHERE ID = 1"}, {}, env),
+          cli({"query", db(), "SELECT * FROM YOK"}, {}, env),
+          cli({"query", file("yok.fdb"), "SELECT 1 FROM RDB$DATABASE"}, {}, env),
+          cli({"script", db(), "-"}, "CONNECT 'yok.fdb';\n", env)}) {
+        EXPECT_EQ(r.out.find(secret), std::string::npos) << r.out;
+        EXPECT_EQ(r.err.find(secret), std::string::npos) << r.err;
+    }
+}
+
+}  // namespace
