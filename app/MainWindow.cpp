@@ -236,6 +236,8 @@ void MainWindow::guarded(const std::function<void()>& handler) {
         handler();
     } catch (const std::exception& e) {
         presenter_->showError(e.what());
+    } catch (...) {
+        presenter_->showError("Unknown error");
     }
 }
 

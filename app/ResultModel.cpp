@@ -8,6 +8,14 @@
 namespace sqlc::app {
 
 namespace {
+// The hourglass cursor while columns are made, also when that fails.
+struct WaitCursor {
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
 Qt::Alignment qtAlignment(core::Alignment a) {
     switch (a) {
         case core::Alignment::Right: return Qt::AlignRight | Qt::AlignVCenter;
@@ -41,9 +49,8 @@ void ResultModel::attach() { reset([this] { grid_.attach(); }); }
 
 void ResultModel::createAllColumns() {
     if (!grid_.attached()) return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const WaitCursor wait;
     reset([this] { grid_.createAllColumns(); });
-    QApplication::restoreOverrideCursor();
 }
 
 int ResultModel::rowCount(const QModelIndex& parent) const {

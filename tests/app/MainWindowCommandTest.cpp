@@ -34,6 +34,19 @@ std::string readFile(const std::filesystem::path& p) {
     return s.str();
 }
 
+// A small reader script next to the workbook.
+std::string pathOfScript(const std::string& workbook) {
+    const std::string script = (std::filesystem::path(workbook).parent_path() / "read_xls.py").string();
+    std::ofstream(script) << "import sys, xlrd\n"
+                             "book = xlrd.open_workbook(sys.argv[1])\n"
+                             "sheet = book.sheet_by_index(0)\n"
+                             "for r in range(sheet.nrows):\n"
+                             "    for c in range(sheet.ncols):\n"
+                             "        cell = sheet.cell(r, c)\n"
+                             "        print(r, c, cell.ctype, cell.value)\n";
+    return script;
+}
+
 class MainWindowCommandTest : public FirebirdDbTest {
 protected:
     void SetUp() override {
@@ -160,6 +173,31 @@ TEST_F(MainWindowCommandTest, ExportButtonsWriteTheGridUnderTheChosenName) {
     const QLocale locale = QLocale::system();
     const QString amount = "1" + locale.groupSeparator() + "234" + locale.decimalPoint() + "50";
     EXPECT_NE(text.find(app::toCp1254(amount)), std::string::npos) << amount.toStdString();
+}
+
+// Reads a workbook with Debian's python3-xlrd: one line per cell,
+// "row col type value" (type 1 text, 2 number, 3 date, 0 empty).
+std::string readWorkbook(const std::string& file) {
+    const std::string script = pathOfScript(file);
+    const std::string command = "/usr/bin/python3 " + script + " '" + file + "'";
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buf[4096];
+        while (size_t n = fread(buf, 1, sizeof buf, pipe)) out.append(buf, n);
+        EXPECT_EQ(pclose(pipe), 0) << command;
+    }
+    return out;
+}
+
+TEST_F(MainWindowCommandTest, ExcelButtonWritesNumbersAndDatesNatively) {
+    runSql("SELECT ID, AD, DOGUM, MAAS FROM KISI ORDER BY ID");
+    dialog_->answer = pathIn("tablo");
+    button("ExportEXCEL")->click();
+    ASSERT_TRUE(presenter_->errors.empty()) << presenter_->errors[0];
+    const std::string cells = readWorkbook(pathIn("tablo.xls"));
+    for (const char* expected : {"0 0 1 ID", "0 1 1 AD", "1 0 2 1.0", "1 1 1 Gül Şahin",
+                                 "1 2 3 29358.0", "1 3 2 1234.5", "2 0 2 2.0", "2 1 1 İsmail Çağlar"})
+        EXPECT_NE(cells.find(std::string(expected) + "\n"), std::string::npos) << expected << "\n" << cells;
 }
 
 TEST_F(MainWindowCommandTest, CancelledExportWritesNothingAndFailuresReachTheErrorDisplay) {
