@@ -7,6 +7,7 @@
 // Each format runs in a process of its own (forked after the grid is
 // prepared), so that its peak memory is its own.
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -110,12 +111,26 @@ long statusKb(const char* key) {
 
 void resetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
+// User and system processor time of this process so far.
+double cpuSeconds() {
+    rusage u{};
+    ::getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
 double seconds(std::chrono::steady_clock::duration d) {
     return std::chrono::duration<double>(d).count();
 }
 
-double rawWrite(const std::string& file, size_t size) {
+struct Timing {
+    double wall;
+    double cpu;
+};
+
+Timing rawWrite(const std::string& file, size_t size) {
     const std::string buffer(size, 'x');
+    const double cpuStart = cpuSeconds();
     const auto start = std::chrono::steady_clock::now();
     const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     size_t done = 0;
@@ -125,7 +140,7 @@ double rawWrite(const std::string& file, size_t size) {
         done += static_cast<size_t>(n);
     }
     if (fd >= 0) ::close(fd);
-    return seconds(std::chrono::steady_clock::now() - start);
+    return Timing{seconds(std::chrono::steady_clock::now() - start), cpuSeconds() - cpuStart};
 }
 
 }  // namespace
@@ -139,8 +154,8 @@ int main(int argc, char** argv) {
     PreparedGrid grid(rows);
     const double cells = static_cast<double>(rows + 1) * kColumns;
     std::printf("%d rows x %d columns, %zu bytes of cell text\n", rows, kColumns, grid.textBytes());
-    std::printf("%-6s %10s %12s %14s %12s %8s %14s\n", "format", "time s", "size bytes",
-                "raw write s", "ratio", "peak MB", "bytes/cell*");
+    std::printf("%-6s %8s %8s %11s %9s %9s %7s %7s %8s %12s\n", "format", "time s", "cpu s",
+                "size bytes", "raw s", "raw cpu s", "ratio", "cpu rt", "peak MB", "bytes/cell*");
 
     struct Format {
         const char* name;
@@ -164,17 +179,20 @@ int main(int argc, char** argv) {
         const std::string file = folder + "/bench_export." + format.name;
         resetPeak();
         const long before = statusKb("VmRSS:");
+        const double cpuStart = cpuSeconds();
         const auto start = std::chrono::steady_clock::now();
         format.run(file, &grid);
         const double time = seconds(std::chrono::steady_clock::now() - start);
+        const double cpu = cpuSeconds() - cpuStart;
         const long peak = statusKb("VmHWM:");
         const size_t size = std::filesystem::file_size(file);
-        const double raw = rawWrite(folder + "/bench_export.raw", size);
+        const Timing raw = rawWrite(folder + "/bench_export.raw", size);
         const double extra =
             (static_cast<double>(peak - before) * 1024.0 - static_cast<double>(grid.textBytes())) /
             cells;
-        std::printf("%-6s %10.3f %12zu %14.4f %12.1f %8.1f %14.1f\n", format.name, time, size, raw,
-                    time / raw, static_cast<double>(peak - before) / 1024.0, extra);
+        std::printf("%-6s %8.3f %8.3f %11zu %9.4f %9.4f %7.1f %7.1f %8.1f %12.1f\n", format.name,
+                    time, cpu, size, raw.wall, raw.cpu, time / raw.wall, cpu / raw.cpu,
+                    static_cast<double>(peak - before) / 1024.0, extra);
         std::filesystem::remove(file);
         std::filesystem::remove(folder + "/bench_export.raw");
         std::filesystem::remove(folder + "/bench_export.xsl");
