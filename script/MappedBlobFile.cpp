@@ -77,7 +77,8 @@ int32_t MappedBlobFile::hexToInt(std::string_view text) {
         char c = text[i];
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
         const size_t pos = kDigits.find(c);
-        const uint32_t value = pos == std::string_view::npos ? UINT32_MAX : static_cast<uint32_t>(pos);
+        const uint32_t value =
+            pos == std::string_view::npos ? UINT32_MAX : static_cast<uint32_t>(pos);
         result += weight * value;
         weight *= 16;
     }
@@ -88,7 +89,8 @@ std::optional<MappedBlobFile::Reference> MappedBlobFile::parseReference(std::str
     if (name.size() < 18 || (name[0] != 'h' && name[0] != 'H')) return std::nullopt;
     auto allHex = [](std::string_view s) {
         for (char c : s) {
-            const bool hex = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+            const bool hex =
+                (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
             if (!hex) return false;
         }
         return true;

@@ -15,7 +15,7 @@ class DbStatement;
 namespace sqlc::script {
 
 class MappedBlobFile {
-public:
+  public:
     // Opens the existing file for reading and maps all of it. Raises
     // ScriptError with the system's reason when the file cannot be opened.
     explicit MappedBlobFile(const std::string& fileName);
@@ -60,7 +60,7 @@ public:
     // before the first parameter is set.
     void fillParameters(db::DbStatement& statement) const;
 
-private:
+  private:
     std::string fileName_;
     int fd_ = -1;
     const char* view_ = nullptr;

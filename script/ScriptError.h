@@ -8,7 +8,7 @@
 namespace sqlc::script {
 
 class ScriptError : public std::runtime_error {
-public:
+  public:
     explicit ScriptError(const std::string& message) : std::runtime_error(message) {}
 };
 

@@ -24,13 +24,13 @@ namespace {
 // Runs a function when the scope is left, also by an exception.
 template <typename F>
 class ScopeExit {
-public:
+  public:
     explicit ScopeExit(F f) : f_(std::move(f)) {}
     ~ScopeExit() { f_(); }
     ScopeExit(const ScopeExit&) = delete;
     ScopeExit& operator=(const ScopeExit&) = delete;
 
-private:
+  private:
     F f_;
 };
 
@@ -54,8 +54,8 @@ bool isAttachLine(const std::string& line) {
     const std::string_view name = common::trim(std::string_view(line).substr(0, eq));
     if (name.empty()) return false;
     for (char c : name) {
-        const bool word = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-                          (c >= '0' && c <= '9') || c == '_';
+        const bool word =
+            (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
         if (!word) return false;
     }
     return true;
@@ -339,6 +339,9 @@ void ScriptExecutor::runDML(const std::string& sqlText) {
         }
         return;
     }
+    // The statement exists only during execute(); a run resumed after it
+    // returned has none.
+    if (!dmlQuery_) throw ScriptError("Data statements of a script run only during its execution.");
     db::DbStatement& q = *dmlQuery_;
     if (q.open()) q.close();
     q.setSql(sqlText);

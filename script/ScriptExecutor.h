@@ -33,7 +33,7 @@ using ExecuteErrorEvent = std::function<void(const std::string& error, const std
 using ParamCheckEvent = std::function<void(bool& pause)>;
 
 class ScriptExecutor {
-public:
+  public:
     // ownerPath names the executor in database error texts ("Form1.FScript");
     // its DDL statement reports as "<ownerPath>.DDLQuery".
     explicit ScriptExecutor(std::string ownerPath = "FScript");
@@ -127,7 +127,7 @@ public:
     // quote (its first and last character); anything else is returned as is.
     static std::string stripQuotes(const std::string& value);
 
-protected:
+  protected:
     virtual void runDML(const std::string& sqlText);
     virtual void runDDL(const std::string& sqlText);
     virtual void runSet();
@@ -136,7 +136,7 @@ protected:
     virtual void runReconnect();
     virtual void runDropDatabase();
 
-private:
+  private:
     void bindParser(ScriptParser& parser);
     void handleStatement(ParseKind kind, const std::string& sqlText);
     void handleParseError(const std::string& error, const std::string& sqlText, int lineIndex);

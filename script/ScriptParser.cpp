@@ -40,13 +40,13 @@ std::string_view trimmed(std::string_view s) {
 // Marks running_ for the duration of a parse loop, also when it is left by an
 // exception.
 class RunningScope {
-public:
+  public:
     explicit RunningScope(bool& flag) : flag_(flag), previous_(flag) { flag_ = true; }
     ~RunningScope() { flag_ = previous_; }
     RunningScope(const RunningScope&) = delete;
     RunningScope& operator=(const RunningScope&) = delete;
 
-private:
+  private:
     bool& flag_;
     bool previous_;
 };
@@ -447,8 +447,7 @@ bool ScriptParser::describeRewrite() {
         text = std::string("UPDATE ") + target + t(3) + key + t(2) + "')";
     } else if (form == "FIELD" && n >= 6) {
         text = "UPDATE RDB$RELATION_FIELDS SET RDB$DESCRIPTION = " + t(5) +
-               " WHERE (RDB$RELATION_NAME = '" + t(4) + "') and (RDB$FIELD_NAME = '" + t(2) +
-               "')";
+               " WHERE (RDB$RELATION_NAME = '" + t(4) + "') and (RDB$FIELD_NAME = '" + t(2) + "')";
     } else if (form == "PARAMETER" && n >= 6 && t(3) == "PROCEDURE") {
         text = "UPDATE RDB$PROCEDURE_PARAMETERS SET RDB$DESCRIPTION = " + t(5) +
                " WHERE (RDB$PROCEDURE_NAME = '" + t(4) + "') AND (RDB$PARAMETER_NAME = '" + t(2) +

@@ -39,7 +39,7 @@ using ParseErrorEvent =
     std::function<void(const std::string& error, const std::string& sqlText, int lineIndex)>;
 
 class ScriptParser {
-public:
+  public:
     ScriptParser();
     virtual ~ScriptParser() = default;
     ScriptParser(const ScriptParser&) = delete;
@@ -86,20 +86,18 @@ public:
     int inputLine() const { return inputLine_; }
     bool readingInput() const { return readingInput_; }
     // Source text read and not yet consumed.
-    std::string_view workText() const {
-        return std::string_view(workText_).substr(workPos_);
-    }
+    std::string_view workText() const { return std::string_view(workText_).substr(workPos_); }
 
     // Empties the lines between a "{$IFDEF " marker not naming `define` and the
     // next "{$ENDIF}", and every marker line. `define` is upper case; when it is
     // blank only the marker lines are emptied. Lines are never removed.
     static void filterConditionalLines(std::vector<std::string>& lines, const std::string& define);
 
-protected:
+  protected:
     virtual void reportStatement(ParseKind kind, const std::string& sqlText);
     virtual void reportError(const std::string& error, const std::string& sqlText);
 
-private:
+  private:
     void runLoop();
     bool appendNextLine();
     void appendToWork(const std::string& line);

@@ -13,7 +13,7 @@ class DbConnection;
 namespace sqlc::script {
 
 class ScriptStats {
-public:
+  public:
     explicit ScriptStats(db::DbConnection* database = nullptr) : database_(database) {}
 
     db::DbConnection* database() const { return database_; }
@@ -42,7 +42,7 @@ public:
     // first "=" of every line holding one. 0 when any of them is not a number.
     static int64_t sumCounts(const std::vector<std::string>& lines);
 
-private:
+  private:
     struct Counters {
         int64_t bufferCount = 0;
         int64_t indexedReads = 0;

@@ -9,7 +9,7 @@
 namespace sqlc::script {
 
 class TextLines {
-public:
+  public:
     // Splits at CR LF, LF or CR. A line break at the very end adds no empty line.
     static std::vector<std::string> split(std::string_view text);
 

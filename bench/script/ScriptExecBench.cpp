@@ -88,7 +88,8 @@ void freshDatabase(const std::string& path, bool withTable) {
         t.setDefaultDatabase(&c);
         t.params() = {"write", "nowait", "rec_version", "read_committed"};
         t.start();
-        runSql(c, t, "CREATE TABLE MUSTERI (ID INTEGER NOT NULL, AD VARCHAR(60), TUTAR NUMERIC(12,2))");
+        runSql(c, t,
+               "CREATE TABLE MUSTERI (ID INTEGER NOT NULL, AD VARCHAR(60), TUTAR NUMERIC(12,2))");
         t.commit();
     }
     c.close();
@@ -202,8 +203,8 @@ Times ours(const std::string& scriptFile, const std::string& dbPath) {
 
 Times isql(const std::string& scriptFile, const std::string& dbPath, const std::string& errFile) {
     const std::string u = user(), p = password();
-    std::vector<std::string> args{"isql-fb", "-q",   "-ch",      "WIN1254", "-user", u,
-                                  "-password", p,    "-i",       scriptFile, dbPath};
+    std::vector<std::string> args{"isql-fb",   "-q", "-ch", "WIN1254",  "-user", u,
+                                  "-password", p,    "-i",  scriptFile, dbPath};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -260,11 +261,11 @@ int main(int argc, char** argv) {
 
     const std::vector<Scenario> scenarios{
         {"inserts", insertFile, true, "SELECT COUNT(*) FROM MUSTERI"},
-        {"ddl", ddlFile, false,
-         "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0"}};
-    std::printf("%ld inserts; %d tables, %d indexes, %d procedures; %d rounds, fresh database "
-                "each run, forced writes %s\n",
-                inserts, tables, tables, procedures, rounds, gForcedWrites ? "on" : "off");
+        {"ddl", ddlFile, false, "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0"}};
+    std::printf(
+        "%ld inserts; %d tables, %d indexes, %d procedures; %d rounds, fresh database "
+        "each run, forced writes %s\n",
+        inserts, tables, tables, procedures, rounds, gForcedWrites ? "on" : "off");
     for (const Scenario& s : scenarios) {
         std::vector<double> wa, wb, ca, cb;
         std::string countOurs, countIsql;
@@ -292,9 +293,10 @@ int main(int argc, char** argv) {
             return v[v.size() / 2];
         };
         const double mwa = median(wa), mwb = median(wb), mca = median(ca), mcb = median(cb);
-        std::printf("%-8s wall: ours %7.2f s  isql-fb %7.2f s  ratio %.2f | cpu: ours %7.2f s  "
-                    "isql-fb %7.2f s  ratio %.2f  (medians; count %s)\n",
-                    s.name, mwa, mwb, mwa / mwb, mca, mcb, mca / mcb, countOurs.c_str());
+        std::printf(
+            "%-8s wall: ours %7.2f s  isql-fb %7.2f s  ratio %.2f | cpu: ours %7.2f s  "
+            "isql-fb %7.2f s  ratio %.2f  (medians; count %s)\n",
+            s.name, mwa, mwb, mwa / mwb, mca, mcb, mca / mcb, countOurs.c_str());
     }
     fs::remove_all(dir);
     return 0;

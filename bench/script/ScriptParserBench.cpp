@@ -34,7 +34,8 @@ Lines mixedScript(size_t bytes) {
         size += line.size() + 2;
         lines.push_back(std::move(line));
     };
-    add("CREATE TABLE MUSTERI (ID INTEGER NOT NULL PRIMARY KEY, AD VARCHAR(60), NOTLAR VARCHAR(200));");
+    add("CREATE TABLE MUSTERI (ID INTEGER NOT NULL PRIMARY KEY, AD VARCHAR(60), NOTLAR "
+        "VARCHAR(200));");
     for (long i = 0; size < bytes; ++i) {
         const std::string n = std::to_string(i);
         add("INSERT INTO MUSTERI (ID, AD, NOTLAR) VALUES (" + n + ", 'M\xFC\xFEteri " + n +
@@ -113,10 +114,12 @@ void measure(const char* name, Lines (*make)(size_t), size_t bytes, int rounds) 
     const Times tf = validateSeconds(exec, full, rounds);
     const long fullStatements = statements / rounds;
     const double mbHalf = textSize(half) / 1e6, mbFull = textSize(full) / 1e6;
-    std::printf("%-12s half: %6.1f MB %8ld statements  wall %6.3f s %6.1f MB/s  cpu %6.3f s %6.1f MB/s\n",
-                name, mbHalf, halfStatements, th.wall, mbHalf / th.wall, th.cpu, mbHalf / th.cpu);
-    std::printf("%-12s full: %6.1f MB %8ld statements  wall %6.3f s %6.1f MB/s  cpu %6.3f s %6.1f MB/s\n",
-                name, mbFull, fullStatements, tf.wall, mbFull / tf.wall, tf.cpu, mbFull / tf.cpu);
+    std::printf(
+        "%-12s half: %6.1f MB %8ld statements  wall %6.3f s %6.1f MB/s  cpu %6.3f s %6.1f MB/s\n",
+        name, mbHalf, halfStatements, th.wall, mbHalf / th.wall, th.cpu, mbHalf / th.cpu);
+    std::printf(
+        "%-12s full: %6.1f MB %8ld statements  wall %6.3f s %6.1f MB/s  cpu %6.3f s %6.1f MB/s\n",
+        name, mbFull, fullStatements, tf.wall, mbFull / tf.wall, tf.cpu, mbFull / tf.cpu);
     std::printf("%-12s time full / half: wall %.2f, cpu %.2f (size ratio %.2f)\n", name,
                 tf.wall / th.wall, tf.cpu / th.cpu, mbFull / mbHalf);
 }

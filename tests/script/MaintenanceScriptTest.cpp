@@ -164,9 +164,9 @@ TEST_F(MaintenanceScript, LeavesTheDatabaseAsTheScriptSays) {
                         {"1005", "2", "99.90", "Prosedürle eklenen sipariş"}}));
     EXPECT_EQ(queryStrings(testsupport::cp("SELECT ADET, TOPLAM FROM MUSTERI_TOPLAM('İstanbul')")),
               (TextRows{{"2", "1450.75"}}));
-    EXPECT_EQ(queryStrings("SELECT ID, ICERIK FROM BELGE ORDER BY ID"),
-              (TextRows{{"1", "x'A0A1A2A3A4A5A6A7A8A9AAABACADAEAF'"},
-                        {"2", "x'B0B1B2B3B4B5B6B7'"}}));
+    EXPECT_EQ(
+        queryStrings("SELECT ID, ICERIK FROM BELGE ORDER BY ID"),
+        (TextRows{{"1", "x'A0A1A2A3A4A5A6A7A8A9AAABACADAEAF'"}, {"2", "x'B0B1B2B3B4B5B6B7'"}}));
     EXPECT_EQ(queryStrings("SELECT COUNT(*) FROM RDB$USER_PRIVILEGES WHERE RDB$USER = 'PUBLIC' "
                            "AND RDB$RELATION_NAME IN ('MUSTERI', 'SIPARIS', 'MUSTERI_TOPLAM')"),
               (TextRows{{"5"}}));

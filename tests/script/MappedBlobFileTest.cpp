@@ -23,14 +23,14 @@ TEST_P(HexToInt, ConvertsWithWrapAndBadDigitsAsMinusOne) {
     EXPECT_EQ(MappedBlobFile::hexToInt(GetParam().text), GetParam().value) << GetParam().text;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, HexToInt,
-    ::testing::Values(HexCase{"", 0}, HexCase{"0", 0}, HexCase{"FF", 255}, HexCase{"ff", 255},
-                      HexCase{"00000400", 1024}, HexCase{"7FFFFFFF", INT32_MAX},
-                      HexCase{"FFFFFFFF", -1}, HexCase{"80000000", INT32_MIN},
-                      HexCase{"1G", 15},    // G counts as -1: 1*16 - 1
-                      HexCase{"G1", -15},   // 1 - 1*16
-                      HexCase{"123456789", 0x23456789}));
+INSTANTIATE_TEST_SUITE_P(Values, HexToInt,
+                         ::testing::Values(HexCase{"", 0}, HexCase{"0", 0}, HexCase{"FF", 255},
+                                           HexCase{"ff", 255}, HexCase{"00000400", 1024},
+                                           HexCase{"7FFFFFFF", INT32_MAX}, HexCase{"FFFFFFFF", -1},
+                                           HexCase{"80000000", INT32_MIN},
+                                           HexCase{"1G", 15},   // G counts as -1: 1*16 - 1
+                                           HexCase{"G1", -15},  // 1 - 1*16
+                                           HexCase{"123456789", 0x23456789}));
 
 struct RefCase {
     std::string name;
@@ -48,20 +48,20 @@ TEST_P(BlobReference, ParsesOnlyCompleteReferences) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, BlobReference,
-    ::testing::Values(RefCase{"h00000000_00000400", std::pair{0, 1024}},
-                      RefCase{"H000000FF_00000010", std::pair{255, 16}},
-                      RefCase{"h000000ff-00000010_rest", std::pair{255, 16}},
-                      RefCase{"hFFFFFFFF_00000001", std::pair{-1, 1}},
-                      RefCase{"h00000000_0000040", std::nullopt},
-                      RefCase{"x00000000_00000400", std::nullopt},
-                      RefCase{"h0000000G_00000010", std::nullopt},
-                      RefCase{"h00000010_0000001z", std::nullopt},
-                      RefCase{"hello", std::nullopt}, RefCase{"", std::nullopt}));
+INSTANTIATE_TEST_SUITE_P(Names, BlobReference,
+                         ::testing::Values(RefCase{"h00000000_00000400", std::pair{0, 1024}},
+                                           RefCase{"H000000FF_00000010", std::pair{255, 16}},
+                                           RefCase{"h000000ff-00000010_rest", std::pair{255, 16}},
+                                           RefCase{"hFFFFFFFF_00000001", std::pair{-1, 1}},
+                                           RefCase{"h00000000_0000040", std::nullopt},
+                                           RefCase{"x00000000_00000400", std::nullopt},
+                                           RefCase{"h0000000G_00000010", std::nullopt},
+                                           RefCase{"h00000010_0000001z", std::nullopt},
+                                           RefCase{"hello", std::nullopt},
+                                           RefCase{"", std::nullopt}));
 
 class MappedBlobFileTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         folder_ = std::filesystem::temp_directory_path() /
                   ("sqlc-blob-" + std::to_string(::getpid()) + "-" +

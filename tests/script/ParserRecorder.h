@@ -14,21 +14,36 @@ namespace sqlc::script::test {
 
 inline const char* kindName(ParseKind kind) {
     switch (kind) {
-        case ParseKind::stmtDDL: return "DDL";
-        case ParseKind::stmtDML: return "DML";
-        case ParseKind::stmtSET: return "SET";
-        case ParseKind::stmtCONNECT: return "CONNECT";
-        case ParseKind::stmtDrop: return "DROP";
-        case ParseKind::stmtCREATE: return "CREATE";
-        case ParseKind::stmtALTER: return "ALTER";
-        case ParseKind::stmtINPUT: return "INPUT";
-        case ParseKind::stmtUNK: return "UNK";
-        case ParseKind::stmtEMPTY: return "EMPTY";
-        case ParseKind::stmtTERM: return "TERM";
-        case ParseKind::stmtERR: return "ERR";
-        case ParseKind::stmtCOMMIT: return "COMMIT";
-        case ParseKind::stmtROLLBACK: return "ROLLBACK";
-        case ParseKind::stmtReconnect: return "RECONNECT";
+        case ParseKind::stmtDDL:
+            return "DDL";
+        case ParseKind::stmtDML:
+            return "DML";
+        case ParseKind::stmtSET:
+            return "SET";
+        case ParseKind::stmtCONNECT:
+            return "CONNECT";
+        case ParseKind::stmtDrop:
+            return "DROP";
+        case ParseKind::stmtCREATE:
+            return "CREATE";
+        case ParseKind::stmtALTER:
+            return "ALTER";
+        case ParseKind::stmtINPUT:
+            return "INPUT";
+        case ParseKind::stmtUNK:
+            return "UNK";
+        case ParseKind::stmtEMPTY:
+            return "EMPTY";
+        case ParseKind::stmtTERM:
+            return "TERM";
+        case ParseKind::stmtERR:
+            return "ERR";
+        case ParseKind::stmtCOMMIT:
+            return "COMMIT";
+        case ParseKind::stmtROLLBACK:
+            return "ROLLBACK";
+        case ParseKind::stmtReconnect:
+            return "RECONNECT";
     }
     return "?";
 }
@@ -50,10 +65,11 @@ inline std::ostream& operator<<(std::ostream& os, const Recorded& r) {
 
 // Binds the parser's events to a list of records.
 class ParserRecorder {
-public:
+  public:
     explicit ParserRecorder(ScriptParser& parser) : parser_(parser) {
         parser_.onParse = [this](ParseKind kind, const std::string& text) {
-            events.push_back({kindName(kind), text, parser_.tokens(), parser_.statementStartLine()});
+            events.push_back(
+                {kindName(kind), text, parser_.tokens(), parser_.statementStartLine()});
             if (afterEvent) afterEvent();
         };
         parser_.onError = [this](const std::string& error, const std::string& text, int line) {
@@ -72,7 +88,7 @@ public:
     std::vector<Recorded> events;
     std::function<void()> afterEvent;
 
-private:
+  private:
     ScriptParser& parser_;
 };
 

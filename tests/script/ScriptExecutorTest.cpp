@@ -21,7 +21,7 @@ using testsupport::runQuery;
 using testsupport::valueText;
 
 class ScriptExecutorTest : public FirebirdDbTest {
-protected:
+  protected:
     void SetUp() override {
         FirebirdDbTest::SetUp();
         exec_.setDatabase(&db());
@@ -279,7 +279,8 @@ TEST_F(ScriptExecutorTest, CreateAndDropDatabaseWithStatisticsOn) {
     const std::string created = pathIn("new.fdb");
     db().close();
     ASSERT_TRUE(exec_.statistics());
-    run("CREATE DATABASE '" + created + "' PAGE_SIZE 8192 DEFAULT CHARACTER SET WIN1254;\n"
+    run("CREATE DATABASE '" + created +
+        "' PAGE_SIZE 8192 DEFAULT CHARACTER SET WIN1254;\n"
         "CREATE TABLE X (A INTEGER);\n"
         "INSERT INTO X VALUES (5);\n"
         "COMMIT;");
@@ -316,7 +317,7 @@ TEST_F(ScriptExecutorTest, StatisticsMoveOverARun) {
 // ---- blob references ------------------------------------------------------
 
 class ScriptBlobTest : public ScriptExecutorTest {
-protected:
+  protected:
     void SetUp() override {
         ScriptExecutorTest::SetUp();
         for (int i = 0; i < 2048; ++i) bytes_.push_back(static_cast<char>(i * 7 % 256));
@@ -337,7 +338,8 @@ protected:
 };
 
 TEST_F(ScriptBlobTest, ReferencesAreFilledFromTheBlobFile) {
-    run("SET BLOBFILE '" + lob_ + "';\n"
+    run("SET BLOBFILE '" + lob_ +
+        "';\n"
         "INSERT INTO PIC VALUES (1, :h00000400_00000400);\n"
         "INSERT INTO PIC VALUES (2, :H000000FF_00000010);\n"
         "INSERT INTO PIC VALUES (3, :h000000ff_00000010);");
@@ -364,9 +366,12 @@ TEST_F(ScriptBlobTest, SameBlobFileInTwoRunsIsOpenedInBoth) {
 
 TEST_F(ScriptBlobTest, SecondBlobFileSwitchesLaterStatements) {
     const std::string other = writeFile("other.lob", "ABCDEFGH");
-    run("SET BLOBFILE '" + lob_ + "';\n"
+    run("SET BLOBFILE '" + lob_ +
+        "';\n"
         "INSERT INTO PIC VALUES (1, :h00000000_00000004);\n"
-        "SET BLOBFILE '" + other + "';\n"
+        "SET BLOBFILE '" +
+        other +
+        "';\n"
         "INSERT INTO PIC VALUES (2, :h00000002_00000003);");
     EXPECT_EQ(img(1), hex(bytes_.substr(0, 4)));
     EXPECT_EQ(img(2), hex("CDE"));
@@ -374,7 +379,8 @@ TEST_F(ScriptBlobTest, SecondBlobFileSwitchesLaterStatements) {
 
 TEST_F(ScriptBlobTest, ReferenceOutsideTheFileIsRefusedAndNotExecuted) {
     try {
-        run("SET BLOBFILE '" + lob_ + "';\n"
+        run("SET BLOBFILE '" + lob_ +
+            "';\n"
             "INSERT INTO PIC VALUES (1, :h00000000_00000004);\n"
             "INSERT INTO PIC VALUES (5, :h000007FF_00000002);\n"
             "INSERT INTO PIC VALUES (6, :h00000000_00000004);");
@@ -389,14 +395,16 @@ TEST_F(ScriptBlobTest, ReferenceOutsideTheFileIsRefusedAndNotExecuted) {
 
 TEST_F(ScriptBlobTest, EmptyBlobFileRefusesReferences) {
     const std::string empty = writeFile("empty.lob", "");
-    EXPECT_THROW(run("SET BLOBFILE '" + empty + "';\n"
+    EXPECT_THROW(run("SET BLOBFILE '" + empty +
+                     "';\n"
                      "INSERT INTO PIC VALUES (1, :h00000000_00000000);"),
                  ScriptError);
     EXPECT_TRUE(queryStrings("SELECT ID FROM PIC").empty());
 }
 
 TEST_F(ScriptBlobTest, NamesThatAreNoReferencesAreOrdinaryParameters) {
-    run("SET BLOBFILE '" + lob_ + "';\n"
+    run("SET BLOBFILE '" + lob_ +
+        "';\n"
         "INSERT INTO PIC VALUES (:hid, :h0000000G_00000002);");
     EXPECT_EQ(queryStrings("SELECT ID, IMG FROM PIC"),
               (testsupport::TextRows{{"<null>", "<null>"}}));
@@ -433,7 +441,7 @@ TEST_F(ScriptExecutorTest, ValidationOfInvalidThirdStatementExecutesNothing) {
     EXPECT_EQ(errors[0].text, "BOGUS");
     EXPECT_EQ(errors[0].line, 3);
     EXPECT_EQ(parsed, (std::vector<std::string>{"CREATE TABLE V1 (A INTEGER)",
-                                                 "INSERT INTO V1 VALUES (1)"}));
+                                                "INSERT INTO V1 VALUES (1)"}));
     EXPECT_FALSE(tableExists("V1", false));
     EXPECT_FALSE(exec_.validating());
 
@@ -462,7 +470,9 @@ TEST_F(ScriptExecutorTest, InputFileRunsInPlace) {
     exec_.onParse = [&](ParseKind, const std::string& text) { parsed.push_back(text); };
     run("CREATE TABLE T (A INTEGER);\n"
         "INSERT INTO T VALUES (1);\n"
-        "INPUT '" + more + "';\n"
+        "INPUT '" +
+        more +
+        "';\n"
         "INSERT INTO T VALUES (3);");
     // Parsed twice: once validating, once executing.
     const std::vector<std::string> once{"CREATE TABLE T (A INTEGER)", "INSERT INTO T VALUES (1)",
@@ -521,9 +531,13 @@ TEST_F(ScriptExecutorTest, DatasetTakesTheDataStatements) {
 TEST_F(ScriptExecutorTest, ConditionalLinesOfAssignedScript) {
     exec_.setIfDefine("fb");
     EXPECT_EQ(exec_.ifDefine(), "FB");
-    std::vector<std::string> lines{"CREATE TABLE T (A INTEGER);", "{$IFDEF FB}",
-                                   "INSERT INTO T VALUES (1);", "{$ENDIF}", "{$IFDEF IB}",
-                                   "INSERT INTO T VALUES (2);", "{$ENDIF}"};
+    std::vector<std::string> lines{"CREATE TABLE T (A INTEGER);",
+                                   "{$IFDEF FB}",
+                                   "INSERT INTO T VALUES (1);",
+                                   "{$ENDIF}",
+                                   "{$IFDEF IB}",
+                                   "INSERT INTO T VALUES (2);",
+                                   "{$ENDIF}"};
     exec_.setScript(lines);
     EXPECT_EQ(lines[5], "");
     exec_.setTerminator(";");

@@ -20,11 +20,11 @@ TEST_P(StripQuotes, RemovesFirstAndLastAfterLeadingQuote) {
     EXPECT_EQ(ScriptExecutor::stripQuotes(GetParam().in), GetParam().out);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, StripQuotes,
-    ::testing::Values(QuoteCase{"'a.fdb'", "a.fdb"}, QuoteCase{"\"a.fdb\"", "a.fdb"},
-                      QuoteCase{"'abc", "ab"}, QuoteCase{"abc'", "abc'"}, QuoteCase{"'", ""},
-                      QuoteCase{"", ""}, QuoteCase{"plain", "plain"}));
+INSTANTIATE_TEST_SUITE_P(Values, StripQuotes,
+                         ::testing::Values(QuoteCase{"'a.fdb'", "a.fdb"},
+                                           QuoteCase{"\"a.fdb\"", "a.fdb"}, QuoteCase{"'abc", "ab"},
+                                           QuoteCase{"abc'", "abc'"}, QuoteCase{"'", ""},
+                                           QuoteCase{"", ""}, QuoteCase{"plain", "plain"}));
 
 TEST(ScriptExecutorAlone, ValidateReportsEveryStatementAndExecutesNothing) {
     ScriptExecutor exec;
@@ -32,9 +32,16 @@ TEST(ScriptExecutorAlone, ValidateReportsEveryStatementAndExecutesNothing) {
     exec.onParse = [&](ParseKind kind, const std::string&) {
         kinds.push_back(test::kindName(kind));
     };
-    exec.script() = {"CREATE TABLE T (A INTEGER);", "INSERT INTO T VALUES (1);",
-                     "SET AUTODDL OFF;", "CONNECT 'nowhere.fdb';", "DROP DATABASE;",
-                     "SET TERM ^ ;", "COMMIT^", "SET TERM ; ^", "ROLLBACK;", "RECONNECT;"};
+    exec.script() = {"CREATE TABLE T (A INTEGER);",
+                     "INSERT INTO T VALUES (1);",
+                     "SET AUTODDL OFF;",
+                     "CONNECT 'nowhere.fdb';",
+                     "DROP DATABASE;",
+                     "SET TERM ^ ;",
+                     "COMMIT^",
+                     "SET TERM ; ^",
+                     "ROLLBACK;",
+                     "RECONNECT;"};
     EXPECT_TRUE(exec.validate());
     EXPECT_EQ(kinds, (std::vector<std::string>{"DDL", "DML", "SET", "CONNECT", "DROP", "TERM",
                                                "COMMIT", "TERM", "ROLLBACK", "RECONNECT"}));

@@ -158,11 +158,11 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     ProcedureBodies, ParseTable,
     ::testing::Values(
-        ParseCase{"ProcedureOnOneLineEndsAtEnd",
-                  "CREATE PROCEDURE P AS BEGIN X = 1; END;",
-                  {{"DDL", "CREATE PROCEDURE P AS BEGIN X = 1; END;",
-                    Tokens{"CREATE", "PROCEDURE", "P", "AS", "BEGIN", "X", "=", "1;", "END", ";"},
-                    0}}},
+        ParseCase{
+            "ProcedureOnOneLineEndsAtEnd",
+            "CREATE PROCEDURE P AS BEGIN X = 1; END;",
+            {{"DDL", "CREATE PROCEDURE P AS BEGIN X = 1; END;",
+              Tokens{"CREATE", "PROCEDURE", "P", "AS", "BEGIN", "X", "=", "1;", "END", ";"}, 0}}},
         ParseCase{"ProcedureOverLinesThenNextStatement",
                   "CREATE PROCEDURE P (A INTEGER)\nRETURNS (B INTEGER)\nAS\nBEGIN\n  B = A;\n"
                   "  SUSPEND;\nEND;\nSELECT 1 FROM RDB$DATABASE;",
@@ -198,8 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"AlterTriggerInactiveAgainstTerminatorRunsOn",
                   "ALTER TRIGGER T INACTIVE;\nSELECT 1 FROM A;",
                   {{"DDL", "ALTER TRIGGER T INACTIVE;\r\nSELECT 1 FROM A;",
-                    Tokens{"ALTER", "TRIGGER", "T", "INACTIVE;", "SELECT", "1", "FROM", "A;"},
-                    0}}},
+                    Tokens{"ALTER", "TRIGGER", "T", "INACTIVE;", "SELECT", "1", "FROM", "A;"}, 0}}},
         ParseCase{"ProcedureUnderOtherTerminatorEndsAtIt",
                   "SET TERM ^ ;\nCREATE PROCEDURE P AS BEGIN X = 1; END^\nSET TERM ; ^",
                   {{"TERM", "^", Tokens{"SET", "TERM", "^"}, 0},
@@ -219,11 +218,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "UPDATE RDB$RELATIONS SET RDB$DESCRIPTION = 'Customer list' WHERE "
                     "(RDB$RELATION_NAME = 'CUSTOMERS')",
                     Tokens{"DESCRIBE", "TABLE", "CUSTOMERS", "'Customer list'"}, 0}}},
-        ParseCase{"Domain",
-                  "DESCRIBE DOMAIN D_AD 'Ad';",
-                  {{"DML",
-                    "UPDATE RDB$FIELDS SET RDB$DESCRIPTION = 'Ad' WHERE (RDB$FIELD_NAME = 'D_AD')",
-                    Tokens{"DESCRIBE", "DOMAIN", "D_AD", "'Ad'"}, 0}}},
+        ParseCase{
+            "Domain",
+            "DESCRIBE DOMAIN D_AD 'Ad';",
+            {{"DML", "UPDATE RDB$FIELDS SET RDB$DESCRIPTION = 'Ad' WHERE (RDB$FIELD_NAME = 'D_AD')",
+              Tokens{"DESCRIBE", "DOMAIN", "D_AD", "'Ad'"}, 0}}},
         ParseCase{"Field",
                   "DESCRIBE FIELD AD TABLE MUSTERI 'Name';",
                   {{"DML",
@@ -247,11 +246,12 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"DML",
                     "UPDATE RDB$TRIGGERS SET RDB$DESCRIPTION = 'z' WHERE (RDB$TRIGGER_NAME = 'TR')",
                     Tokens{"DESCRIBE", "TRIGGER", "TR", "'z'"}, 0}}},
-        ParseCase{"View",
-                  "DESCRIBE VIEW V 'w';",
-                  {{"DML",
-                    "UPDATE RDB$RELATIONS SET RDB$DESCRIPTION = 'w' WHERE (RDB$RELATION_NAME = 'V')",
-                    Tokens{"DESCRIBE", "VIEW", "V", "'w'"}, 0}}},
+        ParseCase{
+            "View",
+            "DESCRIBE VIEW V 'w';",
+            {{"DML",
+              "UPDATE RDB$RELATIONS SET RDB$DESCRIPTION = 'w' WHERE (RDB$RELATION_NAME = 'V')",
+              Tokens{"DESCRIBE", "VIEW", "V", "'w'"}, 0}}},
         ParseCase{"LowerCaseIsNotRewritten",
                   "describe table customers 'Customer list';",
                   {{"DML", "describe table customers 'Customer list'",
@@ -260,10 +260,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "DESCRIBE PARAMETER A OF P 'y';",
                   {{"DML", "DESCRIBE PARAMETER A OF P 'y'",
                     Tokens{"DESCRIBE", "PARAMETER", "A", "OF", "P", "'y'"}, 0}}},
-        ParseCase{"MissingDescriptionIsNotRewritten",
-                  "DESCRIBE TABLE CUSTOMERS;",
-                  {{"DML", "DESCRIBE TABLE CUSTOMERS", Tokens{"DESCRIBE", "TABLE", "CUSTOMERS"},
-                    0}}}),
+        ParseCase{
+            "MissingDescriptionIsNotRewritten",
+            "DESCRIBE TABLE CUSTOMERS;",
+            {{"DML", "DESCRIBE TABLE CUSTOMERS", Tokens{"DESCRIBE", "TABLE", "CUSTOMERS"}, 0}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- classification -------------------------------------------------------
@@ -321,7 +321,7 @@ INSTANTIATE_TEST_SUITE_P(
 // ---- INPUT ----------------------------------------------------------------
 
 class ParserInput : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         folder_ = std::filesystem::temp_directory_path() /
                   ("sqlc-parser-" + std::to_string(::getpid()) + "-" +
@@ -343,8 +343,8 @@ TEST_F(ParserInput, InputRunsFileAfterRestOfLineBeforeNextScriptLine) {
     const std::string more = write("more.sql", "SELECT 2 FROM B;\r\nCOMMIT;\r\n");
     ScriptParser parser;
     ParserRecorder recorder(parser);
-    const auto events = recorder.run("SELECT 1 FROM A;\nINPUT '" + more +
-                                     "'; SELECT 3 FROM C;\nSELECT 4 FROM D;");
+    const auto events =
+        recorder.run("SELECT 1 FROM A;\nINPUT '" + more + "'; SELECT 3 FROM C;\nSELECT 4 FROM D;");
     const std::vector<Recorded> expected{
         {"DML", "SELECT 1 FROM A", Tokens{"SELECT", "1", "FROM", "A"}, 0},
         {"DML", "SELECT 3 FROM C", Tokens{"SELECT", "3", "FROM", "C"}, 1},
@@ -389,8 +389,7 @@ TEST_F(ParserInput, MissingFileIsReportedAndRunGoesOn) {
 
 TEST_F(ParserInput, InputInsideInputReplacesRestOfFile) {
     const std::string inner = write("inner.sql", "SELECT 2 FROM B;");
-    const std::string outer =
-        write("outer.sql", "INPUT '" + inner + "';\nSELECT 9 FROM SKIPPED;");
+    const std::string outer = write("outer.sql", "INPUT '" + inner + "';\nSELECT 9 FROM SKIPPED;");
     ScriptParser parser;
     ParserRecorder recorder(parser);
     const auto events = recorder.run("INPUT '" + outer + "';\nSELECT 3 FROM C;");
@@ -410,8 +409,8 @@ struct FilterCase {
 class ConditionalLines : public ::testing::TestWithParam<FilterCase> {};
 
 TEST_P(ConditionalLines, EmptiesSkippedAndMarkerLines) {
-    std::vector<std::string> lines{"a",        "  {$ifdef fb}", "b", "{$ENDIF}",
-                                   "{$IFDEF IB}", "c",           "{$endif}  ", "d"};
+    std::vector<std::string> lines{"a", "  {$ifdef fb}", "b", "{$ENDIF}", "{$IFDEF IB}",
+                                   "c", "{$endif}  ",    "d"};
     ScriptParser::filterConditionalLines(lines, GetParam().define);
     EXPECT_EQ(lines, GetParam().expected);
 }
@@ -425,8 +424,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ConditionalLinesNesting, FirstEndifEndsSkipping) {
-    std::vector<std::string> lines{"{$IFDEF IB}", "x", "{$IFDEF FB}", "y", "{$ENDIF}", "z",
-                                   "{$ENDIF}", "w"};
+    std::vector<std::string> lines{"{$IFDEF IB}", "x", "{$IFDEF FB}", "y",
+                                   "{$ENDIF}",    "z", "{$ENDIF}",    "w"};
     ScriptParser::filterConditionalLines(lines, "FB");
     EXPECT_EQ(lines, (std::vector<std::string>{"", "", "", "", "", "z", "", "w"}));
 }

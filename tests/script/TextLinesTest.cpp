@@ -32,14 +32,15 @@ INSTANTIATE_TEST_SUITE_P(
                       SplitCase{"a\r\rb", {"a", "", "b"}}, SplitCase{"a\n\r\nb", {"a", "", "b"}}));
 
 TEST(TextLinesLoad, ConvertsUtf8AndKeepsCodePage1254) {
-    const auto folder = std::filesystem::temp_directory_path() /
-                        ("sqlc-textlines-" + std::to_string(::getpid()));
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("sqlc-textlines-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     const std::string utf8 = (folder / "u.sql").string();
     const std::string cp = (folder / "c.sql").string();
     std::ofstream(utf8, std::ios::binary) << "\xEF\xBB\xBFşı\r\nİç";
     std::ofstream(cp, std::ios::binary) << common::utf8ToCp1254("şı\nİç");
-    EXPECT_EQ(TextLines::load(utf8), (Lines{common::utf8ToCp1254("şı"), common::utf8ToCp1254("İç")}));
+    EXPECT_EQ(TextLines::load(utf8),
+              (Lines{common::utf8ToCp1254("şı"), common::utf8ToCp1254("İç")}));
     EXPECT_EQ(TextLines::load(cp), (Lines{common::utf8ToCp1254("şı"), common::utf8ToCp1254("İç")}));
     const std::string missing = (folder / "none.sql").string();
     try {
