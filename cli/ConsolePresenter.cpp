@@ -6,7 +6,9 @@
 namespace sqlc::cli {
 
 void ConsolePresenter::printLine(const std::string& cp1254Text) {
-    out_ << common::cp1254ToUtf8(cp1254Text) << '\n';
+    out_ << common::cp1254ToUtf8(cp1254Text);
+    // Database error texts end with a line break of their own.
+    if (cp1254Text.empty() || cp1254Text.back() != '\n') out_ << '\n';
     out_.flush();
 }
 

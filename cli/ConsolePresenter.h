@@ -19,7 +19,7 @@ public:
     // The last text given to showMessage (code page 1254).
     const std::string& lastMessage() const { return lastMessage_; }
 
-    // Writes code page 1254 text as a UTF-8 line.
+    // Writes code page 1254 text as a UTF-8 line (ending in one line break).
     void printLine(const std::string& cp1254Text);
 
 protected:

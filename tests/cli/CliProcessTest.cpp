@@ -51,6 +51,53 @@ constexpr const char* kSqlOk = "SQL Kod başarıyla çalıştırıldı.\n";
 constexpr const char* kScriptOk = "Script başarıyla çalıştırıldı.\n";
 constexpr const char* kSelectKisi = "SELECT ID, AD, DOGUM, MAAS FROM KISI ORDER BY ID";
 
+// Runs statements (code page 1254) on the database file in this process and
+// commits; the connection is closed again so that the program can open the
+// file.
+void execOn(const std::string& path, const std::vector<std::string>& statements) {
+    sqlc::db::DbConnection c("CliTest");
+    sqlc::db::DbTransaction t("CliTestTransaction");
+    sqlc::testsupport::configureConnection(c, path);
+    sqlc::testsupport::configureTransaction(t, c);
+    c.open();
+    t.start();
+    for (const auto& s : statements) sqlc::testsupport::runQuery(c, t, s);
+    t.commit();
+    c.close();
+}
+
+// All rows of a select on the database file, texts in UTF-8.
+TextRows rowsOf(const std::string& path, const std::string& sql) {
+    sqlc::db::DbConnection c("CliTest");
+    sqlc::db::DbTransaction t("CliTestTransaction");
+    sqlc::testsupport::configureConnection(c, path);
+    sqlc::testsupport::configureTransaction(t, c);
+    c.open();
+    t.start();
+    TextRows out;
+    for (const auto& row : sqlc::testsupport::runQuery(c, t, sql)) {
+        std::vector<std::string> r;
+        for (const auto& v : row) {
+            r.push_back(v.kind() == sqlc::common::Value::Kind::Text8
+                            ? sqlc::common::cp1254ToUtf8(v.asText8())
+                            : sqlc::testsupport::valueText(v));
+        }
+        out.push_back(r);
+    }
+    t.commit();
+    c.close();
+    return out;
+}
+
+// The table KISI: ID, AD, DOGUM, MAAS and two rows with Turkish names, one
+// of them without a date.
+void addKisi(const std::string& path) {
+    execOn(path, {"CREATE TABLE KISI (ID INTEGER, AD VARCHAR(30), DOGUM DATE, MAAS NUMERIC(10,2))"});
+    execOn(path, {cp("INSERT INTO KISI VALUES (1, 'Şükrü Öztürk', '1980-05-17', 1234.5)"),
+                  cp("INSERT INTO KISI VALUES (2, 'İğdır ılıcası', NULL, 99.99)")});
+}
+
+// Each test gets its own folder and a new empty database file in it.
 class CliTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -74,49 +121,12 @@ protected:
     std::string file(const std::string& name) const { return (folder_ / name).string(); }
     const std::string& db() const { return db_; }
 
-    // Runs statements (code page 1254) in this process and commits; the
-    // connection is closed again so that the program can open the file.
-    void exec(const std::vector<std::string>& statements) {
-        sqlc::db::DbConnection c("CliTest");
-        sqlc::db::DbTransaction t("CliTestTransaction");
-        sqlc::testsupport::configureConnection(c, db_);
-        sqlc::testsupport::configureTransaction(t, c);
-        c.open();
-        t.start();
-        for (const auto& s : statements) sqlc::testsupport::runQuery(c, t, s);
-        t.commit();
-        c.close();
-    }
-    // All rows of a select, texts in UTF-8, read in this process.
-    TextRows rows(const std::string& sql) {
-        sqlc::db::DbConnection c("CliTest");
-        sqlc::db::DbTransaction t("CliTestTransaction");
-        sqlc::testsupport::configureConnection(c, db_);
-        sqlc::testsupport::configureTransaction(t, c);
-        c.open();
-        t.start();
-        TextRows out;
-        for (const auto& row : sqlc::testsupport::runQuery(c, t, sql)) {
-            std::vector<std::string> r;
-            for (const auto& v : row) {
-                r.push_back(v.kind() == sqlc::common::Value::Kind::Text8
-                                ? sqlc::common::cp1254ToUtf8(v.asText8())
-                                : sqlc::testsupport::valueText(v));
-            }
-            out.push_back(r);
-        }
-        t.commit();
-        c.close();
-        return out;
-    }
+    void exec(const std::vector<std::string>& statements) { execOn(db_, statements); }
+    TextRows rows(const std::string& sql) { return rowsOf(db_, sql); }
     bool tableExists(const std::string& name) {
         return !rows("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = '" + name + "'").empty();
     }
-    void makeKisi() {
-        exec({"CREATE TABLE KISI (ID INTEGER, AD VARCHAR(30), DOGUM DATE, MAAS NUMERIC(10,2))"});
-        exec({cp("INSERT INTO KISI VALUES (1, 'Şükrü Öztürk', '1980-05-17', 1234.5)"),
-              cp("INSERT INTO KISI VALUES (2, 'İğdır ılıcası', NULL, 99.99)")});
-    }
+    void makeKisi() { addKisi(db_); }
 
 private:
     std::filesystem::path folder_;
@@ -332,19 +342,49 @@ struct StatusCase {
 
 void PrintTo(const StatusCase& c, std::ostream* os) { *os << c.name; }
 
-class CliStatusTest : public CliTest, public ::testing::WithParamInterface<StatusCase> {};
+// The cases share one database with KISI; none of them changes it in a way
+// another case sees.
+class CliStatusTest : public ::testing::TestWithParam<StatusCase> {
+protected:
+    static void SetUpTestSuite() {
+        folder_ = sqlc::testsupport::makeTempFolder("sqlc-cli-status-");
+        try {
+            const std::string path = (folder_ / "test.fdb").string();
+            sqlc::testsupport::createDatabaseFile(path);
+            addKisi(path);
+            ready_ = true;
+        } catch (const std::exception& e) {
+            failure_ = e.what();
+        }
+    }
+    static void TearDownTestSuite() {
+        std::error_code ec;
+        std::filesystem::remove_all(folder_, ec);
+    }
+    void SetUp() override {
+        ASSERT_TRUE(ready_) << "The embedded Firebird engine could not make a test database: "
+                            << failure_;
+    }
+
+    static std::filesystem::path folder_;
+    static bool ready_;
+    static std::string failure_;
+};
+std::filesystem::path CliStatusTest::folder_;
+bool CliStatusTest::ready_ = false;
+std::string CliStatusTest::failure_;
 
 TEST_P(CliStatusTest, ExitStatusAndMessage) {
-    makeKisi();
+    const std::string dir = folder_.string() + "/";
     std::vector<std::string> args;
     for (std::string a : GetParam().args) {
-        for (auto [key, value] : {std::pair<std::string, std::string>{"{db}", db()},
-                                  {"{dir}", file("")}}) {
+        for (auto [key, value] :
+             {std::pair<std::string, std::string>{"{db}", dir + "test.fdb"}, {"{dir}", dir}}) {
             for (size_t at; (at = a.find(key)) != std::string::npos;) a.replace(at, key.size(), value);
         }
         args.push_back(a);
     }
-    const CliResult r = cli(args);
+    const CliResult r = runCli(args, folder_);
     EXPECT_EQ(r.status, GetParam().status) << r.err;
     EXPECT_NE(r.err.find(GetParam().errContains), std::string::npos) << r.err;
 }
