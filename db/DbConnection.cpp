@@ -72,9 +72,8 @@ DbConnection::~DbConnection() {
         if (st.failed()) att->release();
         impl_->state->attachment = nullptr;
     }
+    // Every transaction whose database this is has registered here.
     for (DbTransaction* t : transactions_) t->database_ = nullptr;
-    if (defaultTransaction_ && defaultTransaction_->database_ == this)
-        defaultTransaction_->database_ = nullptr;
 }
 
 void DbConnection::setClientLibraryName(const std::string& name) {
