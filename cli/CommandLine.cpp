@@ -14,9 +14,7 @@ Subcommand subcommandFor(const std::string& word) {
     return Subcommand::None;
 }
 
-size_t operandCount(Subcommand subcommand) {
-    return subcommand == Subcommand::Validate ? 1 : 2;
-}
+size_t operandCount(Subcommand subcommand) { return subcommand == Subcommand::Validate ? 1 : 2; }
 
 // The option's name without a value given with "=", so that a value (a
 // password typed by mistake, say) is never echoed in a message.
@@ -36,9 +34,9 @@ void takeExport(CommandLine& line, const std::string& file) {
     line.exportFile = file;
     line.exportFormat = core::exportButtonForExtension(extensionOf(file));
     if (!line.exportFormat) {
-        throw UsageError(Subcommand::Query,
-                         "Bilinmeyen dışa aktarma uzantısı: \"" + extensionOf(file) +
-                             "\" (.txt, .html, .xml veya .xls olmalı).");
+        throw UsageError(Subcommand::Query, "Bilinmeyen dışa aktarma uzantısı: \"" +
+                                                extensionOf(file) +
+                                                "\" (.txt, .html, .xml veya .xls olmalı).");
     }
 }
 
@@ -46,17 +44,22 @@ void takeExport(CommandLine& line, const std::string& file) {
 
 std::string subcommandName(Subcommand subcommand) {
     switch (subcommand) {
-        case Subcommand::Query: return "query";
-        case Subcommand::Script: return "script";
-        case Subcommand::Validate: return "validate";
-        case Subcommand::None: break;
+        case Subcommand::Query:
+            return "query";
+        case Subcommand::Script:
+            return "script";
+        case Subcommand::Validate:
+            return "validate";
+        case Subcommand::None:
+            break;
     }
     return {};
 }
 
 CommandLine CommandLine::parse(const std::vector<std::string>& args) {
     CommandLine line;
-    if (args.empty()) throw UsageError(Subcommand::None, "Bir komut gerekli: query, script veya validate.");
+    if (args.empty())
+        throw UsageError(Subcommand::None, "Bir komut gerekli: query, script veya validate.");
     const std::string& first = args[0];
     if (first == "--help" || first == "-h") {
         line.help = true;
@@ -106,37 +109,46 @@ std::string helpText(Subcommand subcommand) {
         "(varsayılan kullanıcı SYSDBA); parola komut satırında verilmez.\n";
     switch (subcommand) {
         case Subcommand::Query:
-            return "Kullanım: " + program + " query VERITABANI SQL [--export DOSYA]\n"
+            return "Kullanım: " + program +
+                   " query VERITABANI SQL [--export DOSYA]\n"
                    "\n"
                    "SQL komutunu VERITABANI üzerinde \"SQL Çalıştır\" düğmesi gibi çalıştırır.\n"
                    "SQL \"-\" ise komut standart girdiden okunur. Sonuç satırları metin\n"
                    "biçiminde standart çıktıya yazılır; --export ile DOSYA'ya kaydedilir.\n"
                    "Biçim DOSYA'nın uzantısından seçilir: .txt, .html, .xml, .xls.\n"
-                   "\n" + login;
+                   "\n" +
+                   login;
         case Subcommand::Script:
-            return "Kullanım: " + program + " script VERITABANI DOSYA\n"
+            return "Kullanım: " + program +
+                   " script VERITABANI DOSYA\n"
                    "\n"
                    "DOSYA'daki scripti VERITABANI üzerinde \"Script Çalıştır\" düğmesi gibi\n"
                    "önce doğrular, sonra çalıştırır ve işlemi onaylar. DOSYA \"-\" ise script\n"
                    "standart girdiden okunur. Hatalı bir script için hata ve satır numarası\n"
                    "standart hataya yazılır; hiçbir komut çalıştırılmaz.\n"
-                   "\n" + login;
+                   "\n" +
+                   login;
         case Subcommand::Validate:
-            return "Kullanım: " + program + " validate DOSYA [--verbose]\n"
+            return "Kullanım: " + program +
+                   " validate DOSYA [--verbose]\n"
                    "\n"
                    "DOSYA'daki scripti veritabanına bağlanmadan yalnızca doğrular. DOSYA \"-\"\n"
                    "ise script standart girdiden okunur. --verbose her komutun satırını ve\n"
                    "türünü standart çıktıya yazar. İlk hata satır numarasıyla bildirilir.\n";
-        case Subcommand::None: break;
+        case Subcommand::None:
+            break;
     }
-    return "Kullanım: " + program + " KOMUT ...\n"
+    return "Kullanım: " + program +
+           " KOMUT ...\n"
            "\n"
            "Komutlar:\n"
            "  query VERITABANI SQL [--export DOSYA]   bir SQL komutu çalıştırır\n"
            "  script VERITABANI DOSYA                 bir script çalıştırır\n"
            "  validate DOSYA [--verbose]              bir scripti doğrular\n"
            "\n"
-           "Her komutun yardımı: " + program + " KOMUT --help\n"
+           "Her komutun yardımı: " +
+           program +
+           " KOMUT --help\n"
            "Çıkış durumu: 0 başarılı, 1 işlem başarısız, 2 kullanım hatası.\n"
            "Mesajlar standart hataya yazılır.\n";
 }

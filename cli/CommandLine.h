@@ -15,12 +15,12 @@ enum class Subcommand { None, Query, Script, Validate };
 
 // A command line the program cannot act on; the text is UTF-8.
 class UsageError : public std::runtime_error {
-public:
+  public:
     UsageError(Subcommand subcommand, const std::string& message)
         : std::runtime_error(message), subcommand_(subcommand) {}
     Subcommand subcommand() const { return subcommand_; }
 
-private:
+  private:
     Subcommand subcommand_;
 };
 

@@ -11,7 +11,7 @@
 namespace sqlc::cli {
 
 class ConsolePresenter : public core::MessagePresenter {
-public:
+  public:
     explicit ConsolePresenter(std::ostream& out) : out_(out) {}
 
     void showMessage(const std::string& text) override;
@@ -22,10 +22,10 @@ public:
     // Writes code page 1254 text as a UTF-8 line (ending in one line break).
     void printLine(const std::string& cp1254Text);
 
-protected:
+  protected:
     void displayError(const std::string& text) override;
 
-private:
+  private:
     std::ostream& out_;
     std::string lastMessage_;
 };

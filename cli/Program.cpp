@@ -14,9 +14,9 @@
 #include "cli/SystemLocale.h"
 #include "common/CodePage.h"
 #include "core/ConnectOnDemand.h"
-#include "core/DataSetGridSource.h"
 #include "core/ExportCommand.h"
 #include "core/Messages.h"
+#include "core/ResultGrid.h"
 #include "core/ScriptCommand.h"
 #include "core/Session.h"
 #include "core/SqlCommand.h"
@@ -37,7 +37,8 @@ struct ParseFailure {
 
 // The first invalid statement the executor's parser reports.
 void recordFirstParseError(script::ScriptExecutor& executor, std::optional<ParseFailure>& failure) {
-    executor.onParseError = [&failure](const std::string& error, const std::string&, int lineIndex) {
+    executor.onParseError = [&failure](const std::string& error, const std::string&,
+                                       int lineIndex) {
         if (!failure) failure = ParseFailure{error, lineIndex};
     };
 }
@@ -45,21 +46,36 @@ void recordFirstParseError(script::ScriptExecutor& executor, std::optional<Parse
 const char* kindName(script::ParseKind kind) {
     using script::ParseKind;
     switch (kind) {
-        case ParseKind::stmtDDL: return "DDL";
-        case ParseKind::stmtDML: return "DML";
-        case ParseKind::stmtSET: return "SET";
-        case ParseKind::stmtCONNECT: return "CONNECT";
-        case ParseKind::stmtDrop: return "DROP DATABASE";
-        case ParseKind::stmtCREATE: return "CREATE DATABASE";
-        case ParseKind::stmtALTER: return "ALTER";
-        case ParseKind::stmtINPUT: return "INPUT";
-        case ParseKind::stmtUNK: return "UNKNOWN";
-        case ParseKind::stmtEMPTY: return "EMPTY";
-        case ParseKind::stmtTERM: return "SET TERM";
-        case ParseKind::stmtERR: return "ERROR";
-        case ParseKind::stmtCOMMIT: return "COMMIT";
-        case ParseKind::stmtROLLBACK: return "ROLLBACK";
-        case ParseKind::stmtReconnect: return "RECONNECT";
+        case ParseKind::stmtDDL:
+            return "DDL";
+        case ParseKind::stmtDML:
+            return "DML";
+        case ParseKind::stmtSET:
+            return "SET";
+        case ParseKind::stmtCONNECT:
+            return "CONNECT";
+        case ParseKind::stmtDrop:
+            return "DROP DATABASE";
+        case ParseKind::stmtCREATE:
+            return "CREATE DATABASE";
+        case ParseKind::stmtALTER:
+            return "ALTER";
+        case ParseKind::stmtINPUT:
+            return "INPUT";
+        case ParseKind::stmtUNK:
+            return "UNKNOWN";
+        case ParseKind::stmtEMPTY:
+            return "EMPTY";
+        case ParseKind::stmtTERM:
+            return "SET TERM";
+        case ParseKind::stmtERR:
+            return "ERROR";
+        case ParseKind::stmtCOMMIT:
+            return "COMMIT";
+        case ParseKind::stmtROLLBACK:
+            return "ROLLBACK";
+        case ParseKind::stmtReconnect:
+            return "RECONNECT";
     }
     return "UNKNOWN";
 }
@@ -108,7 +124,7 @@ void finishSession(core::Session& session, bool commit) {
 
 // A folder of its own below the temporary folder, removed on the way out.
 class TemporaryFolder {
-public:
+  public:
     TemporaryFolder() {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "sqlcalistir-cli-XXXXXX").string();
@@ -124,7 +140,7 @@ public:
     TemporaryFolder& operator=(const TemporaryFolder&) = delete;
     const std::filesystem::path& path() const { return path_; }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
@@ -146,10 +162,14 @@ int Program::run(const std::vector<std::string>& args) {
     }
     try {
         switch (line.subcommand) {
-            case Subcommand::Query: return runQuery(line);
-            case Subcommand::Script: return runScript(line);
-            case Subcommand::Validate: return runValidate(line);
-            case Subcommand::None: break;
+            case Subcommand::Query:
+                return runQuery(line);
+            case Subcommand::Script:
+                return runScript(line);
+            case Subcommand::Validate:
+                return runValidate(line);
+            case Subcommand::None:
+                break;
         }
         return kExitUsage;
     } catch (const std::exception& e) {
@@ -174,7 +194,7 @@ int Program::runQuery(const CommandLine& line) {
     startExport(locale);
 
     core::Session session;
-    core::DataSetGridSource grid(session.fQuery(), core::DisplayFormat(locale));
+    core::ResultGrid grid(session.fQuery(), core::DisplayFormat(locale));
     if (!core::ensureConnection(session, core::CommandSource::SqlButton, inputs, presenter_))
         return refusedStatus();
     bool ok = false;
@@ -194,7 +214,7 @@ int Program::runQuery(const CommandLine& line) {
     return ok ? kExitSuccess : kExitFailure;
 }
 
-void Program::printResult(core::DataSetGridSource& grid) {
+void Program::printResult(core::ResultGrid& grid) {
     TemporaryFolder folder;
     const std::string file = (folder.path() / "sonuc.txt").string();
     core::exportGridToFile(core::ExportButton::Text, file, &grid);

@@ -13,21 +13,21 @@
 #include "cli/ConsolePresenter.h"
 
 namespace sqlc::core {
-class DataSetGridSource;
+class ResultGrid;
 class Session;
 }  // namespace sqlc::core
 
 namespace sqlc::cli {
 
 class Program {
-public:
+  public:
     Program(std::istream& in, std::ostream& out, std::ostream& err)
         : in_(in), out_(out), err_(err), presenter_(err) {}
 
     // args without the program name; returns the exit status (ExitStatus).
     int run(const std::vector<std::string>& args);
 
-private:
+  private:
     int runQuery(const CommandLine& line);
     int runScript(const CommandLine& line);
     int runValidate(const CommandLine& line);
@@ -37,7 +37,7 @@ private:
     int refusedStatus() const;
     // Prints the result as the text writer lays it out, in UTF-8 with the
     // platform's line ends.
-    void printResult(core::DataSetGridSource& grid);
+    void printResult(core::ResultGrid& grid);
     // Reports the first invalid statement of a script as "NAME:LINE: message".
     void reportParseError(const std::string& sourceName, const std::string& message, int lineIndex);
 

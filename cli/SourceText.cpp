@@ -15,7 +15,8 @@ std::string argumentText(const std::string& argument) {
 std::string readSourceText(const std::string& name, std::istream& standardInput) {
     std::string bytes;
     if (name == "-") {
-        bytes.assign(std::istreambuf_iterator<char>(standardInput), std::istreambuf_iterator<char>());
+        bytes.assign(std::istreambuf_iterator<char>(standardInput),
+                     std::istreambuf_iterator<char>());
     } else {
         bytes = script::TextLines::readBytes(name);
     }

@@ -1,6 +1,7 @@
-// The system colours the export's styles are built from, as plain RGB values
-// 0x00BBGGRR. The window reads them from its palette; a front end without a
-// window takes the standard light palette.
+// The system colours the export's default cell style is built from, as plain
+// RGB values 0x00BBGGRR, and the export's start-up. The window reads the
+// colours from its palette; a front end without a window takes the standard
+// light palette.
 #pragma once
 
 #include <cstdint>
@@ -10,13 +11,11 @@
 namespace sqlc::core {
 
 struct SystemColors {
-    int32_t window = exports::rgbColor(0xFF, 0xFF, 0xFF);        // cell background
-    int32_t windowText = exports::rgbColor(0x00, 0x00, 0x00);    // cell text
-    int32_t buttonFace = exports::rgbColor(0xF0, 0xF0, 0xF0);    // header background
-    int32_t buttonText = exports::rgbColor(0x00, 0x00, 0x00);    // header text
-    int32_t buttonShadow = exports::rgbColor(0xA0, 0xA0, 0xA0);  // cell borders
+    int32_t window = exports::rgbColor(0xFF, 0xFF, 0xFF);
+    int32_t buttonText = exports::rgbColor(0x00, 0x00, 0x00);
+    int32_t buttonShadow = exports::rgbColor(0xA0, 0xA0, 0xA0);
 
-    // White window, black texts, #F0F0F0 button face, #A0A0A0 button shadow.
+    // White window, black button text, #A0A0A0 button shadow.
     static SystemColors standardLight() { return {}; }
 };
 

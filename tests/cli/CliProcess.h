@@ -59,8 +59,9 @@ inline std::vector<std::string> childEnvironment(const std::vector<std::string>&
 
 // Runs the program with args; `workFolder` holds the files for the standard
 // streams.
-inline CliResult runCli(const std::vector<std::string>& args, const std::filesystem::path& workFolder,
-                        const std::string& input = {}, const std::vector<std::string>& extraEnv = {}) {
+inline CliResult runCli(const std::vector<std::string>& args,
+                        const std::filesystem::path& workFolder, const std::string& input = {},
+                        const std::vector<std::string>& extraEnv = {}) {
     const auto inFile = workFolder / "cli-stdin";
     const auto outFile = workFolder / "cli-stdout";
     const auto errFile = workFolder / "cli-stderr";
@@ -79,8 +80,10 @@ inline CliResult runCli(const std::vector<std::string>& args, const std::filesys
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, inFile.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
     pid_t pid = 0;
     const int rc = posix_spawn(&pid, SQLC_CLI_PATH, &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);

@@ -92,14 +92,15 @@ TextRows rowsOf(const std::string& path, const std::string& sql) {
 // The table KISI: ID, AD, DOGUM, MAAS and two rows with Turkish names, one
 // of them without a date.
 void addKisi(const std::string& path) {
-    execOn(path, {"CREATE TABLE KISI (ID INTEGER, AD VARCHAR(30), DOGUM DATE, MAAS NUMERIC(10,2))"});
+    execOn(path,
+           {"CREATE TABLE KISI (ID INTEGER, AD VARCHAR(30), DOGUM DATE, MAAS NUMERIC(10,2))"});
     execOn(path, {cp("INSERT INTO KISI VALUES (1, 'Şükrü Öztürk', '1980-05-17', 1234.5)"),
                   cp("INSERT INTO KISI VALUES (2, 'İğdır ılıcası', NULL, 99.99)")});
 }
 
 // Each test gets its own folder and a new empty database file in it.
 class CliTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         folder_ = sqlc::testsupport::makeTempFolder("sqlc-cli-test-");
         db_ = (folder_ / "test.fdb").string();
@@ -124,11 +125,12 @@ protected:
     void exec(const std::vector<std::string>& statements) { execOn(db_, statements); }
     TextRows rows(const std::string& sql) { return rowsOf(db_, sql); }
     bool tableExists(const std::string& name) {
-        return !rows("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = '" + name + "'").empty();
+        return !rows("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = '" + name + "'")
+                    .empty();
     }
     void makeKisi() { addKisi(db_); }
 
-private:
+  private:
     std::filesystem::path folder_;
     std::string db_;
 };
@@ -141,11 +143,27 @@ TEST_F(CliTest, QueryPrintsTheTextLayoutInUtf8) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, kSqlOk);
     // Widths in characters of code page 1254: 2, 13, 10 and 8.
-    const std::string expected = cell("ID", 2) + cell("AD", 13) + cell("DOGUM", 10) + cell("MAAS", 8) + "\n" +
-                                 cell("1", 2) + cell("Şükrü Öztürk", 13) + cell("17.05.1980", 10) +
-                                 cell("1,234.50", 8) + "\n" + cell("2", 2) + cell("İğdır ılıcası", 13) +
-                                 cell("", 10) + cell("99.99", 8) + "\n";
+    const std::string expected =
+        cell("ID", 2) + cell("AD", 13) + cell("DOGUM", 10) + cell("MAAS", 8) + "\n" + cell("1", 2) +
+        cell("Şükrü Öztürk", 13) + cell("17.05.1980", 10) + cell("1,234.50", 8) + "\n" +
+        cell("2", 2) + cell("İğdır ılıcası", 13) + cell("", 10) + cell("99.99", 8) + "\n";
     EXPECT_EQ(r.out, expected);
+}
+
+TEST_F(CliTest, QueryPrintsEveryRowOfALargeResult) {
+    exec({"CREATE TABLE SAYI (N INTEGER)"});
+    exec(
+        {"EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 5000) DO BEGIN "
+         "INSERT INTO SAYI VALUES (:I); I = I + 1; END END"});
+    const CliResult r = cli({"query", db(), "SELECT N FROM SAYI ORDER BY N"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    // The header and all 5,000 rows, though the grid fetches rows on demand;
+    // the column is four characters wide.
+    size_t lines = 0;
+    for (char c : r.out) lines += c == '\n';
+    EXPECT_EQ(lines, 5001u);
+    EXPECT_EQ(r.out.substr(0, 14), cell("N", 4) + "\n" + cell("1", 4) + "\n");
+    EXPECT_EQ(r.out.substr(r.out.size() - 7), cell("5000", 4) + "\n");
 }
 
 TEST_F(CliTest, TurkishArgumentsAreStoredInCodePage1254AndPrintedInUtf8) {
@@ -169,7 +187,8 @@ TEST_F(CliTest, QueryReadsTheStatementFromStandardInput) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, cell("AD", 13) + "\n" + cell("İğdır ılıcası", 13) + "\n");
     // Code page 1254 bytes on standard input are taken as such.
-    const CliResult update = cli({"query", db(), "-"}, cp("UPDATE KISI SET AD = 'Ağrı' WHERE ID = 2"));
+    const CliResult update =
+        cli({"query", db(), "-"}, cp("UPDATE KISI SET AD = 'Ağrı' WHERE ID = 2"));
     ASSERT_EQ(update.status, 0) << update.err;
     EXPECT_EQ(rows("SELECT AD FROM KISI WHERE ID = 2"), (TextRows{{"Ağrı"}}));
 }
@@ -181,10 +200,11 @@ TEST_F(CliTest, TextExportHoldsCodePage1254LinesWithCrLf) {
     const CliResult r = cli({"query", db(), kSelectKisi, "--export", file("rapor.txt")});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "");
-    const std::string expected = cell("ID", 2) + cell("AD", 13) + cell("DOGUM", 10) + cell("MAAS", 8) +
-                                 "\r\n" + cell("1", 2) + cell("Şükrü Öztürk", 13) +
-                                 cell("17.05.1980", 10) + cell("1,234.50", 8) + "\r\n" + cell("2", 2) +
-                                 cell("İğdır ılıcası", 13) + cell("", 10) + cell("99.99", 8) + "\r\n";
+    const std::string expected =
+        cell("ID", 2) + cell("AD", 13) + cell("DOGUM", 10) + cell("MAAS", 8) + "\r\n" +
+        cell("1", 2) + cell("Şükrü Öztürk", 13) + cell("17.05.1980", 10) + cell("1,234.50", 8) +
+        "\r\n" + cell("2", 2) + cell("İğdır ılıcası", 13) + cell("", 10) + cell("99.99", 8) +
+        "\r\n";
     EXPECT_EQ(readBytes(file("rapor.txt")), cp(expected));
 }
 
@@ -202,10 +222,12 @@ TEST_F(CliTest, HtmlExportIsReadByPythonsParser) {
     // character set, headers on the light button face, cells on white,
     // borders in the button shadow, numbers aligned right.
     const std::string page = readBytes(file("rapor.html"));
-    for (const char* part : {"<TD  WIDTH=100 HEIGHT=0></TD>", "font-family: 'Tahoma'; mso-font-charset: 162; font-size: 8pt",
-                             "background-color: rgb(240,240,240)", "background-color: rgb(255,255,255)",
-                             "border-left-color: rgb(160,160,160)", "ALIGN=LEFT CLASS=Style0 HEIGHT=0px>ID<",
-                             "ALIGN=RIGHT CLASS=Style1 HEIGHT=0px>1<"}) {
+    for (const char* part :
+         {"<TD  WIDTH=100 HEIGHT=0></TD>",
+          "font-family: 'Tahoma'; mso-font-charset: 162; font-size: 8pt",
+          "background-color: rgb(240,240,240)", "background-color: rgb(255,255,255)",
+          "border-left-color: rgb(160,160,160)", "ALIGN=LEFT CLASS=Style0 HEIGHT=0px>ID<",
+          "ALIGN=RIGHT CLASS=Style1 HEIGHT=0px>1<"}) {
         EXPECT_NE(page.find(part), std::string::npos) << part;
     }
 }
@@ -326,7 +348,8 @@ TEST_F(CliTest, ValidateReportsTheFirstErrorWithItsLine) {
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "1: DDL\n2: DML\n3: SET TERM\n4: DDL\n5: SET TERM\n6: COMMIT\n");
     EXPECT_EQ(r.err, "-:7: Invalid statement\n");
-    const CliResult comment = cli({"validate", "-"}, "SELECT 1 FROM RDB$DATABASE;\n\n/* açık kalan");
+    const CliResult comment =
+        cli({"validate", "-"}, "SELECT 1 FROM RDB$DATABASE;\n\n/* açık kalan");
     EXPECT_EQ(comment.status, 1);
     EXPECT_EQ(comment.err, "-:3: Invalid Comment\n");
 }
@@ -345,7 +368,7 @@ void PrintTo(const StatusCase& c, std::ostream* os) { *os << c.name; }
 // The cases share one database with KISI; none of them changes it in a way
 // another case sees.
 class CliStatusTest : public ::testing::TestWithParam<StatusCase> {
-protected:
+  protected:
     static void SetUpTestSuite() {
         folder_ = sqlc::testsupport::makeTempFolder("sqlc-cli-status-");
         try {
@@ -380,7 +403,8 @@ TEST_P(CliStatusTest, ExitStatusAndMessage) {
     for (std::string a : GetParam().args) {
         for (auto [key, value] :
              {std::pair<std::string, std::string>{"{db}", dir + "test.fdb"}, {"{dir}", dir}}) {
-            for (size_t at; (at = a.find(key)) != std::string::npos;) a.replace(at, key.size(), value);
+            for (size_t at; (at = a.find(key)) != std::string::npos;)
+                a.replace(at, key.size(), value);
         }
         args.push_back(a);
     }
@@ -396,38 +420,57 @@ INSTANTIATE_TEST_SUITE_P(
         StatusCase{"UnknownCommand", {"sil", "{db}"}, 2, "Bilinmeyen komut: \"sil\""},
         StatusCase{"MissingOperand", {"query", "{db}"}, 2, "Eksik argüman"},
         StatusCase{"ExtraOperand", {"validate", "a.sql", "b.sql"}, 2, "Fazla argüman"},
-        StatusCase{"UnknownOption", {"script", "{db}", "x.sql", "--hizli"}, 2, "Bilinmeyen seçenek"},
-        StatusCase{"ExportWithoutFile", {"query", "{db}", "SELECT 1 FROM RDB$DATABASE", "--export"}, 2,
+        StatusCase{
+            "UnknownOption", {"script", "{db}", "x.sql", "--hizli"}, 2, "Bilinmeyen seçenek"},
+        StatusCase{"ExportWithoutFile",
+                   {"query", "{db}", "SELECT 1 FROM RDB$DATABASE", "--export"},
+                   2,
                    "--export"},
         StatusCase{"UnknownExportExtension",
-                   {"query", "{db}", "SELECT 1 FROM RDB$DATABASE", "--export", "{dir}rapor.pdf"}, 2,
+                   {"query", "{db}", "SELECT 1 FROM RDB$DATABASE", "--export", "{dir}rapor.pdf"},
+                   2,
                    "\"pdf\""},
         StatusCase{"ExportWithoutExtension",
-                   {"query", "{db}", "SELECT 1 FROM RDB$DATABASE", "--export", "{dir}rapor"}, 2,
+                   {"query", "{db}", "SELECT 1 FROM RDB$DATABASE", "--export", "{dir}rapor"},
+                   2,
                    "uzantısı"},
-        StatusCase{"BlankDatabasePath", {"query", "  ", "SELECT 1 FROM RDB$DATABASE"}, 2,
+        StatusCase{"BlankDatabasePath",
+                   {"query", "  ", "SELECT 1 FROM RDB$DATABASE"},
+                   2,
                    "İşleme başlamak için Data Dosyası seçmelisiniz!"},
-        StatusCase{"BlankSql", {"query", "{db}", " \t\n"}, 2, "Çalıştırılacak SQL Kod bilgisi bulunamadı!"},
-        StatusCase{"ConnectFails", {"query", "{dir}yok.fdb", "SELECT 1 FROM RDB$DATABASE"}, 1,
+        StatusCase{"BlankSql",
+                   {"query", "{db}", " \t\n"},
+                   2,
+                   "Çalıştırılacak SQL Kod bilgisi bulunamadı!"},
+        StatusCase{"ConnectFails",
+                   {"query", "{dir}yok.fdb", "SELECT 1 FROM RDB$DATABASE"},
+                   1,
                    "Data Dosyasına Bağlanılamadı!"},
-        StatusCase{"StatementFails", {"query", "{db}", "SELECT * FROM YOK_BOYLE"}, 1,
+        StatusCase{"StatementFails",
+                   {"query", "{db}", "SELECT * FROM YOK_BOYLE"},
+                   1,
                    "Form1.FQuery.SelectQuery:"},
-        StatusCase{"ExportTargetFails",
-                   {"query", "{db}", "SELECT * FROM KISI", "--export", "{dir}klasor-yok/rapor.html"}, 1,
-                   ""},
+        StatusCase{
+            "ExportTargetFails",
+            {"query", "{db}", "SELECT * FROM KISI", "--export", "{dir}klasor-yok/rapor.html"},
+            1,
+            ""},
         StatusCase{"ScriptFileMissing", {"script", "{db}", "{dir}yok.sql"}, 1, "yok.sql"},
         StatusCase{"ValidateFileMissing", {"validate", "{dir}yok.sql"}, 1, "yok.sql"},
-        StatusCase{"QuerySucceeds", {"query", "{db}", "UPDATE KISI SET MAAS = MAAS + 1"}, 0,
+        StatusCase{"QuerySucceeds",
+                   {"query", "{db}", "UPDATE KISI SET MAAS = MAAS + 1"},
+                   0,
                    "SQL Kod başarıyla çalıştırıldı."}),
     [](const ::testing::TestParamInfo<StatusCase>& info) { return std::string(info.param.name); });
 
 TEST_F(CliTest, HelpOfEachCommandGoesToStandardOutput) {
-    for (const auto& [args, usage] :
-         std::vector<std::pair<std::vector<std::string>, std::string>>{
+    for (const auto& [args, usage] : std::vector<std::pair<std::vector<std::string>, std::string>>{
              {{"--help"}, "Kullanım: sqlcalistir-cli KOMUT"},
-             {{"query", "--help"}, "Kullanım: sqlcalistir-cli query VERITABANI SQL [--export DOSYA]"},
+             {{"query", "--help"},
+              "Kullanım: sqlcalistir-cli query VERITABANI SQL [--export DOSYA]"},
              {{"script", "-h"}, "Kullanım: sqlcalistir-cli script VERITABANI DOSYA"},
-             {{"validate", "x.sql", "--help"}, "Kullanım: sqlcalistir-cli validate DOSYA [--verbose]"}}) {
+             {{"validate", "x.sql", "--help"},
+              "Kullanım: sqlcalistir-cli validate DOSYA [--verbose]"}}) {
         const CliResult r = cli(args);
         EXPECT_EQ(r.status, 0) << usage;
         EXPECT_EQ(r.out.rfind(usage, 0), 0u) << r.out;
@@ -440,7 +483,8 @@ TEST_F(CliTest, PasswordIsTakenFromTheEnvironmentAndNeverPrinted) {
     const std::string secret = "GizliParola42";
     const std::vector<std::string> env{"ISC_PASSWORD=" + secret};
     // As an option it is refused without being echoed.
-    const CliResult option = cli({"query", db(), "SELECT 1 FROM RDB$DATABASE", "--password=" + secret});
+    const CliResult option =
+        cli({"query", db(), "SELECT 1 FROM RDB$DATABASE", "--password=" + secret});
     EXPECT_EQ(option.status, 2);
     EXPECT_NE(option.err.find("--password"), std::string::npos);
     for (const CliResult& r :
