@@ -85,15 +85,22 @@ bool sameFields(const ExportCellStyle& a, const ExportCellStyle& b) {
 }  // namespace
 
 int StyleCache::add(ExportCellStyle& style) {
-    if (lastHit_ >= 0) {
-        const Entry& last = *entries_[static_cast<size_t>(lastHit_)];
-        if (sameFields(last.style, style)) {
-            style.hash = last.style.hash;
-            return lastHit_;
+    int index = -1;
+    size_t slot = recent_.size() - 1;
+    for (size_t i = 0; i < recent_.size() && recent_[i] >= 0; ++i) {
+        const Entry& e = *entries_[static_cast<size_t>(recent_[i])];
+        if (sameFields(e.style, style)) {
+            style.hash = e.style.hash;
+            index = recent_[i];
+            slot = i;
+            break;
         }
     }
-    lastHit_ = addSearching(style);
-    return lastHit_;
+    if (index < 0) index = addSearching(style);
+    // Move the index to the front, the others one place back.
+    for (size_t i = slot; i > 0; --i) recent_[i] = recent_[i - 1];
+    recent_[0] = index;
+    return index;
 }
 
 int StyleCache::addSearching(ExportCellStyle& style) {

@@ -3,6 +3,7 @@
 // regard to letter case) to the live caches.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,7 +43,9 @@ class StyleCache {
     ~StyleCache() = default;
 
     int refCount_ = 1;
-    int lastHit_ = -1;  // the entry add() returned last; tables repeat styles cell after cell
+    // The entries add() returned most recently, latest first: a table row
+    // repeats a few styles cell after cell, and these are found without hashing.
+    std::array<int, 4> recent_{-1, -1, -1, -1};
     std::string fileName_;
     std::vector<std::unique_ptr<Entry>> entries_;
 };

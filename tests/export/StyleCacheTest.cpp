@@ -113,3 +113,22 @@ TEST(StyleCache, DestroyingAReferencedCacheIsRefusedAndLeavesItIntact) {
     cache->release();
     cache->release();
 }
+
+TEST(StyleCache, StylesAddedInTurnKeepTheirIndicesAndHashes) {
+    StyleCache* cache = StyleCache::forFile("/tmp/turns.html");
+    std::vector<ExportCellStyle> styles;
+    for (int i = 0; i < 7; ++i) {  // more than the recently used ones kept aside
+        ExportCellStyle s = leftStyle();
+        s.backColor = i;
+        styles.push_back(s);
+    }
+    for (int round = 0; round < 3; ++round) {
+        for (int i : {0, 1, 2, 3, 4, 5, 6, 6, 3, 0, 5}) {
+            ExportCellStyle s = styles[static_cast<size_t>(i)];
+            EXPECT_EQ(cache->add(s), i) << "round " << round;
+            EXPECT_EQ(s.hash, styleHash(styles[static_cast<size_t>(i)]));
+        }
+    }
+    EXPECT_EQ(cache->count(), 7);
+    cache->release();
+}
