@@ -210,10 +210,13 @@ TEST_F(CliTest, TextExportHoldsCodePage1254LinesWithCrLf) {
 
 TEST_F(CliTest, HtmlExportIsReadByPythonsParser) {
     makeKisi();
-    const CliResult r = cli({"query", db(), kSelectKisi, "--export=" + file("rapor.html")});
+    // A Turkish file name; the extension is compared without regard to case
+    // and written as the export button writes it.
+    const CliResult r = cli({"query", db(), kSelectKisi, "--export=" + file("Rapor Çıktısı.HTML")});
     ASSERT_EQ(r.status, 0) << r.err;
     // The writer's first row only sets the column widths.
-    EXPECT_EQ(python("read_html_cells.py", "'" + file("rapor.html") + "'"),
+    ASSERT_TRUE(std::filesystem::exists(file("Rapor Çıktısı.html")));
+    EXPECT_EQ(python("read_html_cells.py", "'" + file("Rapor Çıktısı.html") + "'"),
               " |  |  | \n"
               "ID | AD | DOGUM | MAAS\n"
               "1 | Şükrü Öztürk | 17.05.1980 | 1,234.50\n"
@@ -221,7 +224,7 @@ TEST_F(CliTest, HtmlExportIsReadByPythonsParser) {
     // The grid's default look: 100-pixel columns, Tahoma 8 in the Turkish
     // character set, headers on the light button face, cells on white,
     // borders in the button shadow, numbers aligned right.
-    const std::string page = readBytes(file("rapor.html"));
+    const std::string page = readBytes(file("Rapor Çıktısı.html"));
     for (const char* part :
          {"<TD  WIDTH=100 HEIGHT=0></TD>",
           "font-family: 'Tahoma'; mso-font-charset: 162; font-size: 8pt",
