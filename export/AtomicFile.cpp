@@ -27,6 +27,10 @@ mode_t finalMode(const std::string& target) {
 }  // namespace
 
 AtomicFile::AtomicFile(const std::string& target) : target_(target) {
+    // A file the user may not write stays as it is, as if it were opened for writing.
+    if (::access(target.c_str(), F_OK) == 0 && ::access(target.c_str(), W_OK) != 0) {
+        throw FileCreateError(errno, "Cannot create file \"" + target + "\"");
+    }
     const size_t slash = target.rfind('/');
     const std::string folder =
         slash == std::string::npos ? std::string() : target.substr(0, slash + 1);

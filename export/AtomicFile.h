@@ -22,7 +22,8 @@ class FileCreateError : public std::system_error {
 class AtomicFile {
   public:
     // target: the final name in UTF-8. Creates the temporary file at once;
-    // FileCreateError ("Cannot create file \"<target>\"") when it cannot.
+    // FileCreateError ("Cannot create file \"<target>\"") when it cannot, or when
+    // the target exists and may not be written.
     explicit AtomicFile(const std::string& target);
     ~AtomicFile();
     AtomicFile(const AtomicFile&) = delete;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "export/AtomicFile.h"
 #include "export/ExportTestSupport.h"
@@ -65,4 +67,34 @@ TEST(AtomicFile, NewFileGetsTheUsualModeAndAnExistingOneKeepsItsMode) {
     ASSERT_EQ(::stat(dir.file("new.txt").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     ::umask(mask);
+}
+
+// Replacing by renaming must not get round a file's write protection: an
+// unprivileged user may not replace a read-only file even in a folder open to
+// everyone. Run in a child process as such a user when the tests run as root.
+TEST(AtomicFile, ReadOnlyTargetIsNotReplaced) {
+    TempFolder dir;
+    ::chmod(dir.path().c_str(), 0777);
+    const std::string target = dir.file("kilitli.txt");
+    writeFile(target, "KEEP");
+    ::chmod(target.c_str(), 0444);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::geteuid() == 0 && ::setuid(65534) != 0) ::_exit(3);
+        try {
+            AtomicFile f(target);
+            f.write("NEW");
+            f.commit();
+            ::_exit(1);
+        } catch (const FileCreateError& e) {
+            ::_exit(e.code().value() == EACCES ? 0 : 2);
+        }
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(readFile(target), "KEEP");
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"kilitli.txt"}));
 }
