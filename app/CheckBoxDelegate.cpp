@@ -28,9 +28,15 @@ void CheckBoxDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     check.rect = QStyle::alignedRect(option.direction, Qt::AlignCenter, box, option.rect);
     check.state &= ~QStyle::State_HasFocus;
     switch (state.value<Qt::CheckState>()) {
-        case Qt::Checked: check.state |= QStyle::State_On; break;
-        case Qt::PartiallyChecked: check.state |= QStyle::State_NoChange; break;
-        default: check.state |= QStyle::State_Off; break;
+        case Qt::Checked:
+            check.state |= QStyle::State_On;
+            break;
+        case Qt::PartiallyChecked:
+            check.state |= QStyle::State_NoChange;
+            break;
+        default:
+            check.state |= QStyle::State_Off;
+            break;
     }
     style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &check, painter, option.widget);
 }

@@ -16,9 +16,7 @@ FileNameEdit::FileNameEdit(QWidget* parent) : QLineEdit(parent) {
     connect(browse_, &QAction::triggered, this, &FileNameEdit::browse);
 }
 
-QString FileNameEdit::browseFilter() {
-    return QString::fromUtf8("Veri Dosyaları (*.fdb *.gdb)");
-}
+QString FileNameEdit::browseFilter() { return QString::fromUtf8("Veri Dosyaları (*.fdb *.gdb)"); }
 
 void FileNameEdit::browse() {
     QFileDialog dialog(this, "Browse", QString(), browseFilter());

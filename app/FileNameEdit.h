@@ -8,19 +8,19 @@ namespace sqlc::app {
 
 class FileNameEdit : public QLineEdit {
     Q_OBJECT
-public:
+  public:
     explicit FileNameEdit(QWidget* parent = nullptr);
 
     // "Veri Dosyaları (*.fdb *.gdb)"
     static QString browseFilter();
     QAction* browseAction() const { return browse_; }
 
-public slots:
+  public slots:
     // Starts in the folder of the path in the edit when that folder exists,
     // with the path preselected; a chosen file's full path goes into the edit.
     void browse();
 
-private:
+  private:
     QAction* browse_;
 };
 

@@ -12,7 +12,7 @@
 namespace sqlc::app {
 
 class GridViewAdapter : public exports::GridViewSource {
-public:
+  public:
     GridViewAdapter(QTableView& view, ResultModel& model) : view_(view), model_(model) {}
 
     std::vector<exports::GridHeaderCell> headerCells() const override;
@@ -33,7 +33,7 @@ public:
     bool gridMode() const override { return gridMode_; }
     void setGridMode(bool on) override;
 
-private:
+  private:
     QTableView& view_;
     ResultModel& model_;
     bool gridMode_ = true;

@@ -1,11 +1,9 @@
 // Builds Form1 and wires its buttons to the commands.
 #include "app/MainWindow.h"
 
-#include <algorithm>
-
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
@@ -15,6 +13,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/ButtonPictures.h"
 #include "app/CheckBoxDelegate.h"
@@ -94,8 +93,8 @@ MainWindow::MainWindow(std::unique_ptr<core::MessagePresenter> presenter,
     setObjectName("Form1");
     setWindowTitle(QString::fromUtf8("ZEM.k Veltora - SQL Çalıştırma Programı"));
     // Where Tahoma is missing, a face of similar width keeps the layout's texts in place.
-    QFont::insertSubstitutions("Tahoma", {"Nimbus Sans", "Liberation Sans", "Arial",
-                                          "DejaVu Sans Condensed"});
+    QFont::insertSubstitutions(
+        "Tahoma", {"Nimbus Sans", "Liberation Sans", "Arial", "DejaVu Sans Condensed"});
     setFont(QFont("Tahoma", 8));
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Button);
@@ -149,7 +148,8 @@ void MainWindow::buildWidgets() {
 
     memoSql_ = makeMemo("memoSQL");
     auto* panel4 = new Panel("Panel4", QSize(kInnerWidth, 40), nullptr);
-    btnExecSql_ = makeButton("btnExecSQL", QString::fromUtf8("SQL Çalıştır"), ButtonPictures::runSql());
+    btnExecSql_ =
+        makeButton("btnExecSQL", QString::fromUtf8("SQL Çalıştır"), ButtonPictures::runSql());
     panel4->place(btnExecSql_, 4, 8, 143, 25);
     pageControl1_->addTab(makePage("TabSheet1", memoSql_, panel4), "SQL");
 
@@ -211,9 +211,9 @@ void MainWindow::buildWidgets() {
 void MainWindow::setTabOrder() {
     // Panel1, Panel2, PageControl1; on the result page the buttons go XML,
     // HTML, TEXT, EXCEL; on the script page the button comes before the editor.
-    const QList<QWidget*> chain{button2_,     filenameEdit1_, pageControl1_, memoSql_,
-                                btnExecSql_,  grid1_,         exportXml_,    exportHtml_,
-                                exportText_,  exportExcel_,   btnExecScript_, memoScript_};
+    const QList<QWidget*> chain{button2_,    filenameEdit1_, pageControl1_,  memoSql_,
+                                btnExecSql_, grid1_,         exportXml_,     exportHtml_,
+                                exportText_, exportExcel_,   btnExecScript_, memoScript_};
     for (int i = 0; i + 1 < chain.size(); ++i) QWidget::setTabOrder(chain[i], chain[i + 1]);
 }
 
@@ -242,13 +242,15 @@ void MainWindow::guarded(const std::function<void()>& handler) {
 }
 
 void MainWindow::execSqlScript() {
-    const core::CommandSource source = sender() == btnExecScript_ ? core::CommandSource::ScriptButton
-                                                                  : core::CommandSource::SqlButton;
+    const core::CommandSource source = sender() == btnExecScript_
+                                           ? core::CommandSource::ScriptButton
+                                           : core::CommandSource::SqlButton;
     core::CommandInputs inputs;
     inputs.typedPath = toCp1254(filenameEdit1_->text());
     inputs.sqlText = toCp1254(memoSql_->toPlainText());
     inputs.scriptText = toCp1254(memoScript_->toPlainText());
-    guarded([&] { core::RunCommand(*session_, *model_, *presenter_).execSqlScript(source, inputs); });
+    guarded(
+        [&] { core::RunCommand(*session_, *model_, *presenter_).execSqlScript(source, inputs); });
 }
 
 void MainWindow::exportGrid() {

@@ -26,7 +26,7 @@ class ResultModel;
 
 class MainWindow : public QWidget {
     Q_OBJECT
-public:
+  public:
     // The client area; with the frame of a usual desktop it makes an outer
     // size of 505 × 450. The window cannot be made smaller.
     static constexpr int kClientWidth = 497;
@@ -42,17 +42,17 @@ public:
     core::Session& session() { return *session_; }
     ResultModel& resultModel() { return *model_; }
 
-public slots:
+  public slots:
     // Click handler of btnExecSQL and btnExecScript.
     void execSqlScript();
     // Click handler of the four export buttons.
     void exportGrid();
 
-protected:
+  protected:
     // Shuts the database components down; a failure keeps the window open.
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     void buildWidgets();
     void setTabOrder();
     void centreOnScreen();

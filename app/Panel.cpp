@@ -27,7 +27,8 @@ void Panel::resizeEvent(QResizeEvent* event) {
     const int dy = event->size().height() - designSize_.height();
     for (const Anchor& a : anchors_) {
         if (a.stretch) {
-            a.child->setGeometry(a.design.x(), a.design.y(), a.design.width() + dx, a.design.height());
+            a.child->setGeometry(a.design.x(), a.design.y(), a.design.width() + dx,
+                                 a.design.height());
         } else {
             a.child->move(a.design.x() + dx, a.design.y() + dy);
         }

@@ -11,7 +11,7 @@ namespace sqlc::app {
 
 class Panel : public QWidget {
     Q_OBJECT
-public:
+  public:
     // designSize: the panel's size the children's positions refer to.
     Panel(const QString& name, QSize designSize, QWidget* parent);
 
@@ -22,10 +22,10 @@ public:
     // The child keeps its distance to the bottom-right corner.
     void anchorBottomRight(QWidget* child);
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent* event) override;
 
-private:
+  private:
     struct Anchor {
         QWidget* child;
         QRect design;

@@ -10,10 +10,10 @@
 namespace sqlc::app {
 
 class QtMessagePresenter : public core::MessagePresenter {
-public:
+  public:
     void showMessage(const std::string& text) override;
 
-protected:
+  protected:
     void displayError(const std::string& text) override;
 };
 

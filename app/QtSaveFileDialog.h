@@ -10,7 +10,7 @@
 namespace sqlc::app {
 
 class QtSaveFileDialog : public core::SaveFileDialog {
-public:
+  public:
     explicit QtSaveFileDialog(QWidget* parent) : parent_(parent) {}
 
     void setDefaultExtension(const std::string& extension) override;
@@ -18,7 +18,7 @@ public:
     bool execute() override;
     std::string fileName() const override;
 
-private:
+  private:
     QWidget* parent_;
     QString defaultSuffix_;
     QString filter_;

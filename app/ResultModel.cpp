@@ -18,9 +18,12 @@ struct WaitCursor {
 
 Qt::Alignment qtAlignment(core::Alignment a) {
     switch (a) {
-        case core::Alignment::Right: return Qt::AlignRight | Qt::AlignVCenter;
-        case core::Alignment::Center: return Qt::AlignHCenter | Qt::AlignVCenter;
-        default: return Qt::AlignLeft | Qt::AlignVCenter;
+        case core::Alignment::Right:
+            return Qt::AlignRight | Qt::AlignVCenter;
+        case core::Alignment::Center:
+            return Qt::AlignHCenter | Qt::AlignVCenter;
+        default:
+            return Qt::AlignLeft | Qt::AlignVCenter;
     }
 }
 }  // namespace
@@ -41,11 +44,17 @@ void ResultModel::reset(const std::function<void()>& change) {
     endResetModel();
 }
 
-void ResultModel::removeAllColumns() { reset([this] { grid_.removeAllColumns(); }); }
+void ResultModel::removeAllColumns() {
+    reset([this] { grid_.removeAllColumns(); });
+}
 
-void ResultModel::detach() { reset([this] { grid_.detach(); }); }
+void ResultModel::detach() {
+    reset([this] { grid_.detach(); });
+}
 
-void ResultModel::attach() { reset([this] { grid_.attach(); }); }
+void ResultModel::attach() {
+    reset([this] { grid_.attach(); });
+}
 
 void ResultModel::createAllColumns() {
     if (!grid_.attached()) return;
@@ -75,8 +84,10 @@ QVariant ResultModel::data(const QModelIndex& index, int role) const {
             if (v.kind() != common::Value::Kind::Bool) return Qt::PartiallyChecked;
             return v.asBool() ? Qt::Checked : Qt::Unchecked;
         }
-        case Qt::TextAlignmentRole: return QVariant::fromValue(qtAlignment(column.alignment));
-        default: return {};
+        case Qt::TextAlignmentRole:
+            return QVariant::fromValue(qtAlignment(column.alignment));
+        default:
+            return {};
     }
 }
 
@@ -86,10 +97,12 @@ QVariant ResultModel::headerData(int section, Qt::Orientation orientation, int r
     }
     if (section < 0 || section >= columnCount()) return {};
     switch (role) {
-        case Qt::DisplayRole: return fromCp1254(grid_.caption(section));
+        case Qt::DisplayRole:
+            return fromCp1254(grid_.caption(section));
         case Qt::TextAlignmentRole:
             return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
-        default: return {};
+        default:
+            return {};
     }
 }
 

@@ -15,7 +15,7 @@ namespace sqlc::app {
 
 class ResultModel : public QAbstractTableModel, public core::ResultView {
     Q_OBJECT
-public:
+  public:
     // isNameTaken tells whether a component of the window already has a name,
     // for the column names.
     ResultModel(db::DbDataSet& query, core::DisplayFormat format,
@@ -46,7 +46,7 @@ public:
     // Rows read per fetch as the view scrolls.
     static constexpr std::size_t kFetchBatch = 256;
 
-private:
+  private:
     // Runs a change of the grid as one model reset.
     void reset(const std::function<void()>& change);
     void showFetchedRows();

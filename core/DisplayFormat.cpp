@@ -46,10 +46,14 @@ Moment split(double days) {
 
 double daysOf(const Value& v) {
     switch (v.kind()) {
-        case K::Date: return v.get<common::Date>().days;
-        case K::TimeStamp: return v.get<common::TimeStamp>().toDate().days;
-        case K::Double: return v.asDouble();
-        default: return 0.0;
+        case K::Date:
+            return v.get<common::Date>().days;
+        case K::TimeStamp:
+            return v.get<common::TimeStamp>().toDate().days;
+        case K::Double:
+            return v.asDouble();
+        default:
+            return 0.0;
     }
 }
 
@@ -98,8 +102,8 @@ std::string DisplayFormat::groupThousands(const std::string& digits) const {
 
 std::string DisplayFormat::fixed(int64_t unscaled, int scale, int decimals) const {
     const bool negative = unscaled < 0;
-    unsigned long long mag =
-        negative ? 0ULL - static_cast<unsigned long long>(unscaled) : static_cast<unsigned long long>(unscaled);
+    unsigned long long mag = negative ? 0ULL - static_cast<unsigned long long>(unscaled)
+                                      : static_cast<unsigned long long>(unscaled);
     // Bring the magnitude to `decimals` digits after the point, rounding half up.
     unsigned __int128 value = mag;
     int s = scale;
@@ -160,7 +164,8 @@ std::string DisplayFormat::general(double value, int precision) const {
         if (digits.size() > 1) text += texts_.decimalSeparator + digits.substr(1);
         text += "E" + std::to_string(exponent);
     } else if (exponent < 0) {
-        text = "0" + texts_.decimalSeparator + std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
+        text = "0" + texts_.decimalSeparator +
+               std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
     } else {
         const size_t intDigits = static_cast<size_t>(exponent) + 1;
         if (digits.size() <= intDigits) {
@@ -176,33 +181,49 @@ std::string DisplayFormat::text(const GridColumn& column, const Value& value) co
     if (value.isNull() || value.kind() == K::Empty) return {};
     switch (column.editor) {
         case EditorKind::Date:
-            return column.field.type == db::FieldType::Date ? date(daysOf(value)) : dateTime(daysOf(value));
-        case EditorKind::Time: return time(daysOf(value));
+            return column.field.type == db::FieldType::Date ? date(daysOf(value))
+                                                            : dateTime(daysOf(value));
+        case EditorKind::Time:
+            return time(daysOf(value));
         case EditorKind::CheckBox:
             return value.kind() == K::Bool ? (value.asBool() ? "True" : "False") : std::string();
-        case EditorKind::Blob: return "(BLOB)";
-        default: break;
+        case EditorKind::Blob:
+            return "(BLOB)";
+        default:
+            break;
     }
     switch (value.kind()) {
-        case K::Int32: return std::to_string(value.asInt32());
-        case K::Int64: return std::to_string(value.asInt64());
+        case K::Int32:
+            return std::to_string(value.asInt32());
+        case K::Int64:
+            return std::to_string(value.asInt64());
         case K::Double:
-            if (column.field.type == db::FieldType::Numeric || column.editor == EditorKind::Currency)
-                return fixed(value.asDouble(), column.editor == EditorKind::Currency ? 2 : column.field.scale);
+            if (column.field.type == db::FieldType::Numeric ||
+                column.editor == EditorKind::Currency)
+                return fixed(value.asDouble(),
+                             column.editor == EditorKind::Currency ? 2 : column.field.scale);
             return general(value.asDouble(), column.field.type == db::FieldType::Float ? 7 : 15);
         case K::Decimal: {
             const auto& d = value.get<common::Decimal>();
             const int decimals = column.editor == EditorKind::Currency ? 2 : column.field.scale;
             return fixed(d.unscaled, d.scale, decimals > 0 ? decimals : d.scale);
         }
-        case K::Currency: return fixed(value.get<common::Currency>().scaled, 4, 2);
-        case K::Date: return dateTime(value.get<common::Date>().days);
-        case K::TimeStamp: return dateTime(value.get<common::TimeStamp>().toDate().days);
-        case K::Text8: return value.asText8();
-        case K::Text16: return common::fromUtf16(value.asText16());
-        case K::Bool: return value.asBool() ? "True" : "False";
-        case K::Bytes: return hexText(value.get<common::Bytes>().data);
-        default: return {};
+        case K::Currency:
+            return fixed(value.get<common::Currency>().scaled, 4, 2);
+        case K::Date:
+            return dateTime(value.get<common::Date>().days);
+        case K::TimeStamp:
+            return dateTime(value.get<common::TimeStamp>().toDate().days);
+        case K::Text8:
+            return value.asText8();
+        case K::Text16:
+            return common::fromUtf16(value.asText16());
+        case K::Bool:
+            return value.asBool() ? "True" : "False";
+        case K::Bytes:
+            return hexText(value.get<common::Bytes>().data);
+        default:
+            return {};
     }
 }
 

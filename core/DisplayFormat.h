@@ -20,7 +20,7 @@ struct LocaleTexts {
 };
 
 class DisplayFormat {
-public:
+  public:
     explicit DisplayFormat(LocaleTexts texts = {}) : texts_(std::move(texts)) {}
     const LocaleTexts& texts() const { return texts_; }
 
@@ -37,7 +37,7 @@ public:
     // (1E20, 1,5E-6) for very large or very small magnitudes.
     std::string general(double value, int precision) const;
 
-private:
+  private:
     std::string groupThousands(const std::string& digits) const;
 
     LocaleTexts texts_;

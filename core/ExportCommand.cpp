@@ -37,8 +37,12 @@ void exportGridToFile(ExportButton button, const std::string& fileName,
                       exports::GridViewSource* grid) {
     const std::string& ext = exportTargetFor(button).defaultExtension;
     switch (button) {
-        case ExportButton::Html: exports::saveGridAsHtml(fileName, grid, true, true, ext); break;
-        case ExportButton::Xml: exports::saveGridAsXml(fileName, grid, true, true, ext); break;
+        case ExportButton::Html:
+            exports::saveGridAsHtml(fileName, grid, true, true, ext);
+            break;
+        case ExportButton::Xml:
+            exports::saveGridAsXml(fileName, grid, true, true, ext);
+            break;
         case ExportButton::Excel:
             exports::saveGridAsExcel(fileName, grid, true, true, true, ext);
             break;

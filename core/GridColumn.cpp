@@ -7,8 +7,8 @@
 
 namespace sqlc::core {
 
-using db::FieldType;
 using common::Value;
+using db::FieldType;
 
 bool isNumericField(const db::FieldInfo& field) {
     switch (field.type) {
@@ -17,20 +17,28 @@ bool isNumericField(const db::FieldInfo& field) {
         case FieldType::BigInt:
         case FieldType::Numeric:
         case FieldType::Float:
-        case FieldType::Double: return true;
-        default: return false;
+        case FieldType::Double:
+            return true;
+        default:
+            return false;
     }
 }
 
 EditorKind editorKindFor(const db::FieldInfo& field) {
     switch (field.type) {
-        case FieldType::Boolean: return EditorKind::CheckBox;
+        case FieldType::Boolean:
+            return EditorKind::CheckBox;
         case FieldType::Date:
-        case FieldType::TimeStamp: return EditorKind::Date;
-        case FieldType::Time: return EditorKind::Time;
-        case FieldType::BlobText: return EditorKind::Memo;
-        case FieldType::BlobBinary: return EditorKind::Blob;
-        default: break;
+        case FieldType::TimeStamp:
+            return EditorKind::Date;
+        case FieldType::Time:
+            return EditorKind::Time;
+        case FieldType::BlobText:
+            return EditorKind::Memo;
+        case FieldType::BlobBinary:
+            return EditorKind::Blob;
+        default:
+            break;
     }
     if (field.currency && isNumericField(field)) return EditorKind::Currency;
     return EditorKind::Mask;
@@ -38,10 +46,14 @@ EditorKind editorKindFor(const db::FieldInfo& field) {
 
 Alignment editorAlignmentFor(const db::FieldInfo& field) {
     switch (editorKindFor(field)) {
-        case EditorKind::CheckBox: return Alignment::Center;
-        case EditorKind::Currency: return Alignment::Right;
-        case EditorKind::Mask: return isNumericField(field) ? Alignment::Right : Alignment::Left;
-        default: return Alignment::Left;
+        case EditorKind::CheckBox:
+            return Alignment::Center;
+        case EditorKind::Currency:
+            return Alignment::Right;
+        case EditorKind::Mask:
+            return isNumericField(field) ? Alignment::Right : Alignment::Left;
+        default:
+            return Alignment::Left;
     }
 }
 
@@ -89,15 +101,18 @@ std::optional<Value> nativeExportValue(const GridColumn& column, const Value& va
                         (column.editor == EditorKind::Mask && isNumericField(column.field));
     if (!native) return std::nullopt;
     switch (value.kind()) {
-        case K::TimeStamp: return Value(value.get<common::TimeStamp>().toDate());
+        case K::TimeStamp:
+            return Value(value.get<common::TimeStamp>().toDate());
         case K::Decimal:
-            if (column.editor == EditorKind::Currency && value.get<common::Decimal>().fitsCurrency())
+            if (column.editor == EditorKind::Currency &&
+                value.get<common::Decimal>().fitsCurrency())
                 return Value(value.get<common::Decimal>().toCurrency());
             return Value(value.get<common::Decimal>().toDouble());
         case K::Currency:
             if (column.editor == EditorKind::Currency) return value;
             return Value(static_cast<double>(value.get<common::Currency>().scaled) / 10000.0);
-        default: return value;
+        default:
+            return value;
     }
 }
 

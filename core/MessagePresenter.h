@@ -8,7 +8,7 @@
 namespace sqlc::core {
 
 class MessagePresenter {
-public:
+  public:
     virtual ~MessagePresenter() = default;
 
     // The user message box (code page 1254 text).
@@ -20,7 +20,7 @@ public:
 
     static std::string errorDisplayText(const std::string& text);
 
-protected:
+  protected:
     // Shows the already completed text of the default error display.
     virtual void displayError(const std::string& text) = 0;
 };

@@ -5,11 +5,11 @@
 
 namespace sqlc::core::messages {
 
-const std::string& applicationTitle();     // "SQL Çalıştır"
-const std::string& noDataFile();           // blank database path
-const std::string& noSqlText();            // blank SQL editor
-const std::string& noScriptText();         // blank script editor
-const std::string& connectFailed();        // attach or transaction start failed
+const std::string& applicationTitle();  // "SQL Çalıştır"
+const std::string& noDataFile();        // blank database path
+const std::string& noSqlText();         // blank SQL editor
+const std::string& noScriptText();      // blank script editor
+const std::string& connectFailed();     // attach or transaction start failed
 const std::string& sqlSucceeded();
 const std::string& scriptSucceeded();
 

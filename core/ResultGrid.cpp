@@ -18,21 +18,28 @@ exports::GridFont gridFont() {
 
 exports::GridAlignment exportAlignment(Alignment alignment) {
     switch (alignment) {
-        case Alignment::Right: return exports::GridAlignment::Right;
-        case Alignment::Center: return exports::GridAlignment::Center;
-        default: return exports::GridAlignment::Left;
+        case Alignment::Right:
+            return exports::GridAlignment::Right;
+        case Alignment::Center:
+            return exports::GridAlignment::Center;
+        default:
+            return exports::GridAlignment::Left;
     }
 }
 
 exports::GridEditorKind exportEditorKind(const GridColumn& column) {
     switch (column.editor) {
-        case EditorKind::Date: return exports::GridEditorKind::Date;
-        case EditorKind::Time: return exports::GridEditorKind::Time;
-        case EditorKind::Currency: return exports::GridEditorKind::Currency;
+        case EditorKind::Date:
+            return exports::GridEditorKind::Date;
+        case EditorKind::Time:
+            return exports::GridEditorKind::Time;
+        case EditorKind::Currency:
+            return exports::GridEditorKind::Currency;
         case EditorKind::Mask:
             return isNumericField(column.field) ? exports::GridEditorKind::Spin
                                                 : exports::GridEditorKind::Text;
-        default: return exports::GridEditorKind::Other;
+        default:
+            return exports::GridEditorKind::Other;
     }
 }
 
@@ -52,7 +59,8 @@ void ResultGrid::createAllColumns() {
 }
 
 const common::Value& ResultGrid::storedValue(int row, int column) const {
-    return query_.row(static_cast<std::size_t>(row))[static_cast<std::size_t>(columns_[column].fieldIndex)];
+    return query_.row(
+        static_cast<std::size_t>(row))[static_cast<std::size_t>(columns_[column].fieldIndex)];
 }
 
 std::vector<exports::GridHeaderCell> ResultGrid::headerCells() const {
@@ -64,7 +72,9 @@ std::vector<exports::GridHeaderCell> ResultGrid::headerCells() const {
 
 std::string ResultGrid::caption(int column) const { return columns_[column].field.name; }
 
-exports::GridAlignment ResultGrid::headerAlignment(int) const { return exports::GridAlignment::Left; }
+exports::GridAlignment ResultGrid::headerAlignment(int) const {
+    return exports::GridAlignment::Left;
+}
 
 exports::GridAlignment ResultGrid::editorAlignment(int column) const {
     return exportAlignment(columns_[column].alignment);
@@ -90,9 +100,7 @@ exports::GridCellLook ResultGrid::contentLook(int, int) const {
     return look;
 }
 
-int ResultGrid::rowCount() const {
-    return showsRows() ? static_cast<int>(query_.rowCount()) : 0;
-}
+int ResultGrid::rowCount() const { return showsRows() ? static_cast<int>(query_.rowCount()) : 0; }
 
 std::string ResultGrid::displayText(int row, int column) const {
     return format_.text(columns_[column], storedValue(row, column));

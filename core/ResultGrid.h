@@ -17,7 +17,7 @@
 namespace sqlc::core {
 
 class ResultGrid : public ResultView, public exports::GridViewSource {
-public:
+  public:
     // The grid's default column width in pixels.
     static constexpr int kDefaultColumnWidth = 100;
 
@@ -65,7 +65,7 @@ public:
     // Off fetches the rest of the result.
     void setGridMode(bool on) override;
 
-private:
+  private:
     db::DbDataSet& query_;
     DisplayFormat format_;
     std::function<bool(const std::string&)> isNameTaken_;

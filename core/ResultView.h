@@ -5,7 +5,7 @@
 namespace sqlc::core {
 
 class ResultView {
-public:
+  public:
     virtual ~ResultView() = default;
 
     // Frees every column of the view.

@@ -10,7 +10,7 @@
 namespace sqlc::core {
 
 class RunCommand {
-public:
+  public:
     RunCommand(Session& session, ResultView& view, MessagePresenter& presenter)
         : session_(session), view_(view), presenter_(presenter) {}
 
@@ -19,7 +19,7 @@ public:
     // display.
     void execSqlScript(CommandSource source, const CommandInputs& inputs);
 
-private:
+  private:
     Session& session_;
     ResultView& view_;
     MessagePresenter& presenter_;

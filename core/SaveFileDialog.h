@@ -7,7 +7,7 @@
 namespace sqlc::core {
 
 class SaveFileDialog {
-public:
+  public:
     virtual ~SaveFileDialog() = default;
 
     // Set anew before every use. The extension without its dot ("html"); the

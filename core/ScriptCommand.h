@@ -10,7 +10,7 @@
 namespace sqlc::core {
 
 class ScriptCommand {
-public:
+  public:
     // The terminator every run starts with, before validation and again
     // before execution, so that a script's SET TERM never leaks into the next
     // step or the next run.
@@ -24,7 +24,7 @@ public:
     // execution are shown as messages. A failure while validating passes on.
     bool run(const std::string& scriptText);
 
-private:
+  private:
     Session& session_;
     MessagePresenter& presenter_;
 };

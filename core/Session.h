@@ -14,7 +14,7 @@
 namespace sqlc::core {
 
 class Session {
-public:
+  public:
     // ownerName is the dotted prefix of the components' error texts, so that a
     // failing query reports "Form1.FQuery.SelectQuery:".
     explicit Session(const ConnectionSettings& settings = ConnectionSettings::fromEnvironment(),
@@ -31,7 +31,7 @@ public:
     // is active, disconnect, make the transaction inactive. Failures pass on.
     void shutdown();
 
-private:
+  private:
     db::DbConnection database_;
     db::DbTransaction transaction_;
     db::DbDataSet query_;

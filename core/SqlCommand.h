@@ -11,7 +11,7 @@
 namespace sqlc::core {
 
 class SqlCommand {
-public:
+  public:
     SqlCommand(Session& session, ResultView& view, MessagePresenter& presenter)
         : session_(session), view_(view), presenter_(presenter) {}
 
@@ -20,7 +20,7 @@ public:
     // result or resetting the view passes on.
     void run(const std::string& sqlText);
 
-private:
+  private:
     Session& session_;
     ResultView& view_;
     MessagePresenter& presenter_;

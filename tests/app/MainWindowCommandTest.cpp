@@ -36,7 +36,8 @@ std::string readFile(const std::filesystem::path& p) {
 
 // A small reader script next to the workbook.
 std::string pathOfScript(const std::string& workbook) {
-    const std::string script = (std::filesystem::path(workbook).parent_path() / "read_xls.py").string();
+    const std::string script =
+        (std::filesystem::path(workbook).parent_path() / "read_xls.py").string();
     std::ofstream(script) << "import sys, xlrd\n"
                              "book = xlrd.open_workbook(sys.argv[1])\n"
                              "sheet = book.sheet_by_index(0)\n"
@@ -48,12 +49,13 @@ std::string pathOfScript(const std::string& workbook) {
 }
 
 class MainWindowCommandTest : public FirebirdDbTest {
-protected:
+  protected:
     void SetUp() override {
         FirebirdDbTest::SetUp();
         if (HasFatalFailure()) return;
-        exec("CREATE TABLE KISI (ID INTEGER NOT NULL PRIMARY KEY, AD VARCHAR(40), "
-             "DOGUM DATE, MAAS NUMERIC(12,2))");
+        exec(
+            "CREATE TABLE KISI (ID INTEGER NOT NULL PRIMARY KEY, AD VARCHAR(40), "
+            "DOGUM DATE, MAAS NUMERIC(12,2))");
         commit();
         exec(cp("INSERT INTO KISI VALUES (1, 'Gül Şahin', '1980-05-17', 1234.50)"));
         exec(cp("INSERT INTO KISI VALUES (2, 'İsmail Çağlar', NULL, NULL)"));
@@ -116,7 +118,8 @@ TEST_F(MainWindowCommandTest, SelectShowsItsRowsAndTurkishTextRoundTrips) {
     EXPECT_EQ(cell(0, 0), "1");
     EXPECT_EQ(cell(0, 2), "17.05.1980");
     EXPECT_TRUE(cell(1, 3).isEmpty());
-    const auto numberAlignment = model().data(model().index(0, 3), Qt::TextAlignmentRole).value<Qt::Alignment>();
+    const auto numberAlignment =
+        model().data(model().index(0, 3), Qt::TextAlignmentRole).value<Qt::Alignment>();
     EXPECT_TRUE(numberAlignment & Qt::AlignRight);
     // The window stays on the SQL page.
     EXPECT_EQ(window_->findChild<QWidget*>("PageControl1")->property("currentIndex").toInt(), 0);
@@ -135,15 +138,17 @@ TEST_F(MainWindowCommandTest, FailingStatementAfterASelectLeavesTheGridEmpty) {
     fetchShownRows();
     ASSERT_EQ(model().rowCount(), 2);
     runSql("SELECT YOK_BOYLE FROM KISI");
-    EXPECT_TRUE(lastMessage().startsWith("Form1.FQuery.SelectQuery:")) << lastMessage().toStdString();
+    EXPECT_TRUE(lastMessage().startsWith("Form1.FQuery.SelectQuery:"))
+        << lastMessage().toStdString();
     EXPECT_EQ(model().columnCount(), 0);
     EXPECT_EQ(model().rowCount(), 0);
     EXPECT_EQ(grid()->horizontalHeader()->count(), 0);
 }
 
 TEST_F(MainWindowCommandTest, ScriptButtonRunsTheScriptPage) {
-    memo("memoScript")->setPlainText(u("INSERT INTO KISI (ID, AD) VALUES (7, 'Şükrü');\n"
-                                       "INSERT INTO KISI (ID, AD) VALUES (8, 'Çiğdem');\n"));
+    memo("memoScript")
+        ->setPlainText(u("INSERT INTO KISI (ID, AD) VALUES (7, 'Şükrü');\n"
+                         "INSERT INTO KISI (ID, AD) VALUES (8, 'Çiğdem');\n"));
     button("btnExecScript")->click();
     EXPECT_EQ(lastMessage(), u("Script başarıyla çalıştırıldı."));
     EXPECT_EQ(queryStrings("SELECT AD FROM KISI WHERE ID IN (7, 8) ORDER BY ID"),
@@ -156,7 +161,10 @@ TEST_F(MainWindowCommandTest, ExportButtonsWriteTheGridUnderTheChosenName) {
     const struct {
         const char* button;
         const char* extension;
-    } rows[] = {{"ExportHTML", "html"}, {"ExportXML", "xml"}, {"ExportEXCEL", "xls"}, {"ExportTEXT", "txt"}};
+    } rows[] = {{"ExportHTML", "html"},
+                {"ExportXML", "xml"},
+                {"ExportEXCEL", "xls"},
+                {"ExportTEXT", "txt"}};
     for (const auto& r : rows) {
         SCOPED_TRACE(r.button);
         dialog_->answer = pathIn("sonuc.dat");
@@ -195,9 +203,11 @@ TEST_F(MainWindowCommandTest, ExcelButtonWritesNumbersAndDatesNatively) {
     button("ExportEXCEL")->click();
     ASSERT_TRUE(presenter_->errors.empty()) << presenter_->errors[0];
     const std::string cells = readWorkbook(pathIn("tablo.xls"));
-    for (const char* expected : {"0 0 1 ID", "0 1 1 AD", "1 0 2 1.0", "1 1 1 Gül Şahin",
-                                 "1 2 3 29358.0", "1 3 2 1234.5", "2 0 2 2.0", "2 1 1 İsmail Çağlar"})
-        EXPECT_NE(cells.find(std::string(expected) + "\n"), std::string::npos) << expected << "\n" << cells;
+    for (const char* expected :
+         {"0 0 1 ID", "0 1 1 AD", "1 0 2 1.0", "1 1 1 Gül Şahin", "1 2 3 29358.0", "1 3 2 1234.5",
+          "2 0 2 2.0", "2 1 1 İsmail Çağlar"})
+        EXPECT_NE(cells.find(std::string(expected) + "\n"), std::string::npos) << expected << "\n"
+                                                                               << cells;
 }
 
 TEST_F(MainWindowCommandTest, CancelledExportWritesNothingAndFailuresReachTheErrorDisplay) {
@@ -217,7 +227,7 @@ TEST_F(MainWindowCommandTest, CancelledExportWritesNothingAndFailuresReachTheErr
 TEST_F(MainWindowCommandTest, AdapterReadsOnScreenOrderWidthsAndNativeValues) {
     runSql("SELECT ID, AD, DOGUM, MAAS FROM KISI ORDER BY ID");
     QHeaderView* header = grid()->horizontalHeader();
-    header->moveSection(3, 0);      // MAAS first
+    header->moveSection(3, 0);          // MAAS first
     header->setSectionHidden(2, true);  // DOGUM hidden
     header->resizeSection(1, 150);
     app::GridViewAdapter adapter(*grid(), model());
@@ -243,7 +253,9 @@ TEST_F(MainWindowCommandTest, AdapterReadsOnScreenOrderWidthsAndNativeValues) {
 }
 
 TEST_F(MainWindowCommandTest, ClosingCommitsWorkLeftByAFailedScript) {
-    memo("memoScript")->setPlainText("INSERT INTO KISI (ID, AD) VALUES (9, 'Dokuz');\nINSERT INTO YOK VALUES (1);\n");
+    memo("memoScript")
+        ->setPlainText(
+            "INSERT INTO KISI (ID, AD) VALUES (9, 'Dokuz');\nINSERT INTO YOK VALUES (1);\n");
     button("btnExecScript")->click();
     EXPECT_EQ(presenter_->messages.size(), 1u);
     button("Button2")->click();

@@ -20,7 +20,7 @@ namespace {
 QString u(const char* utf8) { return QString::fromUtf8(utf8); }
 
 class MainWindowLayoutTest : public ::testing::Test {
-protected:
+  protected:
     MainWindowLayoutTest()
         : window_(std::make_unique<sqlc::testsupport::RecordingPresenter>(),
                   std::make_unique<sqlc::testsupport::ScriptedSaveDialog>()) {
@@ -49,11 +49,11 @@ TEST_F(MainWindowLayoutTest, ControlsSitWhereTheLayoutPutsThem) {
         const char* name;
         QRect geometry;  // relative to the parent
     } rows[] = {
-        {"Panel2", QRect(5, 5, 487, 107)},      {"FilenameEdit1", QRect(135, 75, 349, 21)},
+        {"Panel2", QRect(5, 5, 487, 107)},         {"FilenameEdit1", QRect(135, 75, 349, 21)},
         {"PageControl1", QRect(5, 112, 487, 273)}, {"Panel1", QRect(5, 385, 487, 33)},
-        {"Button2", QRect(344, 8, 143, 25)},    {"btnExecSQL", QRect(4, 8, 143, 25)},
-        {"ExportHTML", QRect(4, 8, 100, 25)},   {"ExportXML", QRect(112, 8, 100, 25)},
-        {"ExportEXCEL", QRect(220, 8, 100, 25)}, {"ExportTEXT", QRect(328, 8, 100, 25)},
+        {"Button2", QRect(344, 8, 143, 25)},       {"btnExecSQL", QRect(4, 8, 143, 25)},
+        {"ExportHTML", QRect(4, 8, 100, 25)},      {"ExportXML", QRect(112, 8, 100, 25)},
+        {"ExportEXCEL", QRect(220, 8, 100, 25)},   {"ExportTEXT", QRect(328, 8, 100, 25)},
         {"btnExecScript", QRect(4, 8, 143, 25)},
     };
     for (const auto& r : rows)
@@ -74,7 +74,8 @@ TEST_F(MainWindowLayoutTest, ControlsSitWhereTheLayoutPutsThem) {
 TEST_F(MainWindowLayoutTest, TextsAndPictures) {
     EXPECT_EQ(child<QLabel>("Label1")->text(),
               u("Data içerisindeki sorunlu bölge ile ilgili düzenleme yapılacaktır.\n"
-                "Çalıştırılacak SQL Kod bölümüne gerekli bilgili yazdıktan sonra Başla butonuna basınız.\n"
+                "Çalıştırılacak SQL Kod bölümüne gerekli bilgili yazdıktan sonra Başla butonuna "
+                "basınız.\n"
                 "\n"
                 "Lütfen! Açık olan Veltora programını kapattıktan sonra programı çalıştırınız!"));
     EXPECT_EQ(child<QLabel>("Label2")->text(), u("Data Dosyasını Seçiniz"));
@@ -85,8 +86,8 @@ TEST_F(MainWindowLayoutTest, TextsAndPictures) {
         bool picture;
     } buttons[] = {
         {"btnExecSQL", "SQL Çalıştır", true}, {"btnExecScript", "Script Çalıştır", true},
-        {"ExportHTML", "HTML", true},          {"ExportXML", "XML", true},
-        {"ExportEXCEL", "EXCEL", true},        {"ExportTEXT", "TEXT", true},
+        {"ExportHTML", "HTML", true},         {"ExportXML", "XML", true},
+        {"ExportEXCEL", "EXCEL", true},       {"ExportTEXT", "TEXT", true},
         {"Button2", "Çıkış", false},
     };
     for (const auto& b : buttons) {
@@ -118,9 +119,9 @@ TEST_F(MainWindowLayoutTest, TextsAndPictures) {
 }
 
 TEST_F(MainWindowLayoutTest, TabOrderFollowsTheParentsOrder) {
-    const QStringList watched{"Button2", "FilenameEdit1", "PageControl1", "memoSQL",
-                              "btnExecSQL", "Grid1", "ExportXML", "ExportHTML",
-                              "ExportTEXT", "ExportEXCEL", "btnExecScript", "memoScript"};
+    const QStringList watched{"Button2",    "FilenameEdit1", "PageControl1",  "memoSQL",
+                              "btnExecSQL", "Grid1",         "ExportXML",     "ExportHTML",
+                              "ExportTEXT", "ExportEXCEL",   "btnExecScript", "memoScript"};
     QStringList order;
     QWidget* w = child("Button2");
     for (int i = 0; i < 200 && order.size() < watched.size(); ++i, w = w->nextInFocusChain()) {

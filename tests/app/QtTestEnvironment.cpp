@@ -9,7 +9,7 @@
 namespace {
 
 class QtEnvironment : public ::testing::Environment {
-public:
+  public:
     void SetUp() override {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         static int argc = 1;
@@ -24,7 +24,7 @@ public:
         application_ = nullptr;
     }
 
-private:
+  private:
     QApplication* application_ = nullptr;
 };
 

@@ -20,10 +20,12 @@ namespace {
 
 // Two columns (ID, AD) and two rows, as a grid would show them.
 class SmallGrid : public exports::GridViewSource {
-public:
+  public:
     std::vector<exports::GridHeaderCell> headerCells() const override { return {{0, 40}, {1, 80}}; }
     std::string caption(int c) const override { return c == 0 ? "ID" : "AD"; }
-    exports::GridAlignment headerAlignment(int) const override { return exports::GridAlignment::Left; }
+    exports::GridAlignment headerAlignment(int) const override {
+        return exports::GridAlignment::Left;
+    }
     exports::GridAlignment editorAlignment(int c) const override {
         return c == 0 ? exports::GridAlignment::Right : exports::GridAlignment::Left;
     }
@@ -44,7 +46,7 @@ public:
 };
 
 class ExportCommandTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         writers::registerStandardProviders();
         std::string pattern = (fs::temp_directory_path() / "sqlc-export-XXXXXX").string();
@@ -55,7 +57,8 @@ protected:
 
     std::vector<std::string> filesInFolder() const {
         std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(folder_)) names.push_back(e.path().filename().string());
+        for (const auto& e : fs::directory_iterator(folder_))
+            names.push_back(e.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }

@@ -69,9 +69,9 @@ TEST(GridColumn, NamesKeepLettersDigitsUnderscoreAndCountFromOne) {
     const auto columns = core::buildGridColumns(fields, "gridView", taken);
     std::vector<std::string> names;
     for (const auto& c : columns) names.push_back(c.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"gridViewID1", "gridViewAD_SOYAD2", "gridViewEHRADI1",
-                                               "gridViewDBColumn1X1", "gridViewDBColumn1",
-                                               "gridViewid2"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"gridViewID1", "gridViewAD_SOYAD2",
+                                               "gridViewEHRADI1", "gridViewDBColumn1X1",
+                                               "gridViewDBColumn1", "gridViewid2"}));
     for (size_t i = 0; i < columns.size(); ++i) EXPECT_EQ(columns[i].fieldIndex, int(i));
     EXPECT_EQ(columns[2].field.name, fields[2].name);
 }

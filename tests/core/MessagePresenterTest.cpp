@@ -12,16 +12,17 @@ TEST(MessagePresenter, ErrorTextGetsAPeriodAfterCharactersSortingAfterIt) {
     } rows[] = {
         {"Dosya yok", "Dosya yok."},
         {"Dosya yok.", "Dosya yok."},
-        {"Hata!", "Hata!"},         // '!' sorts before '.'
-        {"(a)", "(a)"},             // ')' sorts before '.'
-        {"a-", "a-"},               // '-' sorts before '.'
-        {"/tmp/", "/tmp/."},        // '/' sorts after '.'
+        {"Hata!", "Hata!"},   // '!' sorts before '.'
+        {"(a)", "(a)"},       // ')' sorts before '.'
+        {"a-", "a-"},         // '-' sorts before '.'
+        {"/tmp/", "/tmp/."},  // '/' sorts after '.'
         {"code 42", "code 42."},
         {"line\n", "line\n"},
         {"", ""},
-        {"\xDD", "\xDD."},          // code page 1254 letters sort after '.'
+        {"\xDD", "\xDD."},  // code page 1254 letters sort after '.'
     };
-    for (const auto& r : rows) EXPECT_EQ(MessagePresenter::errorDisplayText(r.text), r.shown) << r.text;
+    for (const auto& r : rows)
+        EXPECT_EQ(MessagePresenter::errorDisplayText(r.text), r.shown) << r.text;
 }
 
 TEST(MessagePresenter, ShowErrorHandsTheCompletedTextToTheDisplay) {

@@ -12,17 +12,17 @@
 namespace sqlc::testsupport {
 
 class RecordingPresenter : public core::MessagePresenter {
-public:
+  public:
     void showMessage(const std::string& text) override { messages.push_back(text); }
     std::vector<std::string> messages;  // the user message box
     std::vector<std::string> errors;    // the default error display, "." rule applied
 
-protected:
+  protected:
     void displayError(const std::string& text) override { errors.push_back(text); }
 };
 
 class RecordingResultView : public core::ResultView {
-public:
+  public:
     void removeAllColumns() override { calls.push_back("remove"); }
     void detach() override { calls.push_back("detach"); }
     void attach() override { calls.push_back("attach"); }
@@ -31,7 +31,7 @@ public:
 };
 
 class ScriptedSaveDialog : public core::SaveFileDialog {
-public:
+  public:
     void setDefaultExtension(const std::string& e) override { extension = e; }
     void setFilter(const std::string& d, const std::string& p) override {
         description = d;

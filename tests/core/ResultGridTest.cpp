@@ -17,12 +17,13 @@ using testsupport::cp;
 namespace {
 
 class ResultGridTest : public testsupport::CommandFixture {
-protected:
+  protected:
     void runOnGrid(const std::string& sql) {
         core::CommandInputs inputs;
         inputs.typedPath = path();
         inputs.sqlText = sql;
-        core::RunCommand(session_, grid_, presenter_).execSqlScript(core::CommandSource::SqlButton, inputs);
+        core::RunCommand(session_, grid_, presenter_)
+            .execSqlScript(core::CommandSource::SqlButton, inputs);
     }
     core::ResultGrid grid_{session_.fQuery(), core::DisplayFormat()};
 };

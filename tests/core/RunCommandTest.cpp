@@ -128,7 +128,8 @@ TEST_F(RunCommandTest, PathWithSurroundingSpacesIsHandedOverAsTyped) {
 }
 
 // Work left uncommitted by a failed script: its first insert ran, the second failed.
-const char* kHalfScript = "INSERT INTO KISI (ID, AD) VALUES (10, 'Yeni');\nINSERT INTO YOK VALUES (1);\n";
+const char* kHalfScript =
+    "INSERT INTO KISI (ID, AD) VALUES (10, 'Yeni');\nINSERT INTO YOK VALUES (1);\n";
 
 TEST_F(RunCommandTest, ChangingThePathRollsBackUncommittedWork) {
     const std::string other = pathIn("diger.fdb");

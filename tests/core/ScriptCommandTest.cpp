@@ -14,9 +14,10 @@ const std::string kSucceeded = "Script başarıyla çalıştırıldı.";
 class ScriptCommandTest : public testsupport::CommandFixture {};
 
 TEST_F(ScriptCommandTest, ScriptRunsAndItsDataIsCommitted) {
-    runScript(cp("CREATE TABLE SEHIR (AD VARCHAR(30));\n"
-                 "INSERT INTO SEHIR VALUES ('İzmir');\n"
-                 "INSERT INTO SEHIR VALUES ('Muğla');\n"));
+    runScript(
+        cp("CREATE TABLE SEHIR (AD VARCHAR(30));\n"
+           "INSERT INTO SEHIR VALUES ('İzmir');\n"
+           "INSERT INTO SEHIR VALUES ('Muğla');\n"));
     EXPECT_EQ(shown(), std::vector<std::string>{kSucceeded});
     EXPECT_EQ(queryStrings("SELECT AD FROM SEHIR ORDER BY AD"),
               (testsupport::TextRows{{"Muğla"}, {"İzmir"}}));
@@ -24,8 +25,9 @@ TEST_F(ScriptCommandTest, ScriptRunsAndItsDataIsCommitted) {
 }
 
 TEST_F(ScriptCommandTest, SwitchedTerminatorDoesNotLeakIntoExecutionOrTheNextRun) {
-    runScript("SET TERM ^ ;\n"
-              "CREATE PROCEDURE YEDI RETURNS (R INTEGER) AS BEGIN R = 7; SUSPEND; END^\n");
+    runScript(
+        "SET TERM ^ ;\n"
+        "CREATE PROCEDURE YEDI RETURNS (R INTEGER) AS BEGIN R = 7; SUSPEND; END^\n");
     EXPECT_EQ(shown(), std::vector<std::string>{kSucceeded});
     EXPECT_EQ(queryStrings("SELECT R FROM YEDI"), (testsupport::TextRows{{"7"}}));
 
@@ -45,10 +47,11 @@ TEST_F(ScriptCommandTest, InvalidScriptRunsNothingAndShowsNothing) {
 }
 
 TEST_F(ScriptCommandTest, FailingStatementShowsItsErrorAndKeepsEarlierDefinitions) {
-    runScript("CREATE TABLE ONCE (A INTEGER);\n"
-              "INSERT INTO KISI (ID, AD) VALUES (40, 'Kırk');\n"
-              "INSERT INTO YOK VALUES (1);\n"
-              "CREATE TABLE SONRA (A INTEGER);\n");
+    runScript(
+        "CREATE TABLE ONCE (A INTEGER);\n"
+        "INSERT INTO KISI (ID, AD) VALUES (40, 'Kırk');\n"
+        "INSERT INTO YOK VALUES (1);\n"
+        "CREATE TABLE SONRA (A INTEGER);\n");
     ASSERT_EQ(presenter_.messages.size(), 1u);
     EXPECT_NE(presenter_.messages[0].find("YOK"), std::string::npos) << presenter_.messages[0];
     EXPECT_EQ(count("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'ONCE'"), 1);

@@ -12,20 +12,32 @@ using namespace sqlc;
 namespace {
 
 class EnvironmentGuard {
-public:
-    EnvironmentGuard() { save("ISC_USER", user_); save("ISC_PASSWORD", password_); }
-    ~EnvironmentGuard() { restore("ISC_USER", user_); restore("ISC_PASSWORD", password_); }
+  public:
+    EnvironmentGuard() {
+        save("ISC_USER", user_);
+        save("ISC_PASSWORD", password_);
+    }
+    ~EnvironmentGuard() {
+        restore("ISC_USER", user_);
+        restore("ISC_PASSWORD", password_);
+    }
 
-private:
+  private:
     struct Saved {
         bool set = false;
         std::string value;
     };
     static void save(const char* name, Saved& s) {
-        if (const char* v = getenv(name)) { s.set = true; s.value = v; }
+        if (const char* v = getenv(name)) {
+            s.set = true;
+            s.value = v;
+        }
     }
     static void restore(const char* name, const Saved& s) {
-        if (s.set) setenv(name, s.value.c_str(), 1); else unsetenv(name);
+        if (s.set)
+            setenv(name, s.value.c_str(), 1);
+        else
+            unsetenv(name);
     }
     Saved user_, password_;
 };
