@@ -7,7 +7,7 @@
 
 namespace sqlc::core {
 
-void SqlCommand::run(const std::string& sqlText) {
+bool SqlCommand::run(const std::string& sqlText) {
     db::DbDataSet& query = session_.fQuery();
     query.close();
     query.setSelectSql(sqlText);
@@ -19,8 +19,10 @@ void SqlCommand::run(const std::string& sqlText) {
         view_.attach();
         view_.createAllColumns();
         presenter_.showMessage(messages::sqlSucceeded());
+        return true;
     } catch (const std::exception& e) {
         presenter_.showMessage(e.what());
+        return false;
     }
 }
 

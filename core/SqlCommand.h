@@ -16,9 +16,9 @@ class SqlCommand {
         : session_(session), view_(view), presenter_(presenter) {}
 
     // Expects the connection to be usable (ensureConnection). Errors of the
-    // statement are shown as messages; a failure while closing the previous
-    // result or resetting the view passes on.
-    void run(const std::string& sqlText);
+    // statement are shown as messages and give false; a failure while closing
+    // the previous result or resetting the view passes on.
+    bool run(const std::string& sqlText);
 
   private:
     Session& session_;

@@ -2,6 +2,7 @@
 // order, minimum size and what moves when the window grows.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -10,8 +11,10 @@
 #include <QTableView>
 
 #include "app/FileNameEdit.h"
+#include "app/GridViewAdapter.h"
 #include "app/MainWindow.h"
 #include "core/Recorders.h"
+#include "export/ExportCellStyle.h"
 
 using sqlc::app::MainWindow;
 
@@ -139,6 +142,19 @@ TEST_F(MainWindowLayoutTest, GrowingWidensTheEditMovesExitAndGivesSpaceToThePage
     EXPECT_EQ(child("Panel1")->geometry(), QRect(5, 585, 687, 33));
     window_.resize(300, 200);
     EXPECT_EQ(window_.size(), QSize(497, 423));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Startup, DefaultCellStyleTakesThePaletteColours) {
+    const QPalette palette = QApplication::palette();
+    const sqlc::exports::ExportCellStyle& style = sqlc::exports::defaultCellStyle();
+    EXPECT_EQ(style.backColor, sqlc::app::exportColor(palette.color(QPalette::Base)));
+    EXPECT_EQ(style.fontColor, sqlc::app::exportColor(palette.color(QPalette::ButtonText)));
+    for (const auto& border : style.borders)
+        EXPECT_EQ(border.color, sqlc::app::exportColor(palette.color(QPalette::Dark)));
 }
 
 }  // namespace

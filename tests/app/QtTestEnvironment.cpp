@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPalette>
 
 #include "app/Startup.h"
 
@@ -17,6 +18,12 @@ class QtEnvironment : public ::testing::Environment {
         static char* argv[] = {name, nullptr};
         application_ = new QApplication(argc, argv);
         QApplication::setApplicationName(QString::fromUtf8("SQL Çalıştır"));
+        // Colours unlike any default, so that tests see they come from the palette.
+        QPalette palette = QApplication::palette();
+        palette.setColor(QPalette::Base, QColor(0xFF, 0xFE, 0xE0));
+        palette.setColor(QPalette::ButtonText, QColor(0x10, 0x20, 0x30));
+        palette.setColor(QPalette::Dark, QColor(0x80, 0x70, 0x00));
+        QApplication::setPalette(palette);
         sqlc::app::initialiseExport();
     }
     void TearDown() override {

@@ -9,6 +9,7 @@
 #include "core/CommandFixture.h"
 #include "core/ExportCommand.h"
 #include "core/ResultGrid.h"
+#include "core/SqlCommand.h"
 #include "export/writers/StandardProviders.h"
 
 using namespace sqlc;
@@ -65,6 +66,15 @@ TEST_F(ResultGridTest, SelectGivesColumnsRowsTextsAndNativeValues) {
     EXPECT_TRUE(grid_.columns().empty());
     EXPECT_EQ(grid_.rowCount(), 0);
     EXPECT_TRUE(grid_.headerCells().empty());
+}
+
+TEST_F(ResultGridTest, SqlCommandTellsWhetherTheStatementRan) {
+    session_.passwordDatabase().setDatabaseName(path());
+    session_.passwordDatabase().open();
+    core::SqlCommand command(session_, grid_, presenter_);
+    EXPECT_TRUE(command.run("SELECT ID FROM KISI"));
+    EXPECT_FALSE(command.run("SELECT NOPE FROM KISI"));
+    EXPECT_EQ(presenter_.messages.size(), 2u);
 }
 
 TEST_F(ResultGridTest, TextExportOfTheGridHoldsEveryRow) {
