@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "common/CodePage.h"
 #include "common/TextUtil.h"
 #include "db/DbImpl.h"
 
@@ -143,8 +144,13 @@ void DbConnection::open() {
             break;
         }
     }
+    // The name is held in code page 1254; file names on this system are UTF-8,
+    // so it is passed as UTF-8 and flagged as such.
+    dpb.b->insertTag(st.get(), isc_dpb_utf8_filename);
+    st.check(ownerPath_);
+    const std::string fileName = common::cp1254ToUtf8(databaseName_);
     Firebird::IAttachment* att =
-        c.provider->attachDatabase(st.get(), databaseName_.c_str(),
+        c.provider->attachDatabase(st.get(), fileName.c_str(),
                                    dpb.b->getBufferLength(st.get()), dpb.b->getBuffer(st.get()));
     st.check(ownerPath_);
     attached(att);
@@ -191,6 +197,9 @@ void DbConnection::createDatabase() {
         if (i) sql += ' ';
         sql += params_[i];
     }
+    // The client reads the statement in the system's character set (UTF-8 here),
+    // so the name and clauses held in code page 1254 are passed as UTF-8.
+    sql = common::cp1254ToUtf8(sql);
     const detail::Client& c = detail::loadClient();
     detail::Status st;
     FB_BOOLEAN isCreate = FB_FALSE;

@@ -66,7 +66,7 @@ class Status {
     Firebird::CheckStatusWrapper wrapper_;
 };
 
-// The message of a server error (Part 1.2, "Text of a server error"):
+// The message of a server error:
 // "<ownerPath>:\n<sqlText>.\n<line 1>.\n<line 2>.\n..." where each non-empty
 // text gets a "." unless it ends with one already. No error number is added.
 std::string composeErrorMessage(const std::string& ownerPath, const std::string& sqlText,

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <regex>
 
+#include "common/CodePage.h"
 #include "common/TextUtil.h"
 #include "db/DbDataSet.h"
 #include "support/FirebirdTestDb.h"
@@ -291,6 +292,28 @@ TEST_F(FirebirdDbTest, DestroyingAConnectionWithAnActiveTransactionIsSafe) {
     c.reset();
     EXPECT_FALSE(t.inTransaction());
     EXPECT_EQ(t.defaultDatabase(), nullptr);
+}
+
+TEST_F(FirebirdDbTest, TurkishLettersInTheDatabasePathReachTheFileSystemAsUtf8) {
+    // The name is held in code page 1254; the file on disk has the UTF-8 name.
+    const std::string utf8Path = pathIn("müşteri_ığ.fdb");
+    const std::string name = common::utf8ToCp1254(utf8Path);
+    {
+        DbConnection c("Script.Database");
+        c.setDatabaseName(name);
+        c.params() = {"USER 'SYSDBA'", "PASSWORD 'x'", "DEFAULT CHARACTER SET WIN1254"};
+        c.createDatabase();
+        EXPECT_TRUE(c.connected());
+        c.close();
+    }
+    EXPECT_TRUE(std::filesystem::exists(utf8Path));
+    DbConnection c("Form1.PasswordDatabase");
+    c.setDatabaseName(name);
+    c.params() = {"user_name=SYSDBA", "password=x", "lc_ctype=WIN1254"};
+    c.open();
+    EXPECT_TRUE(c.connected());
+    c.dropDatabase();
+    EXPECT_FALSE(std::filesystem::exists(utf8Path));
 }
 
 }  // namespace
