@@ -6,5 +6,6 @@ sqlc_test(app_gui_tests
           ${CMAKE_CURRENT_LIST_DIR}/MainWindowCommandTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/SaveFileDialogTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/FileNameEditTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/ScriptEndToEndTest.cpp
   DEPS sqlc_app
   LABELS gui)
