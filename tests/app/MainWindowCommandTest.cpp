@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -123,6 +124,41 @@ TEST_F(MainWindowCommandTest, SelectShowsItsRowsAndTurkishTextRoundTrips) {
     EXPECT_TRUE(numberAlignment & Qt::AlignRight);
     // The window stays on the SQL page.
     EXPECT_EQ(window_->findChild<QWidget*>("PageControl1")->property("currentIndex").toInt(), 0);
+}
+
+// 99,856 rows: a cross join of a 316-row derived table with itself.
+const char* kLargeSelect =
+    "WITH RECURSIVE N (I) AS (SELECT 1 FROM RDB$DATABASE UNION ALL SELECT I + 1 FROM N "
+    "WHERE I < 316) SELECT A.I * 1000 + B.I AS K FROM N A, N B";
+
+TEST_F(MainWindowCommandTest, RowsAreFetchedAsTheGridAsksAndAllOfThemForAnExport) {
+    runSql(kLargeSelect);
+    ASSERT_EQ(model().columnCount(), 1);
+    EXPECT_EQ(model().rowCount(), 0);
+    ASSERT_TRUE(model().canFetchMore({}));
+    model().fetchMore({});
+    EXPECT_EQ(model().rowCount(), int(app::ResultModel::kFetchBatch));
+    EXPECT_TRUE(model().canFetchMore({}));
+
+    dialog_->answer = pathIn("hepsi.txt");
+    button("ExportTEXT")->click();
+    ASSERT_TRUE(presenter_->errors.empty());
+    EXPECT_EQ(model().rowCount(), 316 * 316);
+    EXPECT_FALSE(model().canFetchMore({}));
+    const std::string text = readFile(pathIn("hepsi.txt"));
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 316 * 316 + 1);
+}
+
+TEST_F(MainWindowCommandTest, CommitInAScriptEmptiesTheGridButKeepsItsColumns) {
+    runSql("SELECT ID, AD FROM KISI");
+    fetchShownRows();
+    ASSERT_EQ(model().rowCount(), 2);
+    memo("memoScript")->setPlainText(u("INSERT INTO KISI (ID, AD) VALUES (5, 'Beş');\nCOMMIT;\n"));
+    button("btnExecScript")->click();
+    EXPECT_EQ(lastMessage(), u("Script başarıyla çalıştırıldı."));
+    EXPECT_EQ(model().columnCount(), 2);
+    EXPECT_EQ(model().rowCount(), 0);
+    EXPECT_FALSE(window_->session().passwordTransaction().inTransaction());
 }
 
 TEST_F(MainWindowCommandTest, SameSelectTwiceKeepsOneSetOfColumns) {
