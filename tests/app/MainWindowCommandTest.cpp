@@ -161,6 +161,19 @@ TEST_F(MainWindowCommandTest, CommitInAScriptEmptiesTheGridButKeepsItsColumns) {
     EXPECT_FALSE(window_->session().passwordTransaction().inTransaction());
 }
 
+TEST_F(MainWindowCommandTest, PathWithTurkishLettersIsTypedAndConnected) {
+    const std::filesystem::path turkishFolder =
+        folder() / std::filesystem::u8path("Müşteri Verileri");
+    std::filesystem::create_directory(turkishFolder);
+    const std::string utf8Path = (turkishFolder / "İşlem.fdb").string();
+    testsupport::createDatabaseFile(cp(utf8Path));
+    ASSERT_TRUE(std::filesystem::exists(std::filesystem::u8path(utf8Path)));
+    edit("FilenameEdit1")->setText(QString::fromUtf8(utf8Path.c_str()));
+    runSql("SELECT 1 FROM RDB$DATABASE");
+    EXPECT_EQ(lastMessage(), u("SQL Kod başarıyla çalıştırıldı."));
+    EXPECT_EQ(window_->session().passwordDatabase().databaseName(), cp(utf8Path));
+}
+
 TEST_F(MainWindowCommandTest, SameSelectTwiceKeepsOneSetOfColumns) {
     runSql("SELECT ID, AD FROM KISI");
     runSql("SELECT ID, AD FROM KISI");
