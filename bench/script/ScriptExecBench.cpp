@@ -1,36 +1,38 @@
-// Script execution against the embedded engine, side by side with isql-fb -i
-// on the same script file and a fresh database file for every run:
+// Script execution against the embedded engine, side by side with the floor
+// the client library allows, each on a fresh database file for every run:
 //   inserts: N single-row INSERT statements and one COMMIT;
 //   ddl:     T CREATE TABLE, T CREATE INDEX and P procedures between SET TERM pairs.
 // Our side does what the script command does: attach, hand over the text,
 // Validate, Execute, commit when the transaction is still active, detach.
+// The floor runs the same statements, pre-split and with no parsing, straight
+// through the client's IAttachment::execute in the same transactions: the
+// inserts in one transaction with one commit, each DDL statement in its own
+// committed transaction (as AutoDDL does), each procedure as one statement.
+// The same list is also run through one db::DbStatement (parameter
+// recognition off), to show how much of the gap is the data-access route.
 //
 //   bench_script_exec [inserts] [tables] [procedures] [rounds] [sync]
 //   (default 100000 1000 200 3; "sync" keeps the database's forced writes on)
-#include <fcntl.h>
-#include <spawn.h>
+#include <firebird/Interface.h>
 #include <stdlib.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "common/CodePage.h"
 #include "db/DbConnection.h"
+#include "db/DbImpl.h"
 #include "db/DbStatement.h"
 #include "db/DbTransaction.h"
 #include "script/ScriptExecutor.h"
 #include "script/TextLines.h"
-
-extern char** environ;
 
 namespace {
 
@@ -75,7 +77,7 @@ bool gForcedWrites = false;
 
 // A fresh database file, with the insert table when asked. Forced writes are
 // switched off unless asked for, so that the disk's flush time does not hide
-// the work of the two programs.
+// the work of the sides.
 void freshDatabase(const std::string& path, bool withTable) {
     fs::remove(path);
     db::DbConnection c("Bench.Create");
@@ -127,45 +129,75 @@ std::string scalar(const std::string& path, const std::string& sql) {
     return out;
 }
 
-// The script files are written in code page 1254, the connection's character set.
-std::string insertScript(long n) {
-    std::string s;
+// The statements of each scenario, without terminators, in code page 1254
+// (the connection's character set).
+std::vector<std::string> insertStatements(long n) {
+    std::vector<std::string> v;
+    v.reserve(static_cast<size_t>(n));
     for (long i = 1; i <= n; ++i) {
-        s += "INSERT INTO MUSTERI (ID, AD, TUTAR) VALUES (" + std::to_string(i) +
-             ", 'M\xFC\xFEteri " + std::to_string(i) + "; \xDE\xFEI\xFD\xF0', " +
-             std::to_string(i % 1000) + ".25);\n";
+        v.push_back("INSERT INTO MUSTERI (ID, AD, TUTAR) VALUES (" + std::to_string(i) +
+                    ", 'M\xFC\xFEteri " + std::to_string(i) + "; \xDE\xFEI\xFD\xF0', " +
+                    std::to_string(i % 1000) + ".25)");
     }
-    return s + "COMMIT;\n";
+    return v;
 }
 
-std::string ddlScript(int tables, int procedures) {
-    std::string s;
+std::vector<std::string> tableStatements(int tables) {
+    std::vector<std::string> v;
     char buf[512];
     for (int i = 1; i <= tables; ++i) {
         std::snprintf(buf, sizeof buf,
                       "CREATE TABLE T%04d (ID INTEGER NOT NULL PRIMARY KEY, AD VARCHAR(40), "
-                      "TARIH DATE, TUTAR NUMERIC(12,2));\n",
+                      "TARIH DATE, TUTAR NUMERIC(12,2))",
                       i);
-        s += buf;
+        v.emplace_back(buf);
     }
     for (int i = 1; i <= tables; ++i) {
-        std::snprintf(buf, sizeof buf, "CREATE INDEX IX_T%04d_AD ON T%04d (AD);\n", i, i);
-        s += buf;
+        std::snprintf(buf, sizeof buf, "CREATE INDEX IX_T%04d_AD ON T%04d (AD)", i, i);
+        v.emplace_back(buf);
     }
+    return v;
+}
+
+std::vector<std::string> procedureStatements(int procedures) {
+    std::vector<std::string> v;
+    char buf[512];
     for (int i = 1; i <= procedures; ++i) {
         std::snprintf(buf, sizeof buf,
-                      "SET TERM ^ ;\n"
                       "CREATE PROCEDURE P%04d (A INTEGER) RETURNS (B INTEGER) AS\n"
                       "BEGIN\n"
                       "  B = A + %d;\n"
                       "  SUSPEND;\n"
-                      "END^\n"
-                      "SET TERM ; ^\n",
+                      "END",
                       i, i);
-        s += buf;
+        v.emplace_back(buf);
     }
+    return v;
+}
+
+// The script text of the same statements: ";" after each, the procedures
+// between SET TERM pairs.
+std::string insertScript(const std::vector<std::string>& inserts) {
+    std::string s;
+    for (const auto& st : inserts) s += st + ";\n";
+    return s + "COMMIT;\n";
+}
+
+std::string ddlScript(const std::vector<std::string>& ddl,
+                      const std::vector<std::string>& procedures) {
+    std::string s;
+    for (const auto& st : ddl) s += st + ";\n";
+    for (const auto& p : procedures) s += "SET TERM ^ ;\n" + p + "^\nSET TERM ; ^\n";
     return s;
 }
+
+// One scenario as the floor sees it: statements run in the caller's
+// transaction, committed once at the end, and statements run each in its own
+// transaction committed after it.
+struct Plan {
+    const std::vector<std::string>* inTransaction = nullptr;
+    std::vector<const std::vector<std::string>*> eachCommitted;
+};
 
 Times ours(const std::string& scriptFile, const std::string& dbPath) {
     rusage r0{}, r1{};
@@ -201,43 +233,79 @@ Times ours(const std::string& scriptFile, const std::string& dbPath) {
     return t;
 }
 
-Times isql(const std::string& scriptFile, const std::string& dbPath, const std::string& errFile) {
-    const std::string u = user(), p = password();
-    std::vector<std::string> args{"isql-fb",   "-q", "-ch", "WIN1254",  "-user", u,
-                                  "-password", p,    "-i",  scriptFile, dbPath};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&fa, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const auto t0 = Clock::now();
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, "isql-fb", &fa, nullptr, argv.data(), environ) != 0) {
-        std::fprintf(stderr, "isql-fb could not be started\n");
+// Runs one statement text as it is through the client's IAttachment::execute
+// (prepare, execute and free in one call); exits on an error.
+void executeBare(Firebird::IAttachment* att, Firebird::ITransaction* tra, unsigned dialect,
+                 const std::string& sql) {
+    db::detail::Status st;
+    att->execute(st.get(), tra, static_cast<unsigned>(sql.size()), sql.c_str(), dialect, nullptr,
+                 nullptr, nullptr, nullptr);
+    if (st.failed()) {
+        std::fprintf(stderr, "floor: %s\n",
+                     db::detail::serverError("Bench.Floor", st.get()->getErrors()).what());
         std::exit(1);
     }
-    int status = 0;
-    rusage ru{};
-    wait4(pid, &status, 0, &ru);
+}
+
+// How the floor hands a statement over: straight to IAttachment::execute, or
+// through one db::DbStatement (parameter recognition off) that prepares and
+// executes it, as the script layer's statements do.
+enum class Route { Attachment, Statement };
+
+// The floor: the same attach, transactions and commits as our side, the
+// statements handed to the client one by one from the pre-split list.
+Times floorRun(const Plan& plan, const std::string& dbPath, Route route) {
+    rusage r0{}, r1{};
+    getrusage(RUSAGE_SELF, &r0);
+    const auto t0 = Clock::now();
+    db::DbConnection database("Bench.Floor");
+    configure(database, dbPath);
+    db::DbTransaction transaction("Bench.FloorTransaction");
+    transaction.setDefaultDatabase(&database);
+    transaction.params() = {"write", "nowait", "rec_version", "read_committed"};
+    db::DbTransaction ddl("Bench.FloorDDL");
+    ddl.setDefaultDatabase(&database);
+    ddl.params() = {"read_committed", "write", "nowait", "rec_version"};
+    database.open();
+    transaction.start();
+    Firebird::IAttachment* att = database.impl().attachment();
+    const unsigned dialect = static_cast<unsigned>(database.sqlDialect());
+    db::DbStatement statement("Bench.FloorQuery");
+    statement.setDatabase(&database);
+    statement.setParamCheck(false);
+    auto run = [&](db::DbTransaction& tr, const std::string& sql) {
+        if (route == Route::Attachment) {
+            executeBare(att, tr.impl().transaction, dialect, sql);
+            return;
+        }
+        statement.setTransaction(&tr);
+        statement.setSql(sql);
+        statement.execute();
+    };
+    if (plan.inTransaction) {
+        for (const auto& sql : *plan.inTransaction) run(transaction, sql);
+        transaction.commit();
+    }
+    for (const auto* list : plan.eachCommitted) {
+        for (const auto& sql : *list) {
+            ddl.start();
+            run(ddl, sql);
+            ddl.commit();
+        }
+    }
+    if (transaction.inTransaction()) transaction.commitRetaining();
+    database.close();
     Times t;
     t.wall = std::chrono::duration<double>(Clock::now() - t0).count();
-    t.cpu = cpuSeconds(ru);
-    posix_spawn_file_actions_destroy(&fa);
-    std::ifstream err(errFile);
-    std::stringstream e;
-    e << err.rdbuf();
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !e.str().empty()) {
-        std::fprintf(stderr, "isql-fb failed: %s\n", e.str().c_str());
-        std::exit(1);
-    }
+    getrusage(RUSAGE_SELF, &r1);
+    t.cpu = cpuSeconds(r1) - cpuSeconds(r0);
     return t;
 }
 
 struct Scenario {
     const char* name;
     std::string file;
+    Plan plan;
     bool withTable;
     std::string check;  // a count both databases must agree on
 };
@@ -254,37 +322,62 @@ int main(int argc, char** argv) {
     std::string pattern = (fs::temp_directory_path() / "sqlc-bench-XXXXXX").string();
     if (!mkdtemp(pattern.data())) return 1;
     const fs::path dir(pattern);
+    const std::vector<std::string> insertList = insertStatements(inserts);
+    const std::vector<std::string> ddlList = tableStatements(tables);
+    const std::vector<std::string> procedureList = procedureStatements(procedures);
     const std::string insertFile = (dir / "inserts.sql").string();
     const std::string ddlFile = (dir / "ddl.sql").string();
-    std::ofstream(insertFile, std::ios::binary) << insertScript(inserts);
-    std::ofstream(ddlFile, std::ios::binary) << ddlScript(tables, procedures);
+    std::ofstream(insertFile, std::ios::binary) << insertScript(insertList);
+    std::ofstream(ddlFile, std::ios::binary) << ddlScript(ddlList, procedureList);
 
     const std::vector<Scenario> scenarios{
-        {"inserts", insertFile, true, "SELECT COUNT(*) FROM MUSTERI"},
-        {"ddl", ddlFile, false, "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0"}};
+        {"inserts", insertFile, Plan{&insertList, {}}, true, "SELECT COUNT(*) FROM MUSTERI"},
+        {"ddl", ddlFile, Plan{nullptr, {&ddlList, &procedureList}}, false,
+         "SELECT (SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0) * 1000000 + "
+         "(SELECT COUNT(*) FROM RDB$PROCEDURES WHERE RDB$SYSTEM_FLAG = 0) "
+         "FROM RDB$DATABASE"}};
     std::printf(
-        "%ld inserts; %d tables, %d indexes, %d procedures; %d rounds, fresh database "
-        "each run, forced writes %s\n",
+        "%ld inserts; %d tables, %d indexes, %d procedures; %d rounds after one warm-up "
+        "round, fresh database each run, forced writes %s\n",
         inserts, tables, tables, procedures, rounds, gForcedWrites ? "on" : "off");
     for (const Scenario& s : scenarios) {
-        std::vector<double> wa, wb, ca, cb;
-        std::string countOurs, countIsql;
-        for (int r = 0; r < rounds; ++r) {
+        std::vector<double> wa, wb, ca, cb, wc;
+        std::string countOurs, countFloor, countStmt;
+        // Round -1 warms the process up (the first run in a process pays for
+        // the engine's start-up) and is not counted; the sides take turns in
+        // going first.
+        for (int r = -1; r < rounds; ++r) {
             const std::string oursDb = (dir / "ours.fdb").string();
-            const std::string isqlDb = (dir / "isql.fdb").string();
-            freshDatabase(oursDb, s.withTable);
-            const Times a = ours(s.file, oursDb);
-            countOurs = scalar(oursDb, s.check);
-            freshDatabase(isqlDb, s.withTable);
-            const Times b = isql(s.file, isqlDb, (dir / "isql.err").string());
-            countIsql = scalar(isqlDb, s.check);
-            if (countOurs != countIsql) {
-                std::fprintf(stderr, "%s: the databases differ (%s against %s)\n", s.name,
-                             countOurs.c_str(), countIsql.c_str());
+            const std::string floorDb = (dir / "floor.fdb").string();
+            const std::string stmtDb = (dir / "stmt.fdb").string();
+            Times a, b, c;
+            const std::function<void()> sides[] = {
+                [&] {
+                    freshDatabase(oursDb, s.withTable);
+                    a = ours(s.file, oursDb);
+                    countOurs = scalar(oursDb, s.check);
+                },
+                [&] {
+                    freshDatabase(floorDb, s.withTable);
+                    b = floorRun(s.plan, floorDb, Route::Attachment);
+                    countFloor = scalar(floorDb, s.check);
+                },
+                [&] {
+                    freshDatabase(stmtDb, s.withTable);
+                    c = floorRun(s.plan, stmtDb, Route::Statement);
+                    countStmt = scalar(stmtDb, s.check);
+                }};
+            const int first = r < 0 ? 0 : r % 3;
+            for (int i = 0; i < 3; ++i) sides[(first + i) % 3]();
+            if (countOurs != countFloor || countOurs != countStmt) {
+                std::fprintf(stderr, "%s: the databases differ (%s, %s, %s)\n", s.name,
+                             countOurs.c_str(), countFloor.c_str(), countStmt.c_str());
                 return 1;
             }
+            if (r < 0) continue;
             wa.push_back(a.wall);
             wb.push_back(b.wall);
+            wc.push_back(c.wall);
             ca.push_back(a.cpu);
             cb.push_back(b.cpu);
         }
@@ -294,9 +387,13 @@ int main(int argc, char** argv) {
         };
         const double mwa = median(wa), mwb = median(wb), mca = median(ca), mcb = median(cb);
         std::printf(
-            "%-8s wall: ours %7.2f s  isql-fb %7.2f s  ratio %.2f | cpu: ours %7.2f s  "
-            "isql-fb %7.2f s  ratio %.2f  (medians; count %s)\n",
+            "%-8s wall: ours %7.2f s  floor %7.2f s  ratio %.2f | cpu: ours %7.2f s  "
+            "floor %7.2f s  ratio %.2f  (medians; count %s)\n",
             s.name, mwa, mwb, mwa / mwb, mca, mcb, mca / mcb, countOurs.c_str());
+        const double mwc = median(wc);
+        std::printf(
+            "%-8s wall: the same list through db::DbStatement %7.2f s  ratio to floor %.2f\n", "",
+            mwc, mwc / mwb);
     }
     fs::remove_all(dir);
     return 0;
