@@ -1,4 +1,4 @@
-// Composition of the text of a server error (Part 1.2, "Text of a server error").
+// Composition of the text of a server error from its owner path, SQL code text and status lines.
 #include <gtest/gtest.h>
 
 #include "db/FbClient.h"
