@@ -1,6 +1,7 @@
 // The per-file style caches and their process-wide directory.
 #include "export/StyleCache.h"
 
+#include <cstdint>
 #include <cstring>
 #include <map>
 
@@ -66,10 +67,23 @@ void StyleCache::destroy() {
 
 namespace {
 
-// Field-wise equality, the same as equal byte blocks and cheaper to test.
+// The 33 bytes of two font name fields compared as four 8-byte words and one
+// byte, without a call to memcmp.
+bool sameFontName(const std::array<char, kFontNameSize>& a,
+                  const std::array<char, kFontNameSize>& b) {
+    static_assert(kFontNameSize == 33);
+    uint64_t x[4];
+    uint64_t y[4];
+    std::memcpy(x, a.data(), sizeof x);
+    std::memcpy(y, b.data(), sizeof y);
+    return x[0] == y[0] && x[1] == y[1] && x[2] == y[2] && x[3] == y[3] && a[32] == b[32];
+}
+
+// Field-wise equality, the same as equal byte blocks and cheaper to test; the
+// font name, the widest field, comes last.
 bool sameFields(const ExportCellStyle& a, const ExportCellStyle& b) {
-    if (a.alignment != b.alignment || a.fontName != b.fontName || a.fontStyle != b.fontStyle ||
-        a.fontColor != b.fontColor || a.fontSize != b.fontSize || a.fontCharset != b.fontCharset ||
+    if (a.alignment != b.alignment || a.fontStyle != b.fontStyle || a.fontColor != b.fontColor ||
+        a.fontSize != b.fontSize || a.fontCharset != b.fontCharset ||
         a.brushStyle != b.brushStyle || a.backColor != b.backColor ||
         a.patternColor != b.patternColor) {
         return false;
@@ -79,7 +93,7 @@ bool sameFields(const ExportCellStyle& a, const ExportCellStyle& b) {
         const ExportBorder& y = b.borders[i];
         if (x.omitted != y.omitted || x.width != y.width || x.color != y.color) return false;
     }
-    return true;
+    return sameFontName(a.fontName, b.fontName);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Map, rows and cell styles of a table view export.
 #include "export/TableViewExporter.h"
 
+#include <utility>
+
 namespace sqlc::exports {
 namespace {
 
@@ -25,6 +27,12 @@ void applyLook(ExportCellStyle& style, const GridCellLook& look) {
     style.fontStyle = look.font.style;
     style.fontSize = look.font.size;
     style.fontCharset = look.font.charset;
+}
+
+bool sameLook(const GridCellLook& a, const GridCellLook& b) {
+    return a.backColor == b.backColor && a.textColor == b.textColor &&
+           a.font.style == b.font.style && a.font.size == b.font.size &&
+           a.font.charset == b.font.charset && a.font.name == b.font.name;
 }
 
 bool hasNativeValue(GridEditorKind kind) {
@@ -68,6 +76,7 @@ int TableViewExporter::countRows() const {
 }
 
 void TableViewExporter::exportRows() {
+    contentMemo_.clear();  // the default style may have changed since an earlier export
     int r = 0;
     if (view().headerShown()) exportLine(-1, r++);
     const int rows = view().rowCount();
@@ -90,10 +99,12 @@ void TableViewExporter::exportRows() {
 void TableViewExporter::exportLine(int viewRow, int tableRow) {
     if (map_.lines().empty()) return;
     const bool header = viewRow < 0;
+    size_t slot = 0;
     for (const ExportMapItem& item : map_.lines()[0]) {
         const int span = header ? item.cellSpan : 1;
         ExportCellStyle style = header ? headerCellStyle(item.columnIndex)
-                                       : contentCellStyle(viewRow, item.columnIndex);
+                                       : memoContentStyle(slot, viewRow, item.columnIndex);
+        ++slot;
         const int index = provider().addStyle(style);
         provider().applyStyleToArea(item.cellColumn, tableRow, 1, span, index);
         if (header) {
@@ -120,17 +131,40 @@ ExportCellStyle TableViewExporter::headerCellStyle(int column) const {
 }
 
 ExportCellStyle TableViewExporter::contentCellStyle(int row, int column) const {
-    ExportCellStyle style = defaultCellStyle();
     const GridLines lines = view().gridLines();
+    const GridAlignment alignment = view().editorAlignment(column);
+    return buildContentStyle(lines, alignment, view().contentLook(row, column));
+}
+
+ExportCellStyle TableViewExporter::buildContentStyle(GridLines lines, GridAlignment alignment,
+                                                     const GridCellLook& look) {
+    ExportCellStyle style = defaultCellStyle();
     const int horizontal = lines == GridLines::Both || lines == GridLines::Horizontal ? 1 : 0;
     const int vertical = lines == GridLines::Both || lines == GridLines::Vertical ? 1 : 0;
     style.borders[kBorderTop].width = horizontal;
     style.borders[kBorderBottom].width = horizontal;
     style.borders[kBorderLeft].width = vertical;
     style.borders[kBorderRight].width = vertical;
-    style.alignment = toAlignment(view().editorAlignment(column), ExportAlignment::Left);
-    applyLook(style, view().contentLook(row, column));
+    style.alignment = toAlignment(alignment, ExportAlignment::Left);
+    applyLook(style, look);
     return style;
+}
+
+const ExportCellStyle& TableViewExporter::memoContentStyle(size_t slot, int row, int column) {
+    const GridLines lines = view().gridLines();
+    const GridAlignment alignment = view().editorAlignment(column);
+    GridCellLook look = view().contentLook(row, column);
+    if (slot >= contentMemo_.size()) contentMemo_.resize(slot + 1);
+    ContentStyleMemo& memo = contentMemo_[slot];
+    if (!memo.valid || memo.lines != lines || memo.alignment != alignment ||
+        !sameLook(memo.look, look)) {
+        memo.style = buildContentStyle(lines, alignment, look);
+        memo.lines = lines;
+        memo.alignment = alignment;
+        memo.look = std::move(look);
+        memo.valid = true;
+    }
+    return memo.style;
 }
 
 }  // namespace sqlc::exports

@@ -2,6 +2,8 @@
 // and writes the header row and one table row per view row along it.
 #pragma once
 
+#include <vector>
+
 #include "export/ExportCellStyle.h"
 #include "export/ExportMap.h"
 #include "export/GridExporter.h"
@@ -29,9 +31,24 @@ class TableViewExporter : public GridExporter {
     // viewRow < 0: the header line.
     void exportLine(int viewRow, int tableRow);
     common::Value nativeValue(int row, int column) const;
+    // The content style of a cell from what the view says about it.
+    static ExportCellStyle buildContentStyle(GridLines lines, GridAlignment alignment,
+                                             const GridCellLook& look);
+    // contentCellStyle for the map item at slot, rebuilt only when the view's
+    // lines, alignment or look differ from those of the slot's previous cell.
+    const ExportCellStyle& memoContentStyle(size_t slot, int row, int column);
+
+    struct ContentStyleMemo {
+        bool valid = false;
+        GridLines lines = GridLines::None;
+        GridAlignment alignment = GridAlignment::Other;
+        GridCellLook look;
+        ExportCellStyle style;
+    };
 
     ExportMap map_;
     int visibleColumns_ = 0;
+    std::vector<ContentStyleMemo> contentMemo_;
 };
 
 }  // namespace sqlc::exports

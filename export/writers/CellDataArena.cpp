@@ -26,11 +26,6 @@ CellDataArena::Ref CellDataArena::store(std::string_view bytes) {
     return ref;
 }
 
-std::string_view CellDataArena::view(Ref ref) const {
-    if (ref.size == 0) return {};
-    return std::string_view(blocks_[ref.block].bytes.get() + ref.offset, ref.size);
-}
-
 void CellDataArena::clear() { blocks_.clear(); }
 
 void CellDataArena::FreeBlock::operator()(char* p) const noexcept { freeLargeBlock(p); }

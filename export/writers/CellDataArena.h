@@ -20,7 +20,10 @@ class CellDataArena {
 
     // Copies the bytes in; bytes stored earlier stay where they are.
     Ref store(std::string_view bytes);
-    std::string_view view(Ref ref) const;
+    std::string_view view(Ref ref) const {
+        if (ref.size == 0) return {};
+        return std::string_view(blocks_[ref.block].bytes.get() + ref.offset, ref.size);
+    }
     // Frees every block.
     void clear();
 

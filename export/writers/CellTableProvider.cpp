@@ -63,13 +63,11 @@ int CellTableProvider::writerCount() { return liveWriters(); }
 
 int CellTableProvider::nextPictureNumber() { return pictureCounter(); }
 
-void CellTableProvider::checkCell(int col, int row) const {
+void CellTableProvider::throwOutOfBounds(int col, int row) const {
     if (col < 0 || col >= colCount_) {
         throw ExportDataError(messages::withIndex(messages::kColumnOutOfBounds, col));
     }
-    if (row < 0 || row >= rowCount_) {
-        throw ExportDataError(messages::withIndex(messages::kRowOutOfBounds, row));
-    }
+    throw ExportDataError(messages::withIndex(messages::kRowOutOfBounds, row));
 }
 
 CacheItem& CellTableProvider::itemAt(int col, int row) {
@@ -168,7 +166,16 @@ void CellTableProvider::mergeCells(int col, int row, int rowSpan, int colSpan) {
 
 void CellTableProvider::applyStyleToArea(int col, int row, int rowSpan, int colSpan,
                                          int styleIndex) {
-    applyStyleIndex(col, row, styleIndex);
+    CellTableProvider::applyStyleIndex(col, row, styleIndex);
+    if (rowSpan == 1 && colSpan == 1) {
+        // A single cell: what mergeCells does for it, without checking the cell again.
+        CacheItem& cell = itemAt(col, row);
+        cell.covered = false;
+        cell.merged = true;
+        cell.colSpan = 1;
+        cell.rowSpan = 1;
+        return;
+    }
     mergeCells(col, row, rowSpan, colSpan);
 }
 

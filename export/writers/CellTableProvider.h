@@ -62,10 +62,20 @@ class CellTableProvider : public exports::ExportProviderBase {
 
   protected:
     CacheItem& itemAt(int col, int row);
-    void checkCell(int col, int row) const;
+    // The cell without a bounds check, for loops that stay inside the table.
+    const CacheItem& cellAt(int col, int row) const {
+        return cells_[static_cast<size_t>(row) * static_cast<size_t>(colCount_) +
+                      static_cast<size_t>(col)];
+    }
+    // Throws ExportDataError for a cell outside the table.
+    void checkCell(int col, int row) const {
+        if (col < 0 || col >= colCount_ || row < 0 || row >= rowCount_) throwOutOfBounds(col, row);
+    }
     void putData(int col, int row, CellDataKind kind, std::string_view bytes);
 
   private:
+    [[noreturn]] void throwOutOfBounds(int col, int row) const;
+
     int colCount_ = 0;
     int rowCount_ = 0;
     std::vector<CacheItem, LargeBlockAllocator<CacheItem>>

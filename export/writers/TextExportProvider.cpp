@@ -3,6 +3,8 @@
 #include "export/writers/TextExportProvider.h"
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
 #include <vector>
 
 namespace sqlc::writers {
@@ -49,17 +51,29 @@ static std::string_view textOfCell(const CellTableProvider& table, const CacheIt
     return scratch;
 }
 
+// Number of characters of the cell's text; 8-bit text is counted without copying.
+static size_t textSizeOfCell(const CellTableProvider& table, const CacheItem& item,
+                             std::string& scratch) {
+    if (item.dataKind == kDataPicture || item.hasCache) return 0;
+    if (item.dataKind == kDataText) return item.data.size;
+    return textOfCell(table, item, scratch).size();
+}
+
 void TextExportProvider::writeTable(exports::AtomicFile* out) {
     const int cols = colCount();
     const int rows = rowCount();
     std::string scratch;
+    // Column widths in characters: the longest text of each column; a merged
+    // cell counts its text shared out over the columns it spans. The widths are
+    // maxima, so the cells are visited row by row, in the order they are stored.
     std::vector<size_t> widths(static_cast<size_t>(cols), 0);
-    for (int c = 0; c < cols; ++c) {
-        size_t w = widths[static_cast<size_t>(c)];
-        for (int r = 0; r < rows; ++r) {
-            const CacheItem& cell = item(c, r);
-            const size_t n = textOfCell(*this, cell, scratch).size();
-            if (cell.merged) {
+    for (int r = 0; r < rows && cols > 0; ++r) {
+        const CacheItem* row = &cellAt(0, r);
+        for (int c = 0; c < cols; ++c) {
+            const CacheItem& cell = row[c];
+            const size_t n = textSizeOfCell(*this, cell, scratch);
+            size_t& w = widths[static_cast<size_t>(c)];
+            if (cell.merged && cell.colSpan != 1) {
                 const size_t s = n / static_cast<size_t>(cell.colSpan);
                 w = std::max(w, s);
                 for (int k = 1; k < cell.colSpan && c + k < cols; ++k) {
@@ -70,28 +84,52 @@ void TextExportProvider::writeTable(exports::AtomicFile* out) {
                 w = std::max(w, n);
             }
         }
-        widths[static_cast<size_t>(c)] = w;
     }
 
-    std::string lines;
+    // Lines are handed to the file in blocks of about 64 KB, copied into one
+    // buffer that is allocated once and grows only for a longer line.
+    constexpr size_t kFlushSize = size_t{1} << 16;
+    const bool padded = separator_.empty();
+    const size_t framing = beginString_.size() + endString_.size() + separator_.size() + 2;
+    size_t capacity = kFlushSize + 4096;
+    std::unique_ptr<char[]> buffer(new char[capacity]);
+    size_t used = 0;
+    const auto put = [&](std::string_view s) {
+        if (s.empty()) return;
+        std::memcpy(buffer.get() + used, s.data(), s.size());
+        used += s.size();
+    };
     for (int r = 0; r < rows; ++r) {
+        const CacheItem* row = cols > 0 ? &cellAt(0, r) : nullptr;
         for (int c = 0; c < cols; ++c) {
-            const std::string_view t = textOfCell(*this, item(c, r), scratch);
-            lines += beginString_;
-            lines += t;
-            lines += endString_;
-            if (c + 1 < cols) lines += separator_;
-            if (separator_.empty()) {
-                lines += "  ";
-                const size_t w = widths[static_cast<size_t>(c)];
-                if (w > t.size()) lines.append(w - t.size(), ' ');
+            const CacheItem& cell = row[c];
+            const std::string_view t = cell.dataKind == kDataText && !cell.hasCache
+                                           ? dataOf(cell)
+                                           : textOfCell(*this, cell, scratch);
+            const size_t w = widths[static_cast<size_t>(c)];
+            const size_t pad = padded && w > t.size() ? w - t.size() : 0;
+            const size_t need = used + framing + t.size() + pad + 2;
+            if (need > capacity) {
+                const size_t grown = std::max(need, 2 * capacity);
+                std::unique_ptr<char[]> larger(new char[grown]);
+                std::memcpy(larger.get(), buffer.get(), used);
+                buffer = std::move(larger);
+                capacity = grown;
+            }
+            put(beginString_);
+            put(t);
+            put(endString_);
+            if (padded) {
+                std::memset(buffer.get() + used, ' ', pad + 2);
+                used += pad + 2;
+            } else if (c + 1 < cols) {
+                put(separator_);
             }
         }
-        lines += "\r\n";
-        // Lines are handed to the file in blocks; the file buffers them anyway.
-        if (lines.size() >= 1 << 16 || r + 1 == rows) {
-            if (out) out->write(lines);
-            lines.clear();
+        put("\r\n");
+        if (used >= kFlushSize || r + 1 == rows) {
+            if (out) out->write(std::string_view(buffer.get(), used));
+            used = 0;
         }
     }
 }
