@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "export/ExportCellStyle.h"
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -54,6 +56,32 @@ inline std::string crlf(const std::string& text) {
         out += c;
     }
     return out;
+}
+
+// The 2 x 2 table both markup writers are checked with: header ID, NAME in a
+// left-aligned style 0, then "1" and an empty cell in a right-aligned style 1;
+// columns 40 and 80 pixels wide.
+template <class Writer>
+void fillIdNameTable(Writer& w) {
+    using exports::ExportAlignment;
+    using exports::ExportCellStyle;
+    w.setTableSize(2, 2, false);
+    w.setColWidth(0, 40);
+    w.setColWidth(1, 80);
+    ExportCellStyle left = exports::defaultCellStyle();
+    left.alignment = ExportAlignment::Left;
+    ExportCellStyle right = exports::defaultCellStyle();
+    right.alignment = ExportAlignment::Right;
+    ASSERT_EQ(w.addStyle(left), 0);
+    ASSERT_EQ(w.addStyle(right), 1);
+    w.applyStyleToArea(0, 0, 1, 1, 0);
+    w.putText(0, 0, "ID");
+    w.applyStyleToArea(1, 0, 1, 1, 0);
+    w.putText(1, 0, "NAME");
+    w.applyStyleToArea(0, 1, 1, 1, 1);
+    w.putText(0, 1, "1");
+    w.applyStyleToArea(1, 1, 1, 1, 1);
+    w.putText(1, 1, "");
 }
 
 }  // namespace sqlc::writertest

@@ -38,23 +38,8 @@ TEST_F(HtmlWriterGolden, TwoColumnTableWithAnEmptyCell) {
     const std::string file = dir.file("list.html");
     {
         HtmlExportProvider w(file);
-        w.setTableSize(2, 2, false);
-        w.setColWidth(0, 40);
-        w.setColWidth(1, 80);
-        ExportCellStyle left = defaultCellStyle();
-        left.alignment = ExportAlignment::Left;
-        ExportCellStyle right = defaultCellStyle();
-        right.alignment = ExportAlignment::Right;
-        ASSERT_EQ(w.addStyle(left), 0);
-        ASSERT_EQ(w.addStyle(right), 1);
-        w.applyStyleToArea(0, 0, 1, 1, 0);
-        w.putText(0, 0, "ID");
-        w.applyStyleToArea(1, 0, 1, 1, 0);
-        w.putText(1, 0, "NAME");
-        w.applyStyleToArea(0, 1, 1, 1, 1);
-        w.putText(0, 1, "1");
-        w.applyStyleToArea(1, 1, 1, 1, 1);
-        w.putText(1, 1, "");
+        fillIdNameTable(w);
+        if (HasFatalFailure()) return;
         w.save();
     }
     expectPieces(

@@ -189,23 +189,8 @@ TEST_F(XmlWriterGolden, TwoColumnTableAndItsStyleSheetFile) {
     {
         XmlExportProvider w(file);
         EXPECT_EQ(w.styleSheetFileName(), u"_");
-        w.setTableSize(2, 2, false);
-        w.setColWidth(0, 40);
-        w.setColWidth(1, 80);
-        ExportCellStyle left = defaultCellStyle();
-        left.alignment = ExportAlignment::Left;
-        ExportCellStyle right = defaultCellStyle();
-        right.alignment = ExportAlignment::Right;
-        ASSERT_EQ(w.addStyle(left), 0);
-        ASSERT_EQ(w.addStyle(right), 1);
-        w.applyStyleToArea(0, 0, 1, 1, 0);
-        w.putText(0, 0, "ID");
-        w.applyStyleToArea(1, 0, 1, 1, 0);
-        w.putText(1, 0, "NAME");
-        w.applyStyleToArea(0, 1, 1, 1, 1);
-        w.putText(0, 1, "1");
-        w.applyStyleToArea(1, 1, 1, 1, 1);
-        w.putText(1, 1, "");
+        fillIdNameTable(w);
+        if (HasFatalFailure()) return;
         w.save();
         EXPECT_EQ(w.styleSheetFileName(), sqlc::common::utf8ToUtf16(dir.file("list.xsl")));
     }
