@@ -18,6 +18,7 @@
 #include "app/MainWindow.h"
 #include "app/QtText.h"
 #include "app/ResultModel.h"
+#include "core/KisiTableTest.h"
 #include "core/Recorders.h"
 #include "support/FirebirdTestDb.h"
 
@@ -49,18 +50,11 @@ std::string pathOfScript(const std::string& workbook) {
     return script;
 }
 
-class MainWindowCommandTest : public FirebirdDbTest {
+class MainWindowCommandTest : public testsupport::KisiTableTest {
   protected:
     void SetUp() override {
-        FirebirdDbTest::SetUp();
+        KisiTableTest::SetUp();
         if (HasFatalFailure()) return;
-        exec(
-            "CREATE TABLE KISI (ID INTEGER NOT NULL PRIMARY KEY, AD VARCHAR(40), "
-            "DOGUM DATE, MAAS NUMERIC(12,2))");
-        commit();
-        exec(cp("INSERT INTO KISI VALUES (1, 'Gül Şahin', '1980-05-17', 1234.50)"));
-        exec(cp("INSERT INTO KISI VALUES (2, 'İsmail Çağlar', NULL, NULL)"));
-        commit();
         auto presenter = std::make_unique<testsupport::RecordingPresenter>();
         auto dialog = std::make_unique<testsupport::ScriptedSaveDialog>();
         presenter_ = presenter.get();
@@ -71,7 +65,7 @@ class MainWindowCommandTest : public FirebirdDbTest {
     }
     void TearDown() override {
         window_.reset();
-        FirebirdDbTest::TearDown();
+        KisiTableTest::TearDown();
     }
 
     QLineEdit* edit(const char* name) { return window_->findChild<QLineEdit*>(name); }

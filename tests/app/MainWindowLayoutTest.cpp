@@ -59,10 +59,16 @@ TEST_F(MainWindowLayoutTest, ControlsSitWhereTheLayoutPutsThem) {
         {"ExportEXCEL", QRect(220, 8, 100, 25)},   {"ExportTEXT", QRect(328, 8, 100, 25)},
         {"btnExecScript", QRect(4, 8, 143, 25)},
     };
-    for (const auto& r : rows)
-        if (QWidget* w = child(r.name)) EXPECT_EQ(w->geometry(), r.geometry) << r.name;
-    for (const char* strip : {"Panel3", "Panel4", "Panel5"})
-        if (QWidget* w = child(strip)) EXPECT_EQ(w->height(), 40) << strip;
+    for (const auto& r : rows) {
+        if (QWidget* w = child(r.name)) {
+            EXPECT_EQ(w->geometry(), r.geometry) << r.name;
+        }
+    }
+    for (const char* strip : {"Panel3", "Panel4", "Panel5"}) {
+        if (QWidget* w = child(strip)) {
+            EXPECT_EQ(w->height(), 40) << strip;
+        }
+    }
     EXPECT_EQ(child("Label1")->pos(), QPoint(2, 5));
     EXPECT_EQ(child("Label1")->width(), 482);
     EXPECT_EQ(child("Label2")->pos(), QPoint(3, 79));

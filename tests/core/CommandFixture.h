@@ -5,30 +5,19 @@
 #include "core/Recorders.h"
 #include "core/RunCommand.h"
 #include "core/Session.h"
-#include "support/FirebirdTestDb.h"
+#include "core/KisiTableTest.h"
 
 namespace sqlc::testsupport {
 
-class CommandFixture : public FirebirdDbTest {
+class CommandFixture : public KisiTableTest {
   protected:
-    void SetUp() override {
-        FirebirdDbTest::SetUp();
-        if (HasFatalFailure()) return;
-        exec(
-            "CREATE TABLE KISI (ID INTEGER NOT NULL PRIMARY KEY, AD VARCHAR(40), "
-            "DOGUM DATE, MAAS NUMERIC(12,2))");
-        commit();
-        exec(cp("INSERT INTO KISI VALUES (1, 'Gül Şahin', '1980-05-17', 1234.50)"));
-        exec(cp("INSERT INTO KISI VALUES (2, 'İsmail Çağlar', NULL, NULL)"));
-        commit();
-    }
     void TearDown() override {
         try {
             session_.passwordDatabase().close();
         } catch (const std::exception& e) {
             ADD_FAILURE() << "Closing the session failed: " << e.what();
         }
-        FirebirdDbTest::TearDown();
+        KisiTableTest::TearDown();
     }
 
     void run(core::CommandSource source, const std::string& typedPath, const std::string& text) {
