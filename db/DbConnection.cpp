@@ -77,6 +77,15 @@ DbConnection::~DbConnection() {
     for (DbTransaction* t : transactions_) t->database_ = nullptr;
 }
 
+void DbConnection::cancelOperation() {
+    Firebird::IAttachment* att = impl_->attachment();
+    if (!att) return;
+    detail::Status st;
+    // A cancel that arrives after the call ended is refused by the server
+    // ("nothing to cancel"); there is nothing to report then.
+    att->cancelOperation(st.get(), fb_cancel_raise);
+}
+
 void DbConnection::setClientLibraryName(const std::string& name) {
     detail::setClientLibraryName(name);
 }

@@ -71,6 +71,14 @@ class DbConnection {
     void close();
     bool connected() const;
 
+    // Asks the server to stop the call now running on this attachment in
+    // another thread (fb_cancel_raise): that call then fails with the
+    // server's "operation was cancelled" error. Does nothing when not
+    // connected; a failure of the request itself is ignored because the
+    // running call ends normally then. Safe to call from any thread while
+    // the connection stays attached.
+    void cancelOperation();
+
     // "CREATE DATABASE '<name>' <parameter lines>"; refused while connected.
     // The connection stays attached to the new database.
     void createDatabase();
