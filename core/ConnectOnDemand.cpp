@@ -1,6 +1,8 @@
 // Input checks and connect-on-demand of the run commands.
 #include "core/ConnectOnDemand.h"
 
+#include <exception>
+
 #include "common/TextUtil.h"
 #include "core/Messages.h"
 
@@ -29,9 +31,16 @@ bool connectOnDemand(Session& session, CommandSource source, const CommandInputs
         database.open();
         transaction.setActive(true);
         return true;
+    } catch (const std::exception& e) {
+        // The fixed text, with the reason (wrong password, server down,
+        // missing file...) as its details; the connection is left closed so
+        // that the next run tries again. The reason is the client's error
+        // text, which never holds the password.
+        database.close();
+        transaction.setActive(false);
+        presenter.showMessageWithDetails(messages::connectFailed(), e.what());
+        return false;
     } catch (...) {
-        // Whatever went wrong, the user sees only the fixed text; the
-        // connection is left closed so that the next run tries again.
         database.close();
         transaction.setActive(false);
         presenter.showMessage(messages::connectFailed());

@@ -13,6 +13,12 @@ class MessagePresenter {
 
     // The user message box (code page 1254 text).
     virtual void showMessage(const std::string& text) = 0;
+    // The user message box with a further text the user may open (the
+    // server's reason behind a fixed message). Front ends without such a
+    // part show the message alone.
+    virtual void showMessageWithDetails(const std::string& text, const std::string& details) {
+        showMessage(text);
+    }
 
     // The default error display: the text with "." appended when its last
     // character sorts after "." by character code.
