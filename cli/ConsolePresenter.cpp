@@ -12,9 +12,13 @@ void ConsolePresenter::printLine(const std::string& cp1254Text) {
     out_.flush();
 }
 
-void ConsolePresenter::showMessage(const std::string& text) {
-    lastMessage_ = text;
+void ConsolePresenter::showMessage(const std::string& text) { printLine(text); }
+
+// The details come from the client library and may name the database file
+// as it was given (UTF-8).
+void ConsolePresenter::showMessageWithDetails(const std::string& text, const std::string& details) {
     printLine(text);
+    if (!details.empty()) printLine(common::externalTextToCp1254(details));
 }
 
 // Error texts may carry a file name as it was given (UTF-8) beside code page

@@ -1,6 +1,6 @@
 // The commands' messages on a terminal: every message and error is one line
-// of UTF-8 on the given stream (standard error). Remembers the last message,
-// so that the program can tell how a command ended.
+// of UTF-8 on the given stream (standard error); the details of a message
+// (the server's reason behind a failed connect) follow on the next lines.
 #pragma once
 
 #include <ostream>
@@ -15,9 +15,7 @@ class ConsolePresenter : public core::MessagePresenter {
     explicit ConsolePresenter(std::ostream& out) : out_(out) {}
 
     void showMessage(const std::string& text) override;
-
-    // The last text given to showMessage (code page 1254).
-    const std::string& lastMessage() const { return lastMessage_; }
+    void showMessageWithDetails(const std::string& text, const std::string& details) override;
 
     // Writes code page 1254 text as a UTF-8 line (ending in one line break).
     void printLine(const std::string& cp1254Text);
@@ -27,7 +25,6 @@ class ConsolePresenter : public core::MessagePresenter {
 
   private:
     std::ostream& out_;
-    std::string lastMessage_;
 };
 
 }  // namespace sqlc::cli

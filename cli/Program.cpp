@@ -181,10 +181,6 @@ int Program::run(const std::vector<std::string>& args) {
     }
 }
 
-int Program::refusedStatus() const {
-    return presenter_.lastMessage() == core::messages::connectFailed() ? kExitFailure : kExitUsage;
-}
-
 int Program::runQuery(const CommandLine& line) {
     core::CommandInputs inputs;
     inputs.typedPath = argumentText(line.operands[0]);
@@ -195,12 +191,14 @@ int Program::runQuery(const CommandLine& line) {
 
     core::Session session;
     core::ResultGrid grid(session.fQuery(), core::DisplayFormat(locale));
-    if (!core::ensureConnection(session, core::CommandSource::SqlButton, inputs, presenter_))
-        return refusedStatus();
+    const core::Outcome connected =
+        core::ensureConnection(session, core::CommandSource::SqlButton, inputs, presenter_);
+    if (connected != core::Outcome::done) return exitStatusFor(connected);
+    core::Outcome outcome = core::Outcome::statementFailed;
     bool ok = false;
     try {
-        core::SqlCommand(session, grid, presenter_).run(inputs.sqlText);
-        ok = presenter_.lastMessage() == core::messages::sqlSucceeded();
+        outcome = core::SqlCommand(session, grid, presenter_).run(inputs.sqlText);
+        ok = outcome == core::Outcome::done;
         if (ok && line.exportFile) {
             core::exportGridToFile(*line.exportFormat, *line.exportFile, &grid);
         } else if (ok && !grid.columns().empty()) {
@@ -211,7 +209,7 @@ int Program::runQuery(const CommandLine& line) {
         throw;
     }
     finishSession(session, ok);
-    return ok ? kExitSuccess : kExitFailure;
+    return exitStatusFor(outcome);
 }
 
 void Program::printResult(core::ResultGrid& grid) {
@@ -243,24 +241,24 @@ int Program::runScript(const CommandLine& line) {
     core::Session session;
     std::optional<ParseFailure> parseFailure;
     recordFirstParseError(session.fScript(), parseFailure);
-    if (!core::ensureConnection(session, core::CommandSource::ScriptButton, inputs, presenter_))
-        return refusedStatus();
-    bool ok = false;
+    const core::Outcome connected =
+        core::ensureConnection(session, core::CommandSource::ScriptButton, inputs, presenter_);
+    if (connected != core::Outcome::done) return exitStatusFor(connected);
+    core::Outcome outcome = core::Outcome::statementFailed;
     try {
-        const bool valid = core::ScriptCommand(session, presenter_).run(inputs.scriptText);
-        if (!valid || parseFailure) {
+        outcome = core::ScriptCommand(session, presenter_).run(inputs.scriptText);
+        if (outcome == core::Outcome::invalidScript || parseFailure) {
+            outcome = core::Outcome::invalidScript;
             const ParseFailure failure = parseFailure.value_or(ParseFailure{"Invalid script", 0});
             reportParseError(line.operands[1], failure.message,
                              reportedLine(failure, inputs.scriptText));
-        } else {
-            ok = presenter_.lastMessage() == core::messages::scriptSucceeded();
         }
     } catch (...) {
         finishSession(session, false);
         throw;
     }
-    finishSession(session, ok);
-    return ok ? kExitSuccess : kExitFailure;
+    finishSession(session, outcome == core::Outcome::done);
+    return exitStatusFor(outcome);
 }
 
 int Program::runValidate(const CommandLine& line) {

@@ -32,9 +32,6 @@ class Program {
     int runScript(const CommandLine& line);
     int runValidate(const CommandLine& line);
 
-    // After connect-on-demand refused: 1 for a failed connect, 2 for a
-    // missing input (blank path, SQL or script).
-    int refusedStatus() const;
     // Prints the result as the text writer lays it out, in UTF-8 with the
     // platform's line ends.
     void printResult(core::ResultGrid& grid);

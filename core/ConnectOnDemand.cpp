@@ -8,19 +8,19 @@
 
 namespace sqlc::core {
 
-bool connectOnDemand(Session& session, CommandSource source, const CommandInputs& inputs,
-                     MessagePresenter& presenter) {
+Outcome connectOnDemand(Session& session, CommandSource source, const CommandInputs& inputs,
+                        MessagePresenter& presenter) {
     if (common::isBlank(inputs.typedPath)) {
         presenter.showMessage(messages::noDataFile());
-        return false;
+        return Outcome::missingInput;
     }
     if (source == CommandSource::SqlButton && common::isBlank(inputs.sqlText)) {
         presenter.showMessage(messages::noSqlText());
-        return false;
+        return Outcome::missingInput;
     }
     if (source == CommandSource::ScriptButton && common::isBlank(inputs.scriptText)) {
         presenter.showMessage(messages::noScriptText());
-        return false;
+        return Outcome::missingInput;
     }
     db::DbConnection& database = session.passwordDatabase();
     db::DbTransaction& transaction = session.passwordTransaction();
@@ -30,7 +30,7 @@ bool connectOnDemand(Session& session, CommandSource source, const CommandInputs
     try {
         database.open();
         transaction.setActive(true);
-        return true;
+        return Outcome::done;
     } catch (const std::exception& e) {
         // The fixed text, with the reason (wrong password, server down,
         // missing file...) as its details; the connection is left closed so
@@ -39,19 +39,19 @@ bool connectOnDemand(Session& session, CommandSource source, const CommandInputs
         database.close();
         transaction.setActive(false);
         presenter.showMessageWithDetails(messages::connectFailed(), e.what());
-        return false;
+        return Outcome::connectFailed;
     } catch (...) {
         database.close();
         transaction.setActive(false);
         presenter.showMessage(messages::connectFailed());
-        return false;
+        return Outcome::connectFailed;
     }
 }
 
-bool ensureConnection(Session& session, CommandSource source, const CommandInputs& inputs,
-                      MessagePresenter& presenter) {
+Outcome ensureConnection(Session& session, CommandSource source, const CommandInputs& inputs,
+                         MessagePresenter& presenter) {
     db::DbConnection& database = session.passwordDatabase();
-    if (database.databaseName() == inputs.typedPath && database.connected()) return true;
+    if (database.databaseName() == inputs.typedPath && database.connected()) return Outcome::done;
     return connectOnDemand(session, source, inputs, presenter);
 }
 

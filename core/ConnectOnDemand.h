@@ -5,19 +5,21 @@
 
 #include "core/CommandInputs.h"
 #include "core/MessagePresenter.h"
+#include "core/Outcome.h"
 #include "core/Session.h"
 
 namespace sqlc::core {
 
 // The input checks, disconnect, new path, connect and transaction start.
-// Returns false after telling the user why the command cannot go on. Only the
-// connect and start are guarded; a failing disconnect passes on.
-bool connectOnDemand(Session& session, CommandSource source, const CommandInputs& inputs,
-                     MessagePresenter& presenter);
+// Returns done when the command may go on; otherwise missingInput or
+// connectFailed after telling the user why it cannot. Only the connect and
+// start are guarded; a failing disconnect passes on.
+Outcome connectOnDemand(Session& session, CommandSource source, const CommandInputs& inputs,
+                        MessagePresenter& presenter);
 
 // Skips connectOnDemand (and its input checks) when the connection is open on
 // exactly the typed path.
-bool ensureConnection(Session& session, CommandSource source, const CommandInputs& inputs,
-                      MessagePresenter& presenter);
+Outcome ensureConnection(Session& session, CommandSource source, const CommandInputs& inputs,
+                         MessagePresenter& presenter);
 
 }  // namespace sqlc::core

@@ -52,12 +52,13 @@ void exportGridToFile(ExportButton button, const std::string& fileName,
     }
 }
 
-void exportGrid(ExportButton button, SaveFileDialog& dialog, exports::GridViewSource* grid) {
+Outcome exportGrid(ExportButton button, SaveFileDialog& dialog, exports::GridViewSource* grid) {
     const ExportTarget& target = exportTargetFor(button);
     dialog.setDefaultExtension(target.defaultExtension);
     dialog.setFilter(target.filterDescription, target.filterPattern);
-    if (!dialog.execute()) return;
+    if (!dialog.execute()) return Outcome::cancelled;
     exportGridToFile(button, dialog.fileName(), grid);
+    return Outcome::done;
 }
 
 }  // namespace sqlc::core

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "core/Outcome.h"
 #include "core/SaveFileDialog.h"
 #include "export/GridViewSource.h"
 
@@ -35,7 +36,8 @@ void exportGridToFile(ExportButton button, const std::string& fileName,
                       exports::GridViewSource* grid);
 
 // Sets up the dialog for the button, shows it and, unless it is cancelled,
-// writes the grid under the chosen name.
-void exportGrid(ExportButton button, SaveFileDialog& dialog, exports::GridViewSource* grid);
+// writes the grid under the chosen name: done, or cancelled (nothing shown)
+// when the user closed the dialog without a name.
+Outcome exportGrid(ExportButton button, SaveFileDialog& dialog, exports::GridViewSource* grid);
 
 }  // namespace sqlc::core

@@ -37,5 +37,9 @@ const std::string& scriptSucceeded() {
     static const std::string text = cp1254("Script başarıyla çalıştırıldı.");
     return text;
 }
+const std::string& cancelled() {
+    static const std::string text = cp1254("İşlem iptal edildi.");
+    return text;
+}
 
 }  // namespace sqlc::core::messages

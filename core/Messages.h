@@ -12,5 +12,6 @@ const std::string& noScriptText();      // blank script editor
 const std::string& connectFailed();     // attach or transaction start failed
 const std::string& sqlSucceeded();
 const std::string& scriptSucceeded();
+const std::string& cancelled();  // the user stopped the running command
 
 }  // namespace sqlc::core::messages

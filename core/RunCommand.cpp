@@ -7,13 +7,12 @@
 
 namespace sqlc::core {
 
-void RunCommand::execSqlScript(CommandSource source, const CommandInputs& inputs) {
-    if (!ensureConnection(session_, source, inputs, presenter_)) return;
-    if (source == CommandSource::SqlButton) {
-        SqlCommand(session_, view_, presenter_).run(inputs.sqlText);
-    } else {
-        ScriptCommand(session_, presenter_).run(inputs.scriptText);
-    }
+Outcome RunCommand::execSqlScript(CommandSource source, const CommandInputs& inputs) {
+    const Outcome connected = ensureConnection(session_, source, inputs, presenter_);
+    if (connected != Outcome::done) return connected;
+    if (source == CommandSource::SqlButton)
+        return SqlCommand(session_, view_, presenter_).run(inputs.sqlText);
+    return ScriptCommand(session_, presenter_).run(inputs.scriptText);
 }
 
 }  // namespace sqlc::core

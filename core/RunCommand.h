@@ -4,6 +4,7 @@
 
 #include "core/CommandInputs.h"
 #include "core/MessagePresenter.h"
+#include "core/Outcome.h"
 #include "core/ResultView.h"
 #include "core/Session.h"
 
@@ -14,10 +15,11 @@ class RunCommand {
     RunCommand(Session& session, ResultView& view, MessagePresenter& presenter)
         : session_(session), view_(view), presenter_(presenter) {}
 
-    // Failures the commands do not show themselves (closing the previous
-    // connection or result, validating) pass on to the caller's default error
-    // display.
-    void execSqlScript(CommandSource source, const CommandInputs& inputs);
+    // The outcome of the connect step when it stops the command, else the
+    // command's. Failures the commands do not show themselves (closing the
+    // previous connection or result, validating) pass on to the caller's
+    // default error display.
+    Outcome execSqlScript(CommandSource source, const CommandInputs& inputs);
 
   private:
     Session& session_;

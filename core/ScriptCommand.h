@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/MessagePresenter.h"
+#include "core/Outcome.h"
 #include "core/Session.h"
 
 namespace sqlc::core {
@@ -19,10 +20,12 @@ class ScriptCommand {
     ScriptCommand(Session& session, MessagePresenter& presenter)
         : session_(session), presenter_(presenter) {}
 
-    // Expects the connection to be usable (ensureConnection). Returns false
-    // when validation fails (nothing runs, nothing is shown); errors of the
-    // execution are shown as messages. A failure while validating passes on.
-    bool run(const std::string& scriptText);
+    // Expects the connection to be usable (ensureConnection). Returns
+    // invalidScript when validation fails (nothing runs, nothing is shown),
+    // done after the success message; an error of the execution is shown as
+    // a message and gives statementFailed (cancelled, with the cancel
+    // message, when the user stopped it). A failure while validating passes on.
+    Outcome run(const std::string& scriptText);
 
   private:
     Session& session_;

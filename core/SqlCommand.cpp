@@ -3,11 +3,12 @@
 
 #include <exception>
 
+#include "core/CommandFailure.h"
 #include "core/Messages.h"
 
 namespace sqlc::core {
 
-bool SqlCommand::run(const std::string& sqlText) {
+Outcome SqlCommand::run(const std::string& sqlText) {
     db::DbDataSet& query = session_.fQuery();
     query.close();
     query.setSelectSql(sqlText);
@@ -19,10 +20,9 @@ bool SqlCommand::run(const std::string& sqlText) {
         view_.attach();
         view_.createAllColumns();
         presenter_.showMessage(messages::sqlSucceeded());
-        return true;
+        return Outcome::done;
     } catch (const std::exception& e) {
-        presenter_.showMessage(e.what());
-        return false;
+        return showStatementFailure(presenter_, e);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/MessagePresenter.h"
+#include "core/Outcome.h"
 #include "core/ResultView.h"
 #include "core/Session.h"
 
@@ -15,10 +16,12 @@ class SqlCommand {
     SqlCommand(Session& session, ResultView& view, MessagePresenter& presenter)
         : session_(session), view_(view), presenter_(presenter) {}
 
-    // Expects the connection to be usable (ensureConnection). Errors of the
-    // statement are shown as messages and give false; a failure while closing
-    // the previous result or resetting the view passes on.
-    bool run(const std::string& sqlText);
+    // Expects the connection to be usable (ensureConnection). Returns done
+    // after the success message; an error of the statement is shown as a
+    // message and gives statementFailed, or cancelled with the cancel message
+    // when the user stopped it. A failure while closing the previous result
+    // or resetting the view passes on.
+    Outcome run(const std::string& sqlText);
 
   private:
     Session& session_;

@@ -10,12 +10,15 @@ namespace sqlc::db {
 
 class DatabaseError : public std::runtime_error {
   public:
-    explicit DatabaseError(const std::string& message, int sqlCode = 0)
-        : std::runtime_error(message), sqlCode_(sqlCode) {}
+    explicit DatabaseError(const std::string& message, int sqlCode = 0, bool cancelled = false)
+        : std::runtime_error(message), sqlCode_(sqlCode), cancelled_(cancelled) {}
     int sqlCode() const { return sqlCode_; }
+    // The server stopped the call because DbConnection::cancelOperation asked it to.
+    bool cancelled() const { return cancelled_; }
 
   private:
     int sqlCode_;
+    bool cancelled_;
 };
 
 }  // namespace sqlc::db

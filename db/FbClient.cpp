@@ -6,9 +6,8 @@
 #include <langinfo.h>
 
 #include <clocale>
-#include <cstring>
-
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 
 namespace sqlc::db::detail {
@@ -117,6 +116,18 @@ std::string composeErrorMessage(const std::string& ownerPath, const std::string&
     return msg;
 }
 
+namespace {
+// Whether one of the status vector's error clusters carries the code.
+bool holdsErrorCode(const ISC_STATUS* vector, ISC_STATUS code) {
+    for (const ISC_STATUS* p = vector; *p != isc_arg_end;) {
+        const ISC_STATUS kind = *p++;
+        if (kind == isc_arg_gds && *p == code) return true;
+        p += kind == isc_arg_cstring ? 2 : 1;
+    }
+    return false;
+}
+}  // namespace
+
 DatabaseError serverError(const std::string& ownerPath, const intptr_t* statusVector) {
     const Client& c = client();
     const ISC_STATUS* vector = reinterpret_cast<const ISC_STATUS*>(statusVector);
@@ -131,7 +142,8 @@ DatabaseError serverError(const std::string& ownerPath, const intptr_t* statusVe
         if (c.interpret(buffer, sizeof buffer, &p) <= 0) break;
         lines.emplace_back(buffer);
     }
-    return DatabaseError(composeErrorMessage(ownerPath, sqlText, lines), sqlCode);
+    return DatabaseError(composeErrorMessage(ownerPath, sqlText, lines), sqlCode,
+                         holdsErrorCode(vector, isc_cancelled));
 }
 
 DatabaseError layerError(const std::string& ownerPath, const std::string& text) {

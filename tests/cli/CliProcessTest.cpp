@@ -466,6 +466,23 @@ INSTANTIATE_TEST_SUITE_P(
                    "SQL Kod başarıyla çalıştırıldı."}),
     [](const ::testing::TestParamInfo<StatusCase>& info) { return std::string(info.param.name); });
 
+TEST_F(CliTest, FailedConnectGivesTheReasonOnTheNextLine) {
+    const std::string secret = "GizliParola42";
+    const std::vector<std::string> env{"ISC_PASSWORD=" + secret};
+    // A missing file and a server that does not answer: the same first line,
+    // told apart by the client's reason that follows it.
+    for (const auto& [database, reason] : std::vector<std::pair<std::string, std::string>>{
+             {file("yok.fdb"), "No such file or directory"},
+             {"127.0.0.1/1:" + file("yok.fdb"), "Unable to complete network request"}}) {
+        const CliResult r = cli({"query", database, "SELECT 1 FROM RDB$DATABASE"}, {}, env);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err.rfind("Data Dosyasına Bağlanılamadı!\n", 0), 0u) << r.err;
+        EXPECT_NE(r.err.find(reason), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find(secret), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+}
+
 TEST_F(CliTest, HelpOfEachCommandGoesToStandardOutput) {
     for (const auto& [args, usage] : std::vector<std::pair<std::vector<std::string>, std::string>>{
              {{"--help"}, "Kullanım: sqlcalistir-cli KOMUT"},

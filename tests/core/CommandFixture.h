@@ -2,10 +2,10 @@
 // and the recording presenter and view; the run commands go through them.
 #pragma once
 
+#include "core/KisiTableTest.h"
 #include "core/Recorders.h"
 #include "core/RunCommand.h"
 #include "core/Session.h"
-#include "core/KisiTableTest.h"
 
 namespace sqlc::testsupport {
 
@@ -20,15 +20,18 @@ class CommandFixture : public KisiTableTest {
         KisiTableTest::TearDown();
     }
 
-    void run(core::CommandSource source, const std::string& typedPath, const std::string& text) {
+    core::Outcome run(core::CommandSource source, const std::string& typedPath,
+                      const std::string& text) {
         core::CommandInputs inputs;
         inputs.typedPath = typedPath;
         (source == core::CommandSource::SqlButton ? inputs.sqlText : inputs.scriptText) = text;
-        core::RunCommand(session_, view_, presenter_).execSqlScript(source, inputs);
+        return core::RunCommand(session_, view_, presenter_).execSqlScript(source, inputs);
     }
-    void runSql(const std::string& sql) { run(core::CommandSource::SqlButton, path(), sql); }
-    void runScript(const std::string& script) {
-        run(core::CommandSource::ScriptButton, path(), script);
+    core::Outcome runSql(const std::string& sql) {
+        return run(core::CommandSource::SqlButton, path(), sql);
+    }
+    core::Outcome runScript(const std::string& script) {
+        return run(core::CommandSource::ScriptButton, path(), script);
     }
     // The messages shown so far, as UTF-8.
     std::vector<std::string> shown() const {

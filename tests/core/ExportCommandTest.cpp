@@ -89,7 +89,7 @@ TEST_F(ExportCommandTest, EachButtonSetsItsExtensionAndFilterAndReplacesTheExten
     for (const auto& r : rows) {
         SCOPED_TRACE(r.extension);
         dialog_.answer = (folder_ / "rapor.dat").string();
-        core::exportGrid(r.button, dialog_, &grid_);
+        EXPECT_EQ(core::exportGrid(r.button, dialog_, &grid_), core::Outcome::done);
         EXPECT_EQ(dialog_.extension, r.extension);
         EXPECT_EQ(common::cp1254ToUtf8(dialog_.description), r.description);
         EXPECT_EQ(dialog_.pattern, r.pattern);
@@ -116,7 +116,7 @@ TEST_F(ExportCommandTest, CancelledDialogWritesNothing) {
     dialog_.answer = (folder_ / "rapor.html").string();
     for (auto b : {core::ExportButton::Html, core::ExportButton::Xml, core::ExportButton::Excel,
                    core::ExportButton::Text})
-        core::exportGrid(b, dialog_, &grid_);
+        EXPECT_EQ(core::exportGrid(b, dialog_, &grid_), core::Outcome::cancelled);
     EXPECT_EQ(dialog_.shown, 4);
     EXPECT_TRUE(filesInFolder().empty());
 }

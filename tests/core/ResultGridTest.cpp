@@ -72,8 +72,8 @@ TEST_F(ResultGridTest, SqlCommandTellsWhetherTheStatementRan) {
     session_.passwordDatabase().setDatabaseName(path());
     session_.passwordDatabase().open();
     core::SqlCommand command(session_, grid_, presenter_);
-    EXPECT_TRUE(command.run("SELECT ID FROM KISI"));
-    EXPECT_FALSE(command.run("SELECT NOPE FROM KISI"));
+    EXPECT_EQ(command.run("SELECT ID FROM KISI"), core::Outcome::done);
+    EXPECT_EQ(command.run("SELECT NOPE FROM KISI"), core::Outcome::statementFailed);
     EXPECT_EQ(presenter_.messages.size(), 2u);
 }
 

@@ -2,6 +2,10 @@
 // against real database files.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "core/CommandFixture.h"
 
 using namespace sqlc;
@@ -32,7 +36,8 @@ TEST_F(RunCommandTest, BlankInputsAreReportedBeforeAnyWork) {
     for (const auto& r : rows) {
         SCOPED_TRACE(r.message);
         presenter_.messages.clear();
-        run(r.source, r.path == "<db>" ? path() : r.path, r.text);
+        EXPECT_EQ(run(r.source, r.path == "<db>" ? path() : r.path, r.text),
+                  core::Outcome::missingInput);
         EXPECT_EQ(shown(), std::vector<std::string>{r.message});
         EXPECT_TRUE(view_.calls.empty());
         EXPECT_FALSE(session_.passwordDatabase().connected());
@@ -40,7 +45,7 @@ TEST_F(RunCommandTest, BlankInputsAreReportedBeforeAnyWork) {
 }
 
 TEST_F(RunCommandTest, SelectShowsItsFieldsAndRowsWithTurkishText) {
-    runSql("SELECT ID, AD, DOGUM, MAAS FROM KISI ORDER BY ID");
+    EXPECT_EQ(runSql("SELECT ID, AD, DOGUM, MAAS FROM KISI ORDER BY ID"), core::Outcome::done);
     EXPECT_EQ(shown(), std::vector<std::string>{kSucceeded});
     EXPECT_EQ(view_.calls, (std::vector<std::string>{"remove", "detach", "attach", "create"}));
     db::DbDataSet& query = session_.fQuery();
@@ -84,14 +89,15 @@ TEST_F(RunCommandTest, FailingStatementAfterASelectLeavesTheViewEmpty) {
 
 TEST_F(RunCommandTest, OpenConnectionSkipsTheInputChecks) {
     runSql("SELECT ID FROM KISI");
-    runSql("  \n");
+    EXPECT_EQ(runSql("  \n"), core::Outcome::statementFailed);
     ASSERT_EQ(presenter_.messages.size(), 2u);
     EXPECT_EQ(presenter_.messages[1], "Can't Prepare Form1.FQuery , because  query is empty");
 }
 
 TEST_F(RunCommandTest, FailedConnectShowsOnlyTheFixedText) {
     const std::string missing = pathIn("yok.fdb");
-    run(CommandSource::SqlButton, missing, "SELECT 1 FROM RDB$DATABASE");
+    EXPECT_EQ(run(CommandSource::SqlButton, missing, "SELECT 1 FROM RDB$DATABASE"),
+              core::Outcome::connectFailed);
     EXPECT_EQ(shown(), std::vector<std::string>{kConnectFailed});
     EXPECT_FALSE(session_.passwordDatabase().connected());
     EXPECT_FALSE(session_.passwordTransaction().inTransaction());
@@ -154,6 +160,32 @@ TEST_F(RunCommandTest, ShutdownCommitsUncommittedWork) {
     EXPECT_FALSE(session_.passwordDatabase().connected());
     EXPECT_FALSE(session_.fQuery().active());
     EXPECT_EQ(count("SELECT COUNT(*) FROM KISI WHERE ID = 10"), 1);
+}
+
+TEST_F(RunCommandTest, CancelledStatementIsUndoneAndReportedAsCancelled) {
+    ASSERT_EQ(runSql("SELECT 1 FROM RDB$DATABASE"), core::Outcome::done);
+    // Inserts a row, then counts for minutes; the cancel is asked for
+    // repeatedly until the command returns, so that one arrives while it runs.
+    std::atomic<bool> finished{false};
+    std::thread canceller([&] {
+        while (!finished) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            session_.passwordDatabase().cancelOperation();
+        }
+    });
+    const core::Outcome outcome =
+        runSql(cp("EXECUTE BLOCK AS DECLARE I BIGINT = 0; BEGIN "
+                  "INSERT INTO KISI (ID, AD) VALUES (60, 'Altmış'); "
+                  "WHILE (I < 5000000000) DO I = I + 1; END"));
+    finished = true;
+    canceller.join();
+    EXPECT_EQ(outcome, core::Outcome::cancelled);
+    EXPECT_EQ(shown().back(), "İşlem iptal edildi.");
+    // The statement's insert is undone; the connection goes on working.
+    EXPECT_EQ(runSql("SELECT COUNT(*) FROM KISI WHERE ID = 60"), core::Outcome::done);
+    session_.fQuery().fetchAll();
+    ASSERT_EQ(session_.fQuery().rowCount(), 1u);
+    EXPECT_EQ(testsupport::valueText(session_.fQuery().row(0)[0]), "0");
 }
 
 }  // namespace

@@ -39,7 +39,8 @@ TEST_F(ScriptCommandTest, SwitchedTerminatorDoesNotLeakIntoExecutionOrTheNextRun
 TEST_F(ScriptCommandTest, InvalidScriptRunsNothingAndShowsNothing) {
     runSql("SELECT 1 FROM RDB$DATABASE");  // connect first
     presenter_.messages.clear();
-    runScript("INSERT INTO KISI (ID, AD) VALUES (30, 'Otuz');\n/* kapanmayan yorum\n");
+    EXPECT_EQ(runScript("INSERT INTO KISI (ID, AD) VALUES (30, 'Otuz');\n/* kapanmayan yorum\n"),
+              core::Outcome::invalidScript);
     EXPECT_TRUE(presenter_.messages.empty());
     EXPECT_TRUE(presenter_.errors.empty());
     session_.passwordTransaction().commitRetaining();
@@ -47,11 +48,11 @@ TEST_F(ScriptCommandTest, InvalidScriptRunsNothingAndShowsNothing) {
 }
 
 TEST_F(ScriptCommandTest, FailingStatementShowsItsErrorAndKeepsEarlierDefinitions) {
-    runScript(
-        "CREATE TABLE ONCE (A INTEGER);\n"
-        "INSERT INTO KISI (ID, AD) VALUES (40, 'Kırk');\n"
-        "INSERT INTO YOK VALUES (1);\n"
-        "CREATE TABLE SONRA (A INTEGER);\n");
+    EXPECT_EQ(runScript("CREATE TABLE ONCE (A INTEGER);\n"
+                        "INSERT INTO KISI (ID, AD) VALUES (40, 'Kırk');\n"
+                        "INSERT INTO YOK VALUES (1);\n"
+                        "CREATE TABLE SONRA (A INTEGER);\n"),
+              core::Outcome::statementFailed);
     ASSERT_EQ(presenter_.messages.size(), 1u);
     EXPECT_NE(presenter_.messages[0].find("YOK"), std::string::npos) << presenter_.messages[0];
     EXPECT_EQ(count("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'ONCE'"), 1);
@@ -60,7 +61,8 @@ TEST_F(ScriptCommandTest, FailingStatementShowsItsErrorAndKeepsEarlierDefinition
 }
 
 TEST_F(ScriptCommandTest, ScriptEndingInCommitLeavesNothingToCommit) {
-    runScript("INSERT INTO KISI (ID, AD) VALUES (50, 'Elli');\nCOMMIT;\n");
+    EXPECT_EQ(runScript("INSERT INTO KISI (ID, AD) VALUES (50, 'Elli');\nCOMMIT;\n"),
+              core::Outcome::done);
     EXPECT_EQ(shown(), std::vector<std::string>{kSucceeded});
     EXPECT_FALSE(session_.passwordTransaction().inTransaction());
     EXPECT_EQ(count("SELECT COUNT(*) FROM KISI WHERE ID = 50"), 1);
