@@ -1,11 +1,10 @@
 // Formats values for the grid the way its editors show them.
 #include "core/DisplayFormat.h"
 
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
-
 #include "common/CodePage.h"
+#include "common/FixedPointText.h"
+#include "common/NumberText.h"
+#include "common/SerialDate.h"
 
 namespace sqlc::core {
 
@@ -13,36 +12,6 @@ using common::Value;
 using K = common::Value::Kind;
 
 namespace {
-
-struct Moment {
-    int year = 1899, month = 12, day = 30, hour = 0, minute = 0;
-};
-
-// Days since 1899-12-30 (time as the fraction, its magnitude for days before
-// that date) split into the calendar, to the minute after rounding to seconds.
-Moment split(double days) {
-    double whole = std::trunc(days);
-    double fraction = std::fabs(days - whole);
-    long long seconds = std::llround(fraction * 86400.0);
-    if (seconds >= 86400) {
-        seconds -= 86400;
-        whole += days < 0 ? -1 : 1;
-    }
-    // Civil date from days since 1970-01-01.
-    long long z = static_cast<long long>(whole) - 25569 + 719468;
-    const long long era = (z >= 0 ? z : z - 146096) / 146097;
-    const long long doe = z - era * 146097;
-    const long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const long long mp = (5 * doy + 2) / 153;
-    Moment m;
-    m.day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    m.month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    m.year = static_cast<int>(yoe + era * 400 + (m.month <= 2));
-    m.hour = static_cast<int>(seconds / 3600);
-    m.minute = static_cast<int>(seconds / 60 % 60);
-    return m;
-}
 
 double daysOf(const Value& v) {
     switch (v.kind()) {
@@ -57,10 +26,11 @@ double daysOf(const Value& v) {
     }
 }
 
-std::string two(int n) {
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "%02d", n);
-    return buf;
+// Two digits, or more for a number of more digits.
+std::string padded(int n, size_t width) {
+    std::string s = std::to_string(n);
+    if (s.size() < width) s.insert(0, width - s.size(), '0');
+    return s;
 }
 
 std::string hexText(const std::string& bytes) {
@@ -75,106 +45,33 @@ std::string hexText(const std::string& bytes) {
 
 }  // namespace
 
+// The calendar fields are cut to the minute shown: 23:59:59.5 stays 23:59.
 std::string DisplayFormat::date(double days) const {
-    const Moment m = split(days);
-    char year[16];
-    std::snprintf(year, sizeof year, "%04d", m.year);
-    return two(m.day) + "." + two(m.month) + "." + year;
+    const common::TimeStamp t = common::timeStampFromSerial(days);
+    return padded(t.day, 2) + "." + padded(t.month, 2) + "." + padded(t.year, 4);
 }
 
 std::string DisplayFormat::time(double days) const {
-    const Moment m = split(days);
-    const int hour12 = m.hour % 12 == 0 ? 12 : m.hour % 12;
-    return two(hour12) + ":" + two(m.minute) + " " + (m.hour < 12 ? texts_.amText : texts_.pmText);
+    const common::TimeStamp t = common::timeStampFromSerial(days);
+    const int hour12 = t.hour % 12 == 0 ? 12 : t.hour % 12;
+    return padded(hour12, 2) + ":" + padded(t.minute, 2) + " " +
+           (t.hour < 12 ? texts_.amText : texts_.pmText);
 }
 
 std::string DisplayFormat::dateTime(double days) const { return date(days) + " " + time(days); }
 
-std::string DisplayFormat::groupThousands(const std::string& digits) const {
-    std::string out;
-    const size_t n = digits.size();
-    for (size_t i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0) out += texts_.thousandsSeparator;
-        out += digits[i];
-    }
-    return out;
-}
-
 std::string DisplayFormat::fixed(int64_t unscaled, int scale, int decimals) const {
-    const bool negative = unscaled < 0;
-    unsigned long long mag = negative ? 0ULL - static_cast<unsigned long long>(unscaled)
-                                      : static_cast<unsigned long long>(unscaled);
-    // Bring the magnitude to `decimals` digits after the point, rounding half up.
-    unsigned __int128 value = mag;
-    int s = scale;
-    while (s < decimals) {
-        value *= 10;
-        ++s;
-    }
-    while (s > decimals) {
-        const unsigned digit = static_cast<unsigned>(value % 10);
-        value /= 10;
-        if (s == decimals + 1 && digit >= 5) value += 1;
-        --s;
-    }
-    std::string digits;
-    do {
-        digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(value % 10)));
-        value /= 10;
-    } while (value > 0);
-    if (digits.size() <= static_cast<size_t>(decimals))
-        digits.insert(0, static_cast<size_t>(decimals) + 1 - digits.size(), '0');
-    std::string text = groupThousands(digits.substr(0, digits.size() - decimals));
-    if (decimals > 0) text += texts_.decimalSeparator + digits.substr(digits.size() - decimals);
-    const bool zero = digits.find_first_not_of('0') == std::string::npos;
-    return negative && !zero ? "-" + text : text;
+    return common::fixedPointText(unscaled, scale, decimals,
+                                  {texts_.decimalSeparator, texts_.thousandsSeparator});
 }
 
 std::string DisplayFormat::fixed(double value, int decimals) const {
-    char buf[400];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, std::fabs(value));
-    std::string s = buf;
-    const size_t point = s.find('.');
-    std::string text = groupThousands(s.substr(0, point));
-    if (point != std::string::npos) text += texts_.decimalSeparator + s.substr(point + 1);
-    const bool zero = s.find_first_not_of("0.") == std::string::npos;
-    return value < 0 && !zero ? "-" + text : text;
+    return common::fixedPointText(value, decimals,
+                                  {texts_.decimalSeparator, texts_.thousandsSeparator});
 }
 
 std::string DisplayFormat::general(double value, int precision) const {
-    if (std::isnan(value)) return "NAN";
-    if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
-    if (value == 0) return "0";
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*e", precision - 1, value);
-    // buf: [-]d.ddddde[+-]xx
-    std::string s = buf;
-    const size_t e = s.find('e');
-    const int exponent = std::atoi(s.c_str() + e + 1);
-    std::string mantissa = s.substr(0, e);
-    const bool negative = mantissa[0] == '-';
-    if (negative) mantissa.erase(0, 1);
-    std::string digits;
-    for (char c : mantissa)
-        if (c != '.') digits += c;
-    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
-    std::string text;
-    if (exponent >= precision || exponent < -5) {
-        text = digits.substr(0, 1);
-        if (digits.size() > 1) text += texts_.decimalSeparator + digits.substr(1);
-        text += "E" + std::to_string(exponent);
-    } else if (exponent < 0) {
-        text = "0" + texts_.decimalSeparator +
-               std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
-    } else {
-        const size_t intDigits = static_cast<size_t>(exponent) + 1;
-        if (digits.size() <= intDigits) {
-            text = digits + std::string(intDigits - digits.size(), '0');
-        } else {
-            text = digits.substr(0, intDigits) + texts_.decimalSeparator + digits.substr(intDigits);
-        }
-    }
-    return negative ? "-" + text : text;
+    return common::generalNumberText(value, precision, texts_.decimalSeparator);
 }
 
 std::string DisplayFormat::text(const GridColumn& column, const Value& value) const {

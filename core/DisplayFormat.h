@@ -38,8 +38,6 @@ class DisplayFormat {
     std::string general(double value, int precision) const;
 
   private:
-    std::string groupThousands(const std::string& digits) const;
-
     LocaleTexts texts_;
 };
 

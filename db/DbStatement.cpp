@@ -7,6 +7,8 @@
 #include <cstring>
 
 #include "common/CodePage.h"
+#include "common/FixedPointText.h"
+#include "common/SerialDate.h"
 #include "common/TextUtil.h"
 #include "db/DbImpl.h"
 #include "db/SqlParams.h"
@@ -19,8 +21,7 @@ using Firebird::IStatus;
 
 constexpr unsigned kCharsetNone = 0;
 constexpr unsigned kCharsetOctets = 1;
-constexpr int kDaysMjdTo1899 = 15018;             // 1858-11-17 .. 1899-12-30
-constexpr double kTimeUnitsPerDay = 864000000.0;  // ISC_TIME counts 1/10,000 s
+constexpr int kDaysMjdTo1899 = 15018;  // 1858-11-17 .. 1899-12-30
 constexpr int kBlobSubTypeText = 1;
 
 unsigned bytesPerChar(unsigned charSet) {
@@ -88,35 +89,13 @@ void store(unsigned char* p, T v) {
 }
 
 common::Date dateFromIsc(ISC_DATE date, ISC_TIME time) {
-    const double days = static_cast<double>(date - kDaysMjdTo1899);
-    const double frac = time / kTimeUnitsPerDay;
-    // Before 1899-12-30 the fraction counts away from zero, as in OLE dates.
-    return common::Date{days >= 0 ? days + frac : days - frac};
+    return common::Date{common::serialFromDay(static_cast<int64_t>(date) - kDaysMjdTo1899, time)};
 }
 
 void iscFromDate(common::Date d, ISC_DATE& date, ISC_TIME& time) {
-    const double whole = std::trunc(d.days);
-    const double frac = std::fabs(d.days - whole);
-    int64_t units = std::llround(frac * kTimeUnitsPerDay);
-    int64_t day = static_cast<int64_t>(whole);
-    if (units >= static_cast<int64_t>(kTimeUnitsPerDay)) {
-        units -= static_cast<int64_t>(kTimeUnitsPerDay);
-        ++day;
-    }
-    date = static_cast<ISC_DATE>(day + kDaysMjdTo1899);
-    time = static_cast<ISC_TIME>(units);
-}
-
-std::string fixedPointText(int64_t unscaled, int scale) {
-    const bool neg = unscaled < 0;
-    const uint64_t mag = neg ? uint64_t(0) - static_cast<uint64_t>(unscaled) : uint64_t(unscaled);
-    std::string digits = std::to_string(mag);
-    if (scale > 0) {
-        if (digits.size() <= static_cast<size_t>(scale))
-            digits.insert(0, static_cast<size_t>(scale) + 1 - digits.size(), '0');
-        digits.insert(digits.size() - static_cast<size_t>(scale), ".");
-    }
-    return neg ? "-" + digits : digits;
+    const common::SerialDay day = common::dayFromSerial(d.days);
+    date = static_cast<ISC_DATE>(day.day + kDaysMjdTo1899);
+    time = static_cast<ISC_TIME>(day.timeUnits);
 }
 
 // The bytes a value puts into a blob; false for values that have none.
@@ -148,10 +127,12 @@ bool blobBytes(const common::Value& v, std::string& out) {
             return true;
         }
         case K::Decimal:
-            out = fixedPointText(v.get<common::Decimal>().unscaled, v.get<common::Decimal>().scale);
+            out = common::fixedPointText(v.get<common::Decimal>().unscaled,
+                                         v.get<common::Decimal>().scale,
+                                         v.get<common::Decimal>().scale);
             return true;
         case K::Currency:
-            out = fixedPointText(v.get<common::Currency>().scaled, 4);
+            out = common::fixedPointText(v.get<common::Currency>().scaled, 4, 4);
             return true;
         default:
             return false;
@@ -238,7 +219,7 @@ void decodeRow(DbStatement::Impl& m, const std::string& ownerPath,
                 row[i] = dateFromIsc(load<ISC_DATE>(d), 0);
                 break;
             case SQL_TYPE_TIME:
-                row[i] = common::Date{load<ISC_TIME>(d) / kTimeUnitsPerDay};
+                row[i] = common::Date{common::serialFromDay(0, load<ISC_TIME>(d))};
                 break;
             case SQL_TIMESTAMP:
                 row[i] = dateFromIsc(load<ISC_DATE>(d), load<ISC_TIME>(d + 4));

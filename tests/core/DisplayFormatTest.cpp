@@ -4,6 +4,7 @@
 
 #include "common/CodePage.h"
 #include "core/DisplayFormat.h"
+#include "support/NumericLocale.h"
 
 using namespace sqlc;
 using common::Value;
@@ -39,7 +40,10 @@ struct Case {
 
 class DisplayTextTest : public ::testing::TestWithParam<Case> {};
 
+// The C library's LC_NUMERIC is Turkish as well, as in a Turkish desktop
+// session; only the separators handed in may show.
 TEST_P(DisplayTextTest, TurkishLocale) {
+    const test::TurkishNumericLocale numeric;
     const Case& c = GetParam();
     const core::DisplayFormat format(turkish());
     EXPECT_EQ(common::cp1254ToUtf8(format.text(columnOf(c.type, c.scale), c.value)), c.expected);
@@ -56,6 +60,14 @@ INSTANTIATE_TEST_SUITE_P(
              Value(common::Date{45000.0 + (6 * 60 + 30) / 1440.0}), "15.03.2023 06:30 ÖÖ"},
         Case{"timeMidnight", FieldType::Time, 0, Value(common::Date{0.0}), "12:00 ÖÖ"},
         Case{"timeEvening", FieldType::Time, 0, Value(common::Date{0.75 + 5 / 1440.0}), "06:05 ÖS"},
+        Case{"lastHalfSecondOfTheYear", FieldType::TimeStamp, 0,
+             Value(common::TimeStamp{2024, 12, 31, 23, 59, 59, 5000}), "31.12.2024 11:59 ÖS"},
+        Case{"lastHalfSecondAsDate", FieldType::TimeStamp, 0,
+             Value(common::TimeStamp{2024, 12, 31, 23, 59, 59, 5000}.toDate()),
+             "31.12.2024 11:59 ÖS"},
+        Case{"timeLastHalfSecond", FieldType::Time, 0, Value(common::Date{86399.5 / 86400}),
+             "11:59 ÖS"},
+        Case{"firstDayOfTheEra", FieldType::Date, 0, Value(common::Date{-693593.0}), "01.01.0001"},
         Case{"beforeEpoch", FieldType::TimeStamp, 0, Value(common::Date{-1.25}),
              "29.12.1899 06:00 ÖÖ"},
         Case{"numericThousands", FieldType::Numeric, 2, Value(common::Decimal{123456789, 2}),
@@ -71,6 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"doubleLarge", FieldType::Double, 0, Value(1e20), "1E20"},
         Case{"doubleTiny", FieldType::Double, 0, Value(1.5e-6), "1,5E-6"},
         Case{"doubleFixed", FieldType::Double, 0, Value(123456.789), "123456,789"},
+        Case{"doubleWhole", FieldType::Double, 0, Value(3.0), "3"},
+        Case{"doubleHuge", FieldType::Double, 0, Value(1e300), "1E300"},
         Case{"floatSinglePrecision", FieldType::Float, 0, Value(double(1.1f)), "1,1"},
         Case{"booleanTrue", FieldType::Boolean, 0, Value(true), "True"},
         Case{"null", FieldType::Integer, 0, Value::null(), ""},
@@ -87,6 +101,7 @@ TEST(DisplayFormat, DefaultsUseEnglishMarkersAndPointDecimal) {
 }
 
 TEST(DisplayFormat, FixedRoundsToTheRequestedDecimals) {
+    const test::TurkishNumericLocale numeric;
     const core::DisplayFormat format(turkish());
     EXPECT_EQ(format.fixed(int64_t{12345}, 3, 2), "12,35");
     EXPECT_EQ(format.fixed(int64_t{-12344}, 3, 2), "-12,34");
