@@ -3,6 +3,7 @@
 
 #include <set>
 
+#include "common/NumberText.h"
 #include "common/TextUtil.h"
 
 namespace sqlc::core {
@@ -98,9 +99,16 @@ std::optional<Value> nativeExportValue(const GridColumn& column, const Value& va
     using K = Value::Kind;
     const bool native = column.editor == EditorKind::Date || column.editor == EditorKind::Time ||
                         column.editor == EditorKind::Currency ||
+                        column.editor == EditorKind::CheckBox ||
                         (column.editor == EditorKind::Mask && isNumericField(column.field));
     if (!native) return std::nullopt;
     switch (value.kind()) {
+        case K::Double:
+            // A single-precision value goes as the number its shortest text
+            // shows (0.1, not 0.100000001490116).
+            if (column.field.type == FieldType::Float)
+                return Value(common::singleToDouble(static_cast<float>(value.asDouble())));
+            return value;
         case K::TimeStamp:
             return Value(value.get<common::TimeStamp>().toDate());
         case K::Decimal:

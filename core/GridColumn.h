@@ -41,9 +41,10 @@ std::vector<GridColumn> buildGridColumns(const std::vector<db::FieldInfo>& field
                                          const std::string& viewName,
                                          const std::function<bool(const std::string&)>& isTaken);
 
-// The value an export in native format writes for a cell: dates, times and
-// currency as stored, numeric columns natively (integers as integers, all
-// others as a double); nullopt where the display text is to be written.
+// The value an export in native format writes for a cell: dates, times,
+// currency and Booleans as stored, numeric columns natively (integers as
+// integers, all others as a double, single precision through its shortest
+// decimal form); nullopt where the display text is to be written.
 std::optional<common::Value> nativeExportValue(const GridColumn& column,
                                                const common::Value& value);
 

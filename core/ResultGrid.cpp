@@ -35,6 +35,8 @@ exports::GridEditorKind exportEditorKind(const GridColumn& column) {
             return exports::GridEditorKind::Time;
         case EditorKind::Currency:
             return exports::GridEditorKind::Currency;
+        case EditorKind::CheckBox:
+            return exports::GridEditorKind::CheckBox;
         case EditorKind::Mask:
             return isNumericField(column.field) ? exports::GridEditorKind::Spin
                                                 : exports::GridEditorKind::Text;

@@ -20,9 +20,10 @@ enum class GridAlignment { Left, Right, Center, Other };
 enum class GridLines { Both, None, Vertical, Horizontal };
 
 // The kind of a column's editor. With native values on, columns edited as
-// Date, Currency, Spin, Calc or Time hand over their stored value; all others
-// their display text.
-enum class GridEditorKind { Text, Date, Currency, Spin, Calc, Time, Other };
+// Date, Currency, Spin, Calc, Time or CheckBox hand over their stored value
+// (a date before 1900-01-01, which a spreadsheet cannot show, its display
+// text); all others their display text.
+enum class GridEditorKind { Text, Date, Currency, Spin, Calc, Time, CheckBox, Other };
 
 // A font as the grid paints with it.
 struct GridFont {

@@ -42,7 +42,20 @@ bool hasNativeValue(GridEditorKind kind) {
         case GridEditorKind::Spin:
         case GridEditorKind::Calc:
         case GridEditorKind::Time:
+        case GridEditorKind::CheckBox:
             return true;
+        default:
+            return false;
+    }
+}
+
+// A date before 1900-01-01 (serial 2), where a spreadsheet's calendar starts.
+bool beforeSpreadsheetDates(const common::Value& value) {
+    switch (value.kind()) {
+        case common::Value::Kind::Date:
+            return value.get<common::Date>().days < 2.0;
+        case common::Value::Kind::TimeStamp:
+            return value.get<common::TimeStamp>().year < 1900;
         default:
             return false;
     }
@@ -119,7 +132,11 @@ void TableViewExporter::exportLine(int viewRow, int tableRow) {
 }
 
 common::Value TableViewExporter::nativeValue(int row, int column) const {
-    if (hasNativeValue(view().editorKind(column))) return view().value(row, column);
+    const GridEditorKind kind = view().editorKind(column);
+    if (hasNativeValue(kind)) {
+        common::Value value = view().value(row, column);
+        if (kind != GridEditorKind::Date || !beforeSpreadsheetDates(value)) return value;
+    }
     return common::Value(view().displayText(row, column));
 }
 

@@ -82,7 +82,7 @@ TEST(GridColumn, HiddenFieldsGiveHiddenColumns) {
     EXPECT_FALSE(core::buildGridColumns({f}, "v", nullptr).front().visible);
 }
 
-TEST(GridColumn, NumericDateAndCurrencyColumnsExportNativeValues) {
+TEST(GridColumn, NumericDateCurrencyAndBooleanColumnsExportNativeValues) {
     struct Row {
         db::FieldInfo field;
         Value stored;
@@ -95,13 +95,19 @@ TEST(GridColumn, NumericDateAndCurrencyColumnsExportNativeValues) {
         {field(FieldType::Numeric), Value(common::Decimal{123450, 2}), Value(1234.5)},
         {field(FieldType::Double), Value(2.5), Value(2.5)},
         {field(FieldType::Float), Value(0.25), Value(0.25)},
+        // A FLOAT goes as the number its shortest text shows, not as the
+        // single's exact binary value 0.100000001490116…
+        {field(FieldType::Float), Value(double(0.1f)), Value(0.1)},
+        {field(FieldType::Float), Value(double(-3.4e38f)), Value(-3.4e38)},
+        {field(FieldType::Double), Value(double(0.1f)), Value(double(0.1f))},
         {field(FieldType::Integer), Value::null(), Value::null()},
         {field(FieldType::Date), Value(common::Date{45000}), Value(common::Date{45000})},
         {field(FieldType::Time), Value(common::Date{0.5}), Value(common::Date{0.5})},
         {field(FieldType::Numeric, "M", true), Value(common::Decimal{1234, 2}),
          Value(common::Currency{123400})},
         {field(FieldType::VarChar), Value("12"), std::nullopt},
-        {field(FieldType::Boolean), Value(true), std::nullopt},
+        {field(FieldType::Boolean), Value(true), Value(true)},
+        {field(FieldType::Boolean), Value::null(), Value::null()},
         {field(FieldType::BlobText), Value("memo"), std::nullopt},
     };
     for (const Row& r : rows) {

@@ -253,3 +253,36 @@ TEST_F(TableViewExport, NativeFormatHandsStoredValuesOfValueEditorsOnly) {
     EXPECT_TRUE(recording().values.empty());
     EXPECT_TRUE(has("putText(0,1,01.02.2023)"));
 }
+
+// Check boxes hand over their Boolean; a date a spreadsheet cannot show
+// (before 1900-01-01, serial 2) goes as the text the grid shows, while a time
+// of day, whose serial is below 1 as well, stays a value.
+TEST_F(TableViewExport, NativeFormatBooleansAndDatesBefore1900) {
+    FakeGridView g = FakeGridView::simple({{"AKTIF", 40}, {"TARIH", 60}, {"SAAT", 60}},
+                                          {{"True", "01.01.0001", "06:00 AM"},
+                                           {"False", "01.01.1900", "12:00 PM"},
+                                           {"True", "31.12.1899 06:00 PM", "12:00 AM"}});
+    g.columns[0].editorKind = GridEditorKind::CheckBox;
+    g.columns[1].editorKind = GridEditorKind::Date;
+    g.columns[2].editorKind = GridEditorKind::Time;
+    g.values = {
+        {Value(true), Value(sqlc::common::Date{-693593.0}), Value(sqlc::common::Date{0.25})},
+        {Value(false), Value(sqlc::common::Date{2.0}), Value(sqlc::common::Date{0.5})},
+        {Value(true), Value(sqlc::common::TimeStamp{1899, 12, 31, 18, 0, 0, 0}),
+         Value(sqlc::common::Date{0.0})}};
+    saveGridAsExcel("/tmp/t.xls", &g, true, true, true);
+
+    std::vector<Value> expected = {Value(true),
+                                   Value(std::string("01.01.0001")),
+                                   Value(sqlc::common::Date{0.25}),
+                                   Value(false),
+                                   Value(sqlc::common::Date{2.0}),
+                                   Value(sqlc::common::Date{0.5}),
+                                   Value(true),
+                                   Value(std::string("31.12.1899 06:00 PM")),
+                                   Value(sqlc::common::Date{0.0})};
+    ASSERT_EQ(recording().values.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(recording().values[i].second, expected[i]) << "value " << i;
+    }
+}
