@@ -1,6 +1,9 @@
 // Formatting of the indexed export messages.
 #include "export/ExportMessages.h"
 
+#include "common/CodePage.h"
+#include "common/FixedPointText.h"
+
 namespace sqlc::exports::messages {
 
 std::string withIndex(std::string_view message, long long index) {
@@ -8,6 +11,26 @@ std::string withIndex(std::string_view message, long long index) {
     const size_t at = text.find("%d");
     if (at != std::string::npos) text.replace(at, 2, std::to_string(index));
     return text;
+}
+
+namespace {
+// A count with Turkish thousands separators: 65.536.
+std::string count(long long n) { return common::fixedPointText(n, 0, 0, {",", "."}); }
+}  // namespace
+
+std::string tableTooLargeForWorkbook(long long rows, long long columns, long long maxRows,
+                                     long long maxColumns) {
+    return common::utf8ToCp1254("Tablo " + count(rows) + " satır ve " + count(columns) +
+                                " sütundan oluşuyor; bir Excel çalışma sayfası en çok " +
+                                count(maxRows) + " satır ve " + count(maxColumns) +
+                                " sütun alabilir. Excel dosyası yazılmadı.");
+}
+
+std::string workbookTooLarge(unsigned long long bytes, unsigned long long maxBytes) {
+    return common::utf8ToCp1254("Excel dosyası " + count(static_cast<long long>(bytes)) +
+                                " bayt tutacaktı; bir Excel 97 dosyasının veri akışı en çok " +
+                                count(static_cast<long long>(maxBytes)) +
+                                " bayt alabilir. Excel dosyası yazılmadı.");
 }
 
 }  // namespace sqlc::exports::messages

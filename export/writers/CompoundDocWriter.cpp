@@ -205,4 +205,16 @@ void CompoundDocWriter::writePrefix(int64_t streamSize, std::ostream* stream) {
     if (!*stream) throw exports::ExportDataError(kWriteError);
 }
 
+uint32_t CompoundDocWriter::suffixSize(int64_t streamSize) {
+    const uint32_t rest = static_cast<uint32_t>(static_cast<uint64_t>(streamSize) % kSectorSize);
+    return streamSize <= 0 || rest == 0 ? 0 : kSectorSize - rest;
+}
+
+void CompoundDocWriter::writeSuffix(int64_t streamSize, std::ostream* stream) {
+    if (stream == nullptr) throw exports::ExportDataError(kWriteError);
+    const std::vector<char> zeros(suffixSize(streamSize), '\0');
+    stream->write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
+    if (!*stream) throw exports::ExportDataError(kWriteError);
+}
+
 }  // namespace sqlc::writers

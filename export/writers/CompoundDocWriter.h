@@ -44,9 +44,16 @@ class CompoundDocWriter {
     static std::vector<uint8_t> buildPrefix(int64_t streamSize);
 
     // Writes the prefix at the stream's current position (the start of the
-    // file); the caller then writes exactly streamSize bytes of stream data.
-    // A missing stream raises ExportDataError; write failures raise it too.
+    // file); the caller then writes exactly streamSize bytes of stream data
+    // and then the suffix. A missing stream raises ExportDataError; write
+    // failures raise it too.
     void writePrefix(int64_t streamSize, std::ostream* stream);
+
+    // Zero bytes after the stream data up to the end of its last sector, so
+    // that the file is a whole number of sectors as readers expect. They lie
+    // outside every stream.
+    static uint32_t suffixSize(int64_t streamSize);
+    void writeSuffix(int64_t streamSize, std::ostream* stream);
 };
 
 }  // namespace sqlc::writers

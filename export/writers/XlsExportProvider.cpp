@@ -15,6 +15,7 @@
 #include "export/StyleCache.h"
 #include "export/writers/BiffStreamWriter.h"
 #include "export/writers/CompoundDocWriter.h"
+#include "export/writers/ValueText.h"
 
 namespace sqlc::writers {
 namespace {
@@ -150,9 +151,7 @@ void XlsExportProvider::setTableSize(int colCount, int rowCount, bool gridLines)
         throw exports::ExportDataError(std::string(exports::messages::kInvalidTableSize));
     if (colCount > kMaxColumns || rowCount > kMaxRows) {
         throw exports::ExportDataError(
-            "The table has " + std::to_string(rowCount) + " rows and " + std::to_string(colCount) +
-            " columns; an Excel worksheet holds at most " + std::to_string(kMaxRows) +
-            " rows and " + std::to_string(kMaxColumns) + " columns");
+            exports::messages::tableTooLargeForWorkbook(rowCount, colCount, kMaxRows, kMaxColumns));
     }
     colCount_ = colCount;
     rowCount_ = rowCount;
@@ -336,11 +335,18 @@ void XlsExportProvider::putValue(int col, int row, const common::Value& value) {
                             static_cast<double>(value.get<common::Currency>().scaled) / 10000.0);
             break;
         case Kind::Date:
-            setDateCell(col, row, value.get<common::Date>().days);
+        case Kind::TimeStamp: {
+            const double days = value.kind() == Kind::Date
+                                    ? value.get<common::Date>().days
+                                    : value.get<common::TimeStamp>().toDate().days;
+            // A spreadsheet has no dates before its first day; such a date
+            // goes as its text rather than as a negative serial.
+            if (days < 0)
+                putText(col, row, valueToText(value));
+            else
+                setDateCell(col, row, days);
             break;
-        case Kind::TimeStamp:
-            setDateCell(col, row, value.get<common::TimeStamp>().toDate().days);
-            break;
+        }
         case Kind::Text16:
             putWideText(col, row, value.asText16());
             break;
@@ -494,10 +500,8 @@ void XlsExportProvider::writeWorkbook(std::ostream& os) {
     const uint64_t globals = globalsSize();
     const uint64_t size = globals + sheetSize();
     if (size > static_cast<uint64_t>(CompoundDocWriter::kMaxStreamSize)) {
-        throw exports::ExportDataError("The workbook would take " + std::to_string(size) +
-                                       " bytes; an Excel 97 workbook holds at most " +
-                                       std::to_string(CompoundDocWriter::kMaxStreamSize) +
-                                       " bytes");
+        throw exports::ExportDataError(exports::messages::workbookTooLarge(
+            size, static_cast<uint64_t>(CompoundDocWriter::kMaxStreamSize)));
     }
     CompoundDocWriter container;
     container.writePrefix(static_cast<int64_t>(size), &os);
@@ -507,6 +511,7 @@ void XlsExportProvider::writeWorkbook(std::ostream& os) {
     writeSheet(out);
     out.flush();
     if (out.position() != size) throw exports::ExportDataError(kWriteError);
+    container.writeSuffix(static_cast<int64_t>(size), &os);
 }
 
 void XlsExportProvider::save() {

@@ -303,5 +303,34 @@ TEST(CompoundDocWriter, WritesThePrefixToTheStream) {
     EXPECT_EQ(Bytes(s.begin(), s.end()), CompoundDocWriter::buildPrefix(5000));
 }
 
+// After the stream data the file is padded with zero bytes to the end of the
+// stream's last sector: prefix + stream + suffix is a whole number of sectors.
+TEST(CompoundDocWriter, SuffixFillsTheLastSectorWithZeros) {
+    struct Row {
+        int64_t size;
+        uint32_t suffix;
+        uint64_t fileSize;
+    };
+    const Row rows[] = {
+        {1, 511, 2048 + 512},      // small layout: one container sector
+        {4095, 1, 2048 + 4096},    // small layout: 8 container sectors
+        {4096, 0, 1536 + 4096},    // large layout, N = 8: ends on a sector boundary
+        {5000, 120, 1536 + 5120},  // large layout, N = 10
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.size);
+        EXPECT_EQ(CompoundDocWriter::suffixSize(r.size), r.suffix);
+        CompoundDocWriter w;
+        std::ostringstream out;
+        w.writePrefix(r.size, &out);
+        out << std::string(static_cast<size_t>(r.size), 'x');
+        w.writeSuffix(r.size, &out);
+        const std::string s = out.str();
+        EXPECT_EQ(s.size(), r.fileSize);
+        EXPECT_EQ(s.find_first_not_of('\0', s.size() - r.suffix), std::string::npos);
+        EXPECT_EQ(s[s.size() - r.suffix - 1], 'x');
+    }
+}
+
 }  // namespace
 }  // namespace sqlc::writers

@@ -89,6 +89,7 @@ TEST_F(XlsReaderTest, ContainerStreamReadsBackWhole) {
             std::string data(static_cast<size_t>(size), '\0');
             for (int64_t i = 0; i < size; ++i) data[size_t(i)] = char((i * 7 + 3) & 0xFF);
             out.write(data.data(), std::streamsize(data.size()));
+            CompoundDocWriter().writeSuffix(size, &out);
         }
         const ReadBack rb = readBack("ole", path, 0, std::to_string(size));
         EXPECT_EQ(rb.get("streams Workbook"), std::vector<std::string>{}) << rb.raw;
@@ -129,6 +130,10 @@ TEST_F(XlsReaderTest, ValuesFormatsTextsWidthsMergesAndColours) {
         p.putText(3, 2, std::string(256, 'y'));
         p.putValue(0, 3, common::Value(common::fromUtf16(u"satır 1\r\nsatır 2")));
         p.putValue(1, 3, common::Value::null());
+        // Before 1899-12-30 a date has no serial a spreadsheet shows: its text.
+        p.putValue(2, 3, common::Value(common::Date{-693593.0}));
+        p.putValue(3, 3, common::Value(common::TimeStamp{1850, 6, 1, 12, 30, 0, 0}));
+        p.putValue(3, 4, common::Value(false));
         p.applyStyleToArea(0, 4, 2, 3, r);  // rows 4-5, columns 0-2
         p.putText(0, 4, common::fromUtf16(u"Birleşik"));
         // The merged area's red text, grey borders and yellow fill hold three
@@ -168,6 +173,12 @@ TEST_F(XlsReaderTest, ValuesFormatsTextsWidthsMergesAndColours) {
     EXPECT_EQ(rb.get("cell 2 3").at(1), plainHex(utf8Hex(std::u16string(256, u'y'))));
     EXPECT_EQ(rb.get("cell 3 0").at(1), plainHex(utf8Hex(u"satır 1\nsatır 2")));
     EXPECT_EQ(rb.get("cell 3 1").at(0), "6") << "blank";
+    EXPECT_EQ(rb.get("cell 3 2").at(1), plainHex(utf8Hex(u"01.01.0001")));
+    EXPECT_EQ(rb.get("cell 3 3").at(1), plainHex(utf8Hex(u"01.06.1850 12:30:00")));
+    EXPECT_EQ(rb.get("cell 4 3").at(0), "4") << "Boolean";
+    EXPECT_EQ(rb.get("cell 4 3").at(1), "0");
+    // The file is a whole number of sectors: xlrd has nothing to warn about.
+    EXPECT_EQ(rb.raw.find("WARNING"), std::string::npos);
     EXPECT_EQ(rb.get("cell 4 0"),
               (V{"1", plainHex(utf8Hex(u"Birleşik")), "0", "FF0000", "bold", "FFFF99"}));
     EXPECT_EQ(rb.get("cell 5 2").at(5), "FFFF99") << "covered cells carry the area's style";

@@ -90,10 +90,14 @@ struct Record {
 
 // The workbook stream of a written file: its size is in the directory's
 // second entry, and the stream fills the end of the file.
+// The "Workbook" stream: directory entry 1 (sector 1) gives its start and
+// size. A small stream is the root's mini stream, which starts at sector 3.
 inline Bytes workbookStream(const Bytes& file) {
     const uint32_t size = le32(file, 1024 + 128 + 120);
-    if (size > file.size()) throw std::runtime_error("stream larger than the file");
-    return Bytes(file.end() - size, file.end());
+    const uint32_t start = le32(file, 1024 + 128 + 116);
+    const size_t offset = size < 4096 ? 2048 : (size_t(start) + 1) * 512;
+    if (offset + size > file.size()) throw std::runtime_error("stream runs past the file");
+    return Bytes(file.begin() + offset, file.begin() + offset + size);
 }
 
 inline std::vector<Record> parseRecords(const Bytes& stream) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <sstream>
 
+#include "common/CodePage.h"
 #include "export/AtomicFile.h"
 #include "export/ExportCellStyle.h"
 #include "export/ExportDataError.h"
@@ -291,19 +292,20 @@ TEST_F(XlsProviderTest, RefusesTablesLargerThanASheet) {
         int cols, rows;
         const char* message;
     };
+    // The Turkish refusal names the table's size and the sheet's limits.
     const Row rows[] = {{10, 65537,
-                         "The table has 65537 rows and 10 columns; an Excel worksheet holds at "
-                         "most 65536 rows and 256 columns"},
+                         "Tablo 65.537 satır ve 10 sütundan oluşuyor; bir Excel çalışma sayfası "
+                         "en çok 65.536 satır ve 256 sütun alabilir. Excel dosyası yazılmadı."},
                         {257, 3,
-                         "The table has 3 rows and 257 columns; an Excel worksheet holds at most "
-                         "65536 rows and 256 columns"}};
+                         "Tablo 3 satır ve 257 sütundan oluşuyor; bir Excel çalışma sayfası en "
+                         "çok 65.536 satır ve 256 sütun alabilir. Excel dosyası yazılmadı."}};
     for (const Row& r : rows) {
         XlsExportProvider p(path());
         try {
             p.setTableSize(r.cols, r.rows, false);
             ADD_FAILURE() << "no error for " << r.cols << " x " << r.rows;
         } catch (const exports::ExportDataError& e) {
-            EXPECT_STREQ(e.what(), r.message);
+            EXPECT_EQ(common::cp1254ToUtf8(e.what()), r.message);
         }
         EXPECT_THROW(p.putText(0, 0, "x"), exports::ExportDataError) << "no table was created";
     }

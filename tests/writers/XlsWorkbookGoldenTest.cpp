@@ -2,6 +2,8 @@
 // record with a table of expected records worked out by hand.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "export/ExportCellStyle.h"
 #include "export/writers/XlsExportProvider.h"
 #include "writers/XlsTestSupport.h"
@@ -82,7 +84,10 @@ TEST(XlsWorkbookGolden, TwoByTwoIdNameTable) {
         p.save();
     }
     const Bytes file = test::readFile(path);
-    ASSERT_EQ(file.size(), 2048u + 1202u) << "small container layout and a stream of 1,202 bytes";
+    // Small container layout, a stream of 1,202 bytes, zeros to the end of its
+    // third sector (1,536 bytes).
+    ASSERT_EQ(file.size(), 2048u + 1536u);
+    EXPECT_EQ(std::count(file.begin() + 2048 + 1202, file.end(), 0), 1536 - 1202);
 
     const std::string arial =
         "C8 00 00 00 FF 7F 90 01 00 00 00 00 00 00 05 01 41 00 72 00 69 00 61 00 6C 00";
