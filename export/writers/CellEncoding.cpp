@@ -1,6 +1,7 @@
 // CSS colours, HTML escapes, line breaks and XML character references.
 #include "export/writers/CellEncoding.h"
 
+#include "common/CodePage.h"
 #include "export/CodePages.h"
 
 namespace sqlc::writers {
@@ -78,6 +79,25 @@ std::string charRefs(std::u16string_view text) {
 std::string xmlText(std::string_view text, int charset) {
     if (!needsCharRefs(text, true)) return std::string(text);
     return charRefs(exports::fromCodePage(text, charset));
+}
+
+std::string urlEscape(std::u16string_view name) {
+    static const char* const kHex = "0123456789ABCDEF";
+    std::string out;
+    for (char c : common::utf16ToUtf8(name)) {
+        const auto b = static_cast<unsigned char>(c);
+        const bool unreserved = (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') ||
+                                (b >= '0' && b <= '9') || b == '-' || b == '.' || b == '_' ||
+                                b == '~';
+        if (unreserved) {
+            out += c;
+        } else {
+            out += '%';
+            out += kHex[b >> 4];
+            out += kHex[b & 15];
+        }
+    }
+    return out;
 }
 
 std::string xmlName(std::u16string_view text) {

@@ -24,6 +24,9 @@ std::string charRefs(std::u16string_view text);
 // The 8-bit text unchanged, or, when it holds any unsafe byte, all of it as
 // character references of its UTF-16 form in the charset's code page.
 std::string xmlText(std::string_view text, int charset);
+// A file name as a relative URL: the UTF-8 bytes of every character other
+// than A-Z, a-z, 0-9, "-", ".", "_" and "~" written as "%XX".
+std::string urlEscape(std::u16string_view name);
 // A UTF-16 name as character references (or in the system code page when
 // character references are off).
 std::string xmlName(std::u16string_view text);

@@ -38,7 +38,10 @@ const exports::ProviderClass& HtmlExportProvider::providerClass() {
 
 void HtmlExportProvider::save() {
     exports::AtomicFile file(diskFileName());
-    std::u16string head = u"<HTML>\r\n<HEAD>\r\n<TITLE>";
+    // The page is in code page 1254 and says so, so that no reader guesses.
+    std::u16string head =
+        u"<HTML>\r\n<HEAD>\r\n<META http-equiv=\"Content-Type\" content=\"text/html; "
+        u"charset=windows-1254\">\r\n<TITLE>";
     head += fileName();
     head += u"</TITLE>\r\n<STYLE TYPE=\"text/css\"><!--\r\n";
     file.write(common::fromUtf16(head));

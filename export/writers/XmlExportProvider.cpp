@@ -63,9 +63,12 @@ void XmlExportProvider::save() {
 
     const std::u16string sheetName = styleSheetFileName_.substr(start);
     const std::u16string title = name.substr(start, stemEnd - start);
+    // A processing instruction expands no character references, so the link
+    // names the style sheet as a URL relative to this file.
     std::string head = std::string("<?xml version=\"1.0\"?>") + kCrlf +
-                       "<?xml:stylesheet type=\"text/xsl\" href=\"" + xmlName(sheetName) + "\"?>" +
-                       kCrlf + "<CACHE>" + kCrlf + "<TITLE>" + xmlName(title) + "</TITLE>" + kCrlf;
+                       "<?xml-stylesheet type=\"text/xsl\" href=\"" + urlEscape(sheetName) +
+                       "\"?>" + kCrlf + "<CACHE>" + kCrlf + "<TITLE>" + xmlName(title) +
+                       "</TITLE>" + kCrlf;
     xml.write(head);
     writeTable(nullptr);
     writeStyleSheet(&xml);

@@ -13,6 +13,10 @@ using sqlc::exporttest::TempFolder;
 
 namespace {
 
+// The page names its character set before anything else in its head.
+const std::string kCharsetMeta =
+    "<META http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1254\">";
+
 // The rule text of a style made from the standard light default style.
 std::string defaultRule(const std::string& padding, int fontSize) {
     const std::string grey = "rgb(160,160,160)";
@@ -45,7 +49,7 @@ TEST_F(HtmlWriterGolden, TwoColumnTableWithAnEmptyCell) {
     expectPieces(
         readFile(file),
         {
-            {"head", "<HTML>\r\n<HEAD>\r\n<TITLE>" + file +
+            {"head", "<HTML>\r\n<HEAD>\r\n" + kCharsetMeta + "\r\n<TITLE>" + file +
                          "</TITLE>\r\n<STYLE TYPE=\"text/css\"><!--\r\n"},
             {"Style0", ".Style0 {" + defaultRule(" padding: 3;", 8) + "}\r\n\r\n"},
             {"Style1", ".Style1 {" + defaultRule(" padding: 3;", 8) + "}\r\n\r\n"},
@@ -140,13 +144,14 @@ TEST_F(HtmlWriterGolden, TableWithoutRows) {
         HtmlExportProvider w(file);
         w.save();
     }
-    expectPieces(readFile(file), {{"head", "<HTML>\r\n<HEAD>\r\n<TITLE>" + file +
-                                               "</TITLE>\r\n<STYLE TYPE=\"text/css\"><!--\r\n"},
-                                  {"no styles, middle", "--></STYLE>\r\n</HEAD>\r\n<BODY>\r\n"},
-                                  {"table",
-                                   "<TABLE BORDER=0 CELLSPACING=0 WIDTH=0>\r\n<TR>\r\n</TR>\r\n"
-                                   "</TABLE>\r\n"},
-                                  {"tail", "</BODY>\r\n</HTML>"}});
+    expectPieces(readFile(file),
+                 {{"head", "<HTML>\r\n<HEAD>\r\n" + kCharsetMeta + "\r\n<TITLE>" + file +
+                               "</TITLE>\r\n<STYLE TYPE=\"text/css\"><!--\r\n"},
+                  {"no styles, middle", "--></STYLE>\r\n</HEAD>\r\n<BODY>\r\n"},
+                  {"table",
+                   "<TABLE BORDER=0 CELLSPACING=0 WIDTH=0>\r\n<TR>\r\n</TR>\r\n"
+                   "</TABLE>\r\n"},
+                  {"tail", "</BODY>\r\n</HTML>"}});
 }
 
 TEST_F(HtmlWriterGolden, PictureCellWritesItsFileBesideThePage) {

@@ -197,35 +197,35 @@ TEST_F(XmlWriterGolden, TwoColumnTableAndItsStyleSheetFile) {
     // The empty cell first gets a copy of style 1 with font size 1 (style 2),
     // then the dot pass a copy of that with the text in the background colour
     // (style 3); the cache keeps both.
-    expectPieces(readFile(file),
-                 {
-                     {"declaration", "<?xml version=\"1.0\"?>\r\n"},
-                     {"style sheet link",
-                      "<?xml:stylesheet type=\"text/xsl\" href=\"" + refs("list.xsl") + "\"?>\r\n"},
-                     {"cache", "<CACHE>\r\n"},
-                     {"title", "<TITLE>" + refs("list") + "</TITLE>\r\n"},
-                     {"styles", "<STYLES>\r\n"},
-                     {"style 0", styleElement(0, "Left", " 3", 8, "rgb(0,0,0)")},
-                     {"style 1", styleElement(1, "Right", " 3", 8, "rgb(0,0,0)")},
-                     {"style 2", styleElement(2, "Right", "0px", 1, "rgb(0,0,0)")},
-                     {"style 3", styleElement(3, "Right", "0px", 1, "rgb(255,255,255)")},
-                     {"styles end", "</STYLES>\r\n"},
-                     {"lines", "<LINES ColCount=\"2\" RowCount=\"2\">\r\n"},
-                     {"width line",
-                      "<LINE>\r\n<CELL Width=\"40\" Height=\"0\">\r\n</CELL>\r\n"
-                      "<CELL Width=\"80\" Height=\"0\">\r\n</CELL>\r\n</LINE>\r\n"},
-                     {"row 0",
-                      "<LINE>\r\n"
-                      "<CELL Width=\"40\" Align=\"left\" StyleClass=\"0\">ID</CELL>\r\n"
-                      "<CELL Width=\"80\" Align=\"left\" StyleClass=\"0\">NAME</CELL>\r\n"
-                      "</LINE>"},
-                     {"row 1",
-                      "<LINE>\r\n"
-                      "<CELL Width=\"40\" Align=\"right\" StyleClass=\"1\">1</CELL>\r\n"
-                      "<CELL Width=\"80\" Align=\"right\" StyleClass=\"3\">.</CELL>\r\n"
-                      "</LINE>"},
-                     {"end", "</LINES></CACHE>"},
-                 });
+    expectPieces(
+        readFile(file),
+        {
+            {"declaration", "<?xml version=\"1.0\"?>\r\n"},
+            {"style sheet link", "<?xml-stylesheet type=\"text/xsl\" href=\"list.xsl\"?>\r\n"},
+            {"cache", "<CACHE>\r\n"},
+            {"title", "<TITLE>" + refs("list") + "</TITLE>\r\n"},
+            {"styles", "<STYLES>\r\n"},
+            {"style 0", styleElement(0, "Left", " 3", 8, "rgb(0,0,0)")},
+            {"style 1", styleElement(1, "Right", " 3", 8, "rgb(0,0,0)")},
+            {"style 2", styleElement(2, "Right", "0px", 1, "rgb(0,0,0)")},
+            {"style 3", styleElement(3, "Right", "0px", 1, "rgb(255,255,255)")},
+            {"styles end", "</STYLES>\r\n"},
+            {"lines", "<LINES ColCount=\"2\" RowCount=\"2\">\r\n"},
+            {"width line",
+             "<LINE>\r\n<CELL Width=\"40\" Height=\"0\">\r\n</CELL>\r\n"
+             "<CELL Width=\"80\" Height=\"0\">\r\n</CELL>\r\n</LINE>\r\n"},
+            {"row 0",
+             "<LINE>\r\n"
+             "<CELL Width=\"40\" Align=\"left\" StyleClass=\"0\">ID</CELL>\r\n"
+             "<CELL Width=\"80\" Align=\"left\" StyleClass=\"0\">NAME</CELL>\r\n"
+             "</LINE>"},
+            {"row 1",
+             "<LINE>\r\n"
+             "<CELL Width=\"40\" Align=\"right\" StyleClass=\"1\">1</CELL>\r\n"
+             "<CELL Width=\"80\" Align=\"right\" StyleClass=\"3\">.</CELL>\r\n"
+             "</LINE>"},
+            {"end", "</LINES></CACHE>"},
+        });
     EXPECT_EQ(readFile(dir.file("list.xsl")), XmlExportProvider::styleSheetText());
 }
 
@@ -278,12 +278,12 @@ TEST_F(XmlWriterGolden, StyleSheetNameComesFromTheLastComponentOnly) {
         w.save();
     }
     EXPECT_EQ(readFile(dir.file("arsiv.2024/rapor.xsl")), XmlExportProvider::styleSheetText());
-    expectPieces(readFile(file),
-                 {{"head", "<?xml version=\"1.0\"?>\r\n<?xml:stylesheet type=\"text/xsl\" href=\"" +
-                               refs("rapor.xsl") + "\"?>\r\n<CACHE>\r\n<TITLE>" + refs("rapor") +
-                               "</TITLE>\r\n"},
-                  {"no styles", "<STYLES>\r\n</STYLES>\r\n"},
-                  {"no lines",
-                   "<LINES ColCount=\"0\" RowCount=\"0\">\r\n<LINE>\r\n</LINE>\r\n"
-                   "</LINES></CACHE>"}});
+    expectPieces(readFile(file), {{"head",
+                                   "<?xml version=\"1.0\"?>\r\n<?xml-stylesheet type=\"text/xsl\" "
+                                   "href=\"rapor.xsl\"?>\r\n<CACHE>\r\n<TITLE>" +
+                                       refs("rapor") + "</TITLE>\r\n"},
+                                  {"no styles", "<STYLES>\r\n</STYLES>\r\n"},
+                                  {"no lines",
+                                   "<LINES ColCount=\"0\" RowCount=\"0\">\r\n<LINE>\r\n</LINE>\r\n"
+                                   "</LINES></CACHE>"}});
 }
