@@ -1,0 +1,261 @@
+// Our files opened by the programs people open them with: LibreOffice Calc
+// (headless, saving the workbook as UTF-8 CSV), xsltproc following the XML
+// file's own style sheet link, and libxml2's HTML parser, which honours the
+// character set a page declares. The rows come from a real database through
+// the result grid and the export command, as in the window.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/CommandFixture.h"
+#include "core/ExportCommand.h"
+#include "core/ResultGrid.h"
+#include "core/SystemColors.h"
+#include "export/writers/StandardProviders.h"
+#include "support/NumericLocale.h"
+
+using namespace sqlc;
+using testsupport::cp;
+
+namespace {
+
+// Runs a shell command; its standard output, and the exit status in *status.
+std::string runProgram(const std::string& command, int* status) {
+    std::string out;
+    FILE* p = ::popen(command.c_str(), "r");
+    if (!p) {
+        *status = -1;
+        return out;
+    }
+    char buf[65536];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    *status = ::pclose(p);
+    return out;
+}
+
+std::string quoted(const std::string& path) { return "'" + path + "'"; }
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(at, end - at);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        out.push_back(line);
+        at = end + 1;
+    }
+    return out;
+}
+
+// The cells of every table row of an HTML page as libxml2's HTML parser
+// reads it, one "a|b|c" line per row, in UTF-8. The parser's complaints
+// about markup browsers accept are left out.
+std::vector<std::string> htmlRows(const std::string& page, int* status) {
+    return lines(
+        runProgram("xsltproc --html " +
+                       quoted(std::string(SQLC_SOURCE_DIR) + "/tests/client/table_cells.xsl") +
+                       " " + quoted(page) + " 2>/dev/null",
+                   status));
+}
+
+class ClientPrograms : public testsupport::CommandFixture {
+  protected:
+    void SetUp() override {
+        CommandFixture::SetUp();
+        writers::registerStandardProviders();
+        core::initialiseExport(core::SystemColors::standardLight(), '.');
+    }
+    // Runs a select on the "SQL" page into the grid and fetches every row.
+    void select(core::ResultGrid& grid, const std::string& sql) {
+        core::CommandInputs inputs;
+        inputs.typedPath = path();
+        inputs.sqlText = sql;
+        core::RunCommand(session_, grid, presenter_)
+            .execSqlScript(core::CommandSource::SqlButton, inputs);
+        ASSERT_EQ(shown(), std::vector<std::string>{"SQL Kod başarıyla çalıştırıldı."});
+    }
+};
+
+// Every column type with Turkish text and NULLs, 65,535 rows: with the header
+// a full worksheet. The dates start on 1900-03-01: for the serials of January
+// and February 1900 Calc shows the day before the one Excel shows (Excel
+// counts a 29 February 1900, Calc does not), so only later days read alike.
+constexpr int kRows = 65535;
+
+const char* const kCreateTable =
+    "CREATE TABLE TUMU (ID INTEGER NOT NULL, KUCUK SMALLINT, BUYUK BIGINT, TUTAR NUMERIC(12,2), "
+    "TEK FLOAT, CIFT DOUBLE PRECISION, GUN DATE, SAAT TIME, AN TIMESTAMP, AD VARCHAR(40), "
+    "KOD CHAR(3), AKTIF BOOLEAN, NOTLAR BLOB SUB_TYPE TEXT)";
+
+std::string fillTable() {
+    return cp(
+        "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= " + std::to_string(kRows) +
+        ") DO BEGIN INSERT INTO TUMU VALUES (:I, MOD(:I, 30000) - 15000, :I * 1003, :I + 0.25, "
+        ":I / 10.0, :I * 1.5, IIF(MOD(:I, 1000) = 0, DATE '0001-01-01', DATE '1900-02-28' + :I), "
+        "TIME '00:00:00' + MOD(:I * 7, 86400), DATEADD(:I MINUTE TO TIMESTAMP '2024-01-01 "
+        "08:30:00'), "
+        "IIF(MOD(:I, 7) = 0, NULL, 'Şükrü Öztürk ' || :I), 'İĞ' || MOD(:I, 10), "
+        "IIF(MOD(:I, 3) = 0, NULL, MOD(:I, 2) = 0), IIF(MOD(:I, 5) = 0, NULL, 'ığüşöç ' || :I)); "
+        "I = I + 1; END END");
+}
+
+// A number as Calc's general format shows it: whole numbers without a point.
+std::string general(long long tenths) {
+    const std::string whole = std::to_string(tenths / 10);
+    return tenths % 10 == 0 ? whole : whole + "." + std::to_string(tenths % 10);
+}
+
+// Dates and times as Calc shows the workbook's built-in formats in the C
+// locale: M/D/YYYY, H:MM:SS and M/D/YYYY H:MM.
+std::string usDate(std::chrono::sys_days day) {
+    const std::chrono::year_month_day d{day};
+    return std::to_string(unsigned(d.month())) + "/" + std::to_string(unsigned(d.day())) + "/" +
+           std::to_string(int(d.year()));
+}
+std::string two(long long n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+
+// The line Calc writes for table row i, worked out from the fill statement
+// (texts unquoted: none holds a comma).
+std::string expectedCsvLine(int i) {
+    using namespace std::chrono;
+    std::string line = std::to_string(i) + "," + std::to_string(i % 30000 - 15000) + "," +
+                       std::to_string(i * 1003LL) + "," + std::to_string(i) + ".25," + general(i) +
+                       "," + general(i * 15LL) + ",";
+    line += i % 1000 == 0 ? "01.01.0001" : usDate(sys_days{1900y / 2 / 28} + days{i});
+    const long long seconds = i * 7LL % 86400;
+    line += "," + std::to_string(seconds / 3600) + ":" + two(seconds / 60 % 60) + ":" +
+            two(seconds % 60) + ",";
+    const long long minutes = 8 * 60 + 30 + i;
+    // A time stamp at midnight has the date format alone.
+    line += usDate(sys_days{2024y / 1 / 1} + days{minutes / 1440});
+    if (minutes % 1440 != 0)
+        line += " " + std::to_string(minutes % 1440 / 60) + ":" + two(minutes % 60);
+    line += ",";
+    line += i % 7 == 0 ? "" : "Şükrü Öztürk " + std::to_string(i);
+    line += ",İĞ" + std::to_string(i % 10) + ",";
+    line += i % 3 == 0 ? "" : i % 2 == 0 ? "=TRUE()" : "=FALSE()";
+    line += ",";
+    line += i % 5 == 0 ? "" : "ığüşöç " + std::to_string(i);
+    return line;
+}
+
+TEST_F(ClientPrograms, LibreOfficeCalcOpensAFullWorkbookOfEveryColumnType) {
+    exec(kCreateTable);
+    commit();
+    exec(fillTable());
+    commit();
+    core::ResultGrid grid(session_.fQuery(), core::DisplayFormat());
+    select(grid, "SELECT * FROM TUMU ORDER BY ID");
+    if (HasFatalFailure()) return;
+    const std::string xls = pathIn("Tüm Sütunlar.xls");
+    core::exportGridToFile(core::ExportButton::Excel, xls, &grid);
+
+    // A private profile folder, so that no user's settings or lock interfere;
+    // the C locale fixes how Calc shows dates and times. Cells are saved as
+    // shown, formulas as formulas: Calc reads a Boolean cell as the formula
+    // =TRUE() or =FALSE(), which tells it apart from the numbers 1 and 0.
+    const std::string out = pathIn("csv");
+    int status = 0;
+    const std::string log = runProgram(
+        "LC_ALL=C.UTF-8 soffice --headless -env:UserInstallation=file://" + pathIn("profile") +
+            " --convert-to 'csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true,true' "
+            "--outdir " +
+            quoted(out) + " " + quoted(xls) + " 2>&1",
+        &status);
+    ASSERT_EQ(status, 0) << log;
+    const std::string csv = readFile(out + "/Tüm Sütunlar.csv");
+    const std::vector<std::string> rows = lines(csv);
+    ASSERT_EQ(rows.size(), size_t(kRows) + 1) << log;
+    EXPECT_EQ(rows[0], "ID,KUCUK,BUYUK,TUTAR,TEK,CIFT,GUN,SAAT,AN,AD,KOD,AKTIF,NOTLAR");
+    int wrong = 0;
+    for (int i = 1; i <= kRows && wrong < 5; ++i) {
+        if (rows[size_t(i)] != expectedCsvLine(i)) {
+            ++wrong;
+            ADD_FAILURE() << "row " << i << "\n  Calc:     " << rows[size_t(i)]
+                          << "\n  expected: " << expectedCsvLine(i);
+        }
+    }
+}
+
+// A few rows whose texts depend on the locale: under Turkish number formats
+// (the C library's LC_NUMERIC Turkish too) and Turkish day-time markers.
+const char* const kTurkishRows =
+    "SELECT ID, AD, ORAN, AN FROM (SELECT 1 ID, 'Çağrı Işık' AD, CAST(1.5 AS DOUBLE PRECISION) "
+    "ORAN, TIMESTAMP '2024-12-31 23:59:59.5' AN FROM RDB$DATABASE UNION ALL SELECT 2, "
+    "'Ğİ & <ş>', CAST(3 AS FLOAT), CAST(NULL AS TIMESTAMP) FROM RDB$DATABASE) ORDER BY ID";
+
+core::LocaleTexts turkishTexts() {
+    core::LocaleTexts t;
+    t.decimalSeparator = ",";
+    t.thousandsSeparator = ".";
+    t.amText = cp("ÖÖ");
+    t.pmText = cp("ÖS");
+    return t;
+}
+
+// The rows as the readers show them (UTF-8), after the empty width row; the
+// XML writes an empty cell as a dot in the background colour.
+std::vector<std::string> turkishCells(const std::string& empty) {
+    return {"ID|AD|ORAN|AN", "1|Çağrı Işık|1,5|31.12.2024 11:59 ÖS", "2|Ğİ & <ş>|3|" + empty};
+}
+
+TEST_F(ClientPrograms, XsltprocRendersTheXmlThroughItsOwnLink) {
+    const test::TurkishNumericLocale numeric;
+    core::ResultGrid grid(session_.fQuery(), core::DisplayFormat(turkishTexts()));
+    select(grid, cp(kTurkishRows));
+    if (HasFatalFailure()) return;
+    // A name with Turkish letters and a space: the link is an escaped URL.
+    std::filesystem::create_directory(pathIn("dışa aktarım"));
+    const std::string xml = pathIn("dışa aktarım/Müşteri listesi.xml");
+    core::exportGridToFile(core::ExportButton::Xml, xml, &grid);
+
+    // No style sheet argument, run from another folder: only the link leads
+    // xsltproc to the style sheet. Warnings count as failures.
+    int status = 0;
+    const std::string html = pathIn("sayfa.html");
+    const std::string log =
+        runProgram("cd / && xsltproc -o " + quoted(html) + " " + quoted(xml) + " 2>&1", &status);
+    ASSERT_EQ(status, 0) << log;
+    EXPECT_EQ(log, "");
+    const std::vector<std::string> rows = htmlRows(html, &status);
+    ASSERT_EQ(status, 0);
+    const std::vector<std::string> expected = turkishCells(".");
+    ASSERT_EQ(rows.size(), 1 + expected.size()) << readFile(html);
+    for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(rows[i + 1], expected[i]);
+    EXPECT_NE(readFile(html).find("class=\"style0\""), std::string::npos) << "styled cells";
+}
+
+TEST_F(ClientPrograms, HtmlParserReadsThePageInItsDeclaredCharacterSet) {
+    const test::TurkishNumericLocale numeric;
+    core::ResultGrid grid(session_.fQuery(), core::DisplayFormat(turkishTexts()));
+    select(grid, cp(kTurkishRows));
+    if (HasFatalFailure()) return;
+    const std::string page = pathIn("Çalışanlar.html");
+    core::exportGridToFile(core::ExportButton::Html, page, &grid);
+    int status = 0;
+    const std::vector<std::string> rows = htmlRows(page, &status);
+    ASSERT_EQ(status, 0);
+    // An empty cell is "&nbsp" without a semicolon before "</TD>": browsers
+    // read a space, libxml2 keeps the reference as it stands.
+    const std::vector<std::string> expected = turkishCells("&nbsp");
+    ASSERT_EQ(rows.size(), 1 + expected.size()) << ::testing::PrintToString(rows);
+    for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(rows[i + 1], expected[i]);
+}
+
+}  // namespace
