@@ -36,8 +36,14 @@ std::string attr(const std::string& n, const std::string& x) {
 }
 std::string line(const std::string& text) { return text + kCrlf; }
 
+// A browser renders the transformed page by the standards, where class names
+// match case-sensitively and a length needs its unit: the cells' class is
+// "Style<n>" like the rules, widths and padding ("0px" or " 3") get "px".
+const char* const kPaddingInPixels =
+    "concat(translate(normalize-space(@CellPadding), 'px', ''), 'px')";
+
 std::string borderTemplate(const std::string& element, const std::string& side) {
-    return templ(element) + "border-" + side + "-width: " + value("@Width") + ";" + kCrlf +
+    return templ(element) + "border-" + side + "-width: " + value("@Width") + "px;" + kCrlf +
            "border-" + side + "-color: " + value("@Color") + ";" + kCrlf + endTempl();
 }
 
@@ -245,7 +251,7 @@ std::string XmlExportProvider::styleSheetText() {
     t += templ("STYLES") + line("<style type=\"text/css\">") + apply("STYLE") + line("</style>") +
          endTempl();
     t += templ("STYLE") + line(".Style" + value("@Id")) + line("{ border-style: solid;") +
-         line("  padding: " + value("@CellPadding") + ";") +
+         line("  padding: " + value(kPaddingInPixels) + ";") +
          line("  font-family: " + value("@FontName") + ";") +
          line("  mso-font-charset: " + value("@FontCharset") + ";") +
          line("  font-size: " + value("@FontSize") + "pt;") +
@@ -266,7 +272,7 @@ std::string XmlExportProvider::styleSheetText() {
     t += templ("CELL") + line("<td>") + line("<xsl:attribute name=\"nowrap\"></xsl:attribute>") +
          attr("width", "@Width") + attr("height", "@Height") + attr("align", "@Align") +
          attr("colspan", "@ColSpan") + attr("rowspan", "@RowSpan") +
-         line("<xsl:attribute name=\"class\">style" + value("@StyleClass") + "</xsl:attribute>") +
+         line("<xsl:attribute name=\"class\">Style" + value("@StyleClass") + "</xsl:attribute>") +
          line("<xsl:choose>") + line("<xsl:when test=\"LINES\">") + apply("LINES") +
          line("</xsl:when>") + line("<xsl:when test=\"IMAGE\">") + apply("IMAGE") +
          line("</xsl:when>") + line("<xsl:otherwise>") + line(value(".")) +

@@ -238,7 +238,7 @@ TEST_F(ClientPrograms, XsltprocRendersTheXmlThroughItsOwnLink) {
     const std::vector<std::string> expected = turkishCells(".");
     ASSERT_EQ(rows.size(), 1 + expected.size()) << readFile(html);
     for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(rows[i + 1], expected[i]);
-    EXPECT_NE(readFile(html).find("class=\"style0\""), std::string::npos) << "styled cells";
+    EXPECT_NE(readFile(html).find("class=\"Style0\""), std::string::npos) << "styled cells";
 }
 
 TEST_F(ClientPrograms, HtmlParserReadsThePageInItsDeclaredCharacterSet) {

@@ -70,7 +70,7 @@ TEST_F(TextWritersReader, XsltprocTurnsTheXmlIntoTheTable) {
     EXPECT_EQ(readTable(html, "utf-8"), kRows);
     const std::string page = readFile(html);
     EXPECT_NE(page.find(".Style0"), std::string::npos);
-    EXPECT_NE(page.find("class=\"style0\""), std::string::npos);
+    EXPECT_NE(page.find("class=\"Style0\""), std::string::npos);
 }
 
 TEST_F(TextWritersReader, PythonReadsTheHtmlPageInCodePage1254) {

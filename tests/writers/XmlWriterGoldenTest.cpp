@@ -13,7 +13,7 @@ using sqlc::exporttest::TempFolder;
 
 namespace {
 
-const char* const kStyleSheet = R"(<?xml version="1.0"?>
+const char* const kStyleSheet = R"xsl(<?xml version="1.0"?>
 
 <xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
 <xsl:template match="/">
@@ -47,7 +47,7 @@ const char* const kStyleSheet = R"(<?xml version="1.0"?>
 <xsl:template match="STYLE">
 .Style<xsl:value-of select="@Id" />
 { border-style: solid;
-  padding: <xsl:value-of select="@CellPadding" />;
+  padding: <xsl:value-of select="concat(translate(normalize-space(@CellPadding), 'px', ''), 'px')" />;
   font-family: <xsl:value-of select="@FontName" />;
   mso-font-charset: <xsl:value-of select="@FontCharset" />;
   font-size: <xsl:value-of select="@FontSize" />pt;
@@ -73,22 +73,22 @@ const char* const kStyleSheet = R"(<?xml version="1.0"?>
 </xsl:template>
 
 <xsl:template match="BORDER_LEFT">
-border-left-width: <xsl:value-of select="@Width" />;
+border-left-width: <xsl:value-of select="@Width" />px;
 border-left-color: <xsl:value-of select="@Color" />;
 </xsl:template>
 
 <xsl:template match="BORDER_UP">
-border-top-width: <xsl:value-of select="@Width" />;
+border-top-width: <xsl:value-of select="@Width" />px;
 border-top-color: <xsl:value-of select="@Color" />;
 </xsl:template>
 
 <xsl:template match="BORDER_RIGHT">
-border-right-width: <xsl:value-of select="@Width" />;
+border-right-width: <xsl:value-of select="@Width" />px;
 border-right-color: <xsl:value-of select="@Color" />;
 </xsl:template>
 
 <xsl:template match="BORDER_DOWN">
-border-bottom-width: <xsl:value-of select="@Width" />;
+border-bottom-width: <xsl:value-of select="@Width" />px;
 border-bottom-color: <xsl:value-of select="@Color" />;
 </xsl:template>
 
@@ -112,7 +112,7 @@ border-bottom-color: <xsl:value-of select="@Color" />;
 <xsl:attribute name="align"><xsl:value-of select="@Align" /></xsl:attribute>
 <xsl:attribute name="colspan"><xsl:value-of select="@ColSpan" /></xsl:attribute>
 <xsl:attribute name="rowspan"><xsl:value-of select="@RowSpan" /></xsl:attribute>
-<xsl:attribute name="class">style<xsl:value-of select="@StyleClass" /></xsl:attribute>
+<xsl:attribute name="class">Style<xsl:value-of select="@StyleClass" /></xsl:attribute>
 <xsl:choose>
 <xsl:when test="LINES">
 <xsl:apply-templates select="LINES" />
@@ -134,7 +134,7 @@ border-bottom-color: <xsl:value-of select="@Color" />;
 </xsl:template>
 
 </xsl:stylesheet>
-)";
+)xsl";
 
 // One STYLE element of a style made from the standard light default style.
 std::string styleElement(int id, const std::string& align, const std::string& padding, int fontSize,
