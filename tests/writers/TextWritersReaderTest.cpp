@@ -62,10 +62,9 @@ TEST_F(TextWritersReader, XsltprocTurnsTheXmlIntoTheTable) {
     for (char c : xml) ASSERT_LT(static_cast<unsigned char>(c), 128u) << "not plain ASCII";
 
     const std::string html = dir.file("out.html");
-    // libxml2 warns about the colon in the "xml:stylesheet" instruction's
-    // name; the document is read all the same and the run must succeed.
+    // The style sheet given by name; the run says nothing, not even a warning.
     EXPECT_EQ(run("xsltproc -o '" + html + "' '" + dir.file("sonuc.xsl") + "' '" +
-                  dir.file("sonuc.xml") + "' 2>/dev/null"),
+                  dir.file("sonuc.xml") + "' 2>&1"),
               "");
     EXPECT_EQ(readTable(html, "utf-8"), kRows);
     const std::string page = readFile(html);
