@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "cli/Program.h"
+#include "db/ClientLocale.h"
 
 int main(int argc, char** argv) {
+    sqlc::db::useClientLocale();
     const std::vector<std::string> args(argv + 1, argv + argc);
     return sqlc::cli::Program(std::cin, std::cout, std::cerr).run(args);
 }

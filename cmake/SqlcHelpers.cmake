@@ -17,11 +17,16 @@ function(sqlc_library target)
   endif()
 endfunction()
 
-# sqlc_test(<name> SOURCES <files...> DEPS <targets...> LABELS <labels...>)
+# sqlc_test(<name> SOURCES <files...> DEPS <targets...> LABELS <labels...>
+#           [TURKISH])
 # One GoogleTest executable; every test in it is registered with CTest and
-# carries the given labels (unit, db, golden, reader, gui).
+# carries the given labels (unit, db, golden, reader, gui). TURKISH
+# registers every test a second time, run in a Turkish session: with the
+# suffix ".tr_TR" and SQLC_TEST_LOCALE=tr_TR.UTF-8, which the window tests put
+# into LC_ALL before the application starts and the process tests hand to
+# the programs they start (run them alone with `ctest -R 'tr_TR$'`).
 function(sqlc_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "TURKISH" "" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}" "${PROJECT_SOURCE_DIR}/tests")
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
@@ -31,4 +36,10 @@ function(sqlc_test name)
   gtest_discover_tests(${name}
     PROPERTIES LABELS "${ARG_LABELS}"
     DISCOVERY_TIMEOUT 60)
+  if(ARG_TURKISH)
+    gtest_discover_tests(${name}
+      TEST_SUFFIX ".tr_TR"
+      PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "SQLC_TEST_LOCALE=tr_TR.UTF-8"
+      DISCOVERY_TIMEOUT 60)
+  endif()
 endfunction()

@@ -3,12 +3,11 @@
 #include "db/FbClient.h"
 
 #include <dlfcn.h>
-#include <langinfo.h>
 
-#include <clocale>
 #include <cstdlib>
-#include <cstring>
 #include <optional>
+
+#include "db/ClientLocale.h"
 
 namespace sqlc::db::detail {
 namespace {
@@ -49,21 +48,10 @@ void setClientLibraryName(std::string name) {
         configuredName() = std::move(name);
 }
 
-namespace {
-// The client converts file names in CREATE DATABASE statements from the
-// process's character type locale. Database names reach it as UTF-8, so a
-// process still in the "C" locale switches its character types to UTF-8.
-void useUtf8CharacterTypes() {
-    const char* codeset = ::nl_langinfo(CODESET);
-    if (codeset && std::strcmp(codeset, "UTF-8") == 0) return;
-    if (!std::setlocale(LC_CTYPE, "C.UTF-8")) std::setlocale(LC_CTYPE, "en_US.UTF-8");
-}
-}  // namespace
-
 const Client& loadClient() {
     const std::string name = clientLibraryName();
     if (loaded() && loaded()->libraryName == name) return *loaded();
-    useUtf8CharacterTypes();
+    useClientLocale();
 
     void* handle = ::dlopen(name.c_str(), RTLD_NOW | RTLD_GLOBAL);
     if (!handle) throw cantLoad(name);

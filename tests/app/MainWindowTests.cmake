@@ -8,4 +8,5 @@ sqlc_test(app_gui_tests
           ${CMAKE_CURRENT_LIST_DIR}/FileNameEditTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/ScriptEndToEndTest.cpp
   DEPS sqlc_app
-  LABELS gui)
+  LABELS gui
+  TURKISH)

@@ -13,6 +13,12 @@ class QtEnvironment : public ::testing::Environment {
   public:
     void SetUp() override {
         qputenv("QT_QPA_PLATFORM", "offscreen");
+        // A run in a given session (e.g. Turkish) sets the locale the
+        // application takes from the environment.
+        if (const QByteArray locale = qgetenv("SQLC_TEST_LOCALE"); !locale.isEmpty()) {
+            qputenv("LC_ALL", locale);
+            qputenv("LANG", locale);
+        }
         static int argc = 1;
         static char name[] = "app_gui_tests";
         static char* argv[] = {name, nullptr};

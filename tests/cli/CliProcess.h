@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -39,8 +40,16 @@ inline void writeBytes(const std::filesystem::path& file, const std::string& byt
     if (!out) throw std::runtime_error("cannot write " + file.string());
 }
 
-// The environment of this process with LC_ALL=C and the extra NAME=value
-// entries (replacing entries of the same names).
+// The text a number shows in the session the test runs in: the C form, or
+// the Turkish one (comma for decimals, dot for thousands) in a Turkish run.
+inline std::string sessionText(const std::string& inC, const std::string& inTurkish) {
+    const char* testLocale = std::getenv("SQLC_TEST_LOCALE");
+    return testLocale && std::string(testLocale).rfind("tr_TR", 0) == 0 ? inTurkish : inC;
+}
+
+// The environment of this process with LC_ALL set to the locale the test
+// runs in (SQLC_TEST_LOCALE, "C" when unset) and the extra NAME=value entries
+// (replacing entries of the same names).
 inline std::vector<std::string> childEnvironment(const std::vector<std::string>& extra) {
     std::vector<std::string> names{"LC_ALL"};
     for (const auto& e : extra) names.push_back(e.substr(0, e.find('=')));
@@ -52,7 +61,8 @@ inline std::vector<std::string> childEnvironment(const std::vector<std::string>&
         for (const auto& n : names) replaced = replaced || n == name;
         if (!replaced) env.push_back(entry);
     }
-    env.push_back("LC_ALL=C");
+    const char* testLocale = std::getenv("SQLC_TEST_LOCALE");
+    env.push_back(std::string("LC_ALL=") + (testLocale && *testLocale ? testLocale : "C"));
     for (const auto& e : extra) env.push_back(e);
     return env;
 }

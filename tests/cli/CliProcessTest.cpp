@@ -135,6 +135,10 @@ class CliTest : public ::testing::Test {
     std::string db_;
 };
 
+// The two salaries of KISI as the grid shows them in the test's session.
+std::string maas1() { return sqlc::clitest::sessionText("1,234.50", "1.234,50"); }
+std::string maas2() { return sqlc::clitest::sessionText("99.99", "99,99"); }
+
 // ---- query ---------------------------------------------------------------
 
 TEST_F(CliTest, QueryPrintsTheTextLayoutInUtf8) {
@@ -143,10 +147,10 @@ TEST_F(CliTest, QueryPrintsTheTextLayoutInUtf8) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, kSqlOk);
     // Widths in characters of code page 1254: 2, 13, 10 and 8.
-    const std::string expected =
-        cell("ID", 2) + cell("AD", 13) + cell("DOGUM", 10) + cell("MAAS", 8) + "\n" + cell("1", 2) +
-        cell("Şükrü Öztürk", 13) + cell("17.05.1980", 10) + cell("1,234.50", 8) + "\n" +
-        cell("2", 2) + cell("İğdır ılıcası", 13) + cell("", 10) + cell("99.99", 8) + "\n";
+    const std::string expected = cell("ID", 2) + cell("AD", 13) + cell("DOGUM", 10) +
+                                 cell("MAAS", 8) + "\n" + cell("1", 2) + cell("Şükrü Öztürk", 13) +
+                                 cell("17.05.1980", 10) + cell(maas1(), 8) + "\n" + cell("2", 2) +
+                                 cell("İğdır ılıcası", 13) + cell("", 10) + cell(maas2(), 8) + "\n";
     EXPECT_EQ(r.out, expected);
 }
 
@@ -202,8 +206,8 @@ TEST_F(CliTest, TextExportHoldsCodePage1254LinesWithCrLf) {
     EXPECT_EQ(r.out, "");
     const std::string expected =
         cell("ID", 2) + cell("AD", 13) + cell("DOGUM", 10) + cell("MAAS", 8) + "\r\n" +
-        cell("1", 2) + cell("Şükrü Öztürk", 13) + cell("17.05.1980", 10) + cell("1,234.50", 8) +
-        "\r\n" + cell("2", 2) + cell("İğdır ılıcası", 13) + cell("", 10) + cell("99.99", 8) +
+        cell("1", 2) + cell("Şükrü Öztürk", 13) + cell("17.05.1980", 10) + cell(maas1(), 8) +
+        "\r\n" + cell("2", 2) + cell("İğdır ılıcası", 13) + cell("", 10) + cell(maas2(), 8) +
         "\r\n";
     EXPECT_EQ(readBytes(file("rapor.txt")), cp(expected));
 }
@@ -219,8 +223,11 @@ TEST_F(CliTest, HtmlExportIsReadByPythonsParser) {
     EXPECT_EQ(python("read_html_cells.py", "'" + file("Rapor Çıktısı.html") + "'"),
               " |  |  | \n"
               "ID | AD | DOGUM | MAAS\n"
-              "1 | Şükrü Öztürk | 17.05.1980 | 1,234.50\n"
-              "2 | İğdır ılıcası |  | 99.99\n");
+              "1 | Şükrü Öztürk | 17.05.1980 | " +
+                  maas1() +
+                  "\n"
+                  "2 | İğdır ılıcası |  | " +
+                  maas2() + "\n");
     // The grid's default look: 100-pixel columns, Tahoma 8 in the Turkish
     // character set, headers on the light button face, cells on white,
     // borders in the button shadow, numbers aligned right.
@@ -248,8 +255,11 @@ TEST_F(CliTest, XmlExportIsTransformedByXsltprocWithItsStyleSheet) {
     EXPECT_EQ(python("read_html_cells.py", "'" + file("sayfa.html") + "' utf-8"),
               " |  |  | \n"
               "ID | AD | DOGUM | MAAS\n"
-              "1 | Şükrü Öztürk | 17.05.1980 | 1,234.50\n"
-              "2 | İğdır ılıcası | . | 99.99\n");
+              "1 | Şükrü Öztürk | 17.05.1980 | " +
+                  maas1() +
+                  "\n"
+                  "2 | İğdır ılıcası | . | " +
+                  maas2() + "\n");
 }
 
 TEST_F(CliTest, WorkbookExportHoldsNativeValuesReadByXlrd) {
