@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTextCursor>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -26,6 +27,7 @@
 #include "app/ResultModel.h"
 #include "core/ExportCommand.h"
 #include "core/RunCommand.h"
+#include "core/ScriptCommand.h"
 
 namespace sqlc::app {
 
@@ -248,9 +250,23 @@ void MainWindow::execSqlScript() {
     core::CommandInputs inputs;
     inputs.typedPath = toCp1254(filenameEdit1_->text());
     inputs.sqlText = toCp1254(memoSql_->toPlainText());
-    inputs.scriptText = toCp1254(memoScript_->toPlainText());
+    inputs.scriptText =
+        common::fromUtf16ToCp1254(memoScript_->toPlainText().toStdU16String(), inputs.scriptLost);
     guarded(
         [&] { core::RunCommand(*session_, *model_, *presenter_).execSqlScript(source, inputs); });
+    if (source == core::CommandSource::ScriptButton) selectFailedStatement(inputs.scriptText);
+}
+
+void MainWindow::selectFailedStatement(const std::string& scriptText) {
+    const auto& failed = session_->fScript().failedStatement();
+    if (!failed) return;
+    // One character of the code page 1254 text is one UTF-16 unit of the editor.
+    const auto [first, last] = core::ScriptCommand::rangeIn(scriptText, *failed);
+    QTextCursor cursor(memoScript_->document());
+    cursor.setPosition(static_cast<int>(first));
+    cursor.setPosition(static_cast<int>(last), QTextCursor::KeepAnchor);
+    memoScript_->setTextCursor(cursor);
+    memoScript_->ensureCursorVisible();
 }
 
 void MainWindow::exportGrid() {

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "core/MessagePresenter.h"
 #include "core/SaveFileDialog.h"
@@ -58,6 +59,8 @@ class MainWindow : public QWidget {
     void centreOnScreen();
     // Runs a handler; what it lets through goes to the default error display.
     void guarded(const std::function<void()>& handler);
+    // Selects the statement the last script run stopped at and scrolls to it.
+    void selectFailedStatement(const std::string& scriptText);
     bool isComponentName(const std::string& name) const;
 
     std::unique_ptr<core::Session> session_;

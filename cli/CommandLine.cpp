@@ -97,7 +97,9 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
     if (line.help) return line;
     if (pendingExport) takeExport(line, *pendingExport);
     const size_t wanted = operandCount(sub);
-    if (line.operands.size() < wanted) throw UsageError(sub, "Eksik argüman.");
+    // A script that creates or connects its own database needs no database.
+    const size_t least = sub == Subcommand::Script ? 1 : wanted;
+    if (line.operands.size() < least) throw UsageError(sub, "Eksik argüman.");
     if (line.operands.size() > wanted) throw UsageError(sub, "Fazla argüman.");
     return line;
 }
@@ -120,12 +122,16 @@ std::string helpText(Subcommand subcommand) {
                    login;
         case Subcommand::Script:
             return "Kullanım: " + program +
-                   " script VERITABANI DOSYA\n"
+                   " script [VERITABANI] DOSYA\n"
                    "\n"
                    "DOSYA'daki scripti VERITABANI üzerinde \"Script Çalıştır\" düğmesi gibi\n"
                    "önce doğrular, sonra çalıştırır ve işlemi onaylar. DOSYA \"-\" ise script\n"
-                   "standart girdiden okunur. Hatalı bir script için hata ve satır numarası\n"
-                   "standart hataya yazılır; hiçbir komut çalıştırılmaz.\n"
+                   "standart girdiden okunur. VERITABANI verilmezse scriptin ilk komutu\n"
+                   "CREATE DATABASE ya da CONNECT olmalıdır. Hatalı bir script için hata\n"
+                   "DOSYA:SATIR: biçiminde standart hataya yazılır; hiçbir komut çalıştırılmaz.\n"
+                   "Çalışırken hata veren komut da DOSYA:SATIR: ile bildirilir. isql'in\n"
+                   "yalnızca görüntüyü değiştiren komutları (SET LIST, SHOW ...) atlanır ve\n"
+                   "standart hataya bir kez bildirilir.\n"
                    "\n" +
                    login;
         case Subcommand::Validate:
@@ -143,7 +149,7 @@ std::string helpText(Subcommand subcommand) {
            "\n"
            "Komutlar:\n"
            "  query VERITABANI SQL [--export DOSYA]   bir SQL komutu çalıştırır\n"
-           "  script VERITABANI DOSYA                 bir script çalıştırır\n"
+           "  script [VERITABANI] DOSYA               bir script çalıştırır\n"
            "  validate DOSYA [--verbose]              bir scripti doğrular\n"
            "\n"
            "Her komutun yardımı: " +

@@ -13,6 +13,7 @@
 #include "cli/SourceText.h"
 #include "cli/SystemLocale.h"
 #include "common/CodePage.h"
+#include "common/TextUtil.h"
 #include "core/ConnectOnDemand.h"
 #include "core/ExportCommand.h"
 #include "core/Messages.h"
@@ -30,18 +31,16 @@ namespace {
 
 constexpr const char* kProgram = "sqlcalistir-cli";
 
-struct ParseFailure {
+// Keeps the script command's message for the program to print with the place
+// of the failed statement.
+class RecordingPresenter : public core::MessagePresenter {
+  public:
+    void showMessage(const std::string& text) override { message = text; }
     std::string message;
-    int lineIndex = 0;
-};
 
-// The first invalid statement the executor's parser reports.
-void recordFirstParseError(script::ScriptExecutor& executor, std::optional<ParseFailure>& failure) {
-    executor.onParseError = [&failure](const std::string& error, const std::string&,
-                                       int lineIndex) {
-        if (!failure) failure = ParseFailure{error, lineIndex};
-    };
-}
+  protected:
+    void displayError(const std::string& text) override { message = text; }
+};
 
 const char* kindName(script::ParseKind kind) {
     using script::ParseKind;
@@ -76,32 +75,12 @@ const char* kindName(script::ParseKind kind) {
             return "ROLLBACK";
         case ParseKind::stmtReconnect:
             return "RECONNECT";
+        case ParseKind::stmtSkip:
+            return "SKIPPED";
+        case ParseKind::stmtExit:
+            return "EXIT";
     }
     return "UNKNOWN";
-}
-
-// The 0-based line of a block comment that is never closed: the first "/*"
-// after the last "*/" of the text. The parser reports such an error on the
-// line of the statement before the comment; a terminal user needs the line
-// where the comment opens. nullopt when the text holds no such comment (it
-// came from an INPUT file).
-std::optional<int> unclosedCommentLine(const std::string& text) {
-    const size_t lastClose = text.rfind("*/");
-    const size_t open = text.find("/*", lastClose == std::string::npos ? 0 : lastClose + 2);
-    if (open == std::string::npos) return std::nullopt;
-    int line = 0;
-    for (size_t i = 0; i < open; ++i) {
-        if (text[i] == '\n' || (text[i] == '\r' && text[i + 1] != '\n')) ++line;
-    }
-    return line;
-}
-
-// The line to report for a parse error of the script text.
-int reportedLine(const ParseFailure& failure, const std::string& text) {
-    if (failure.message == "Invalid Comment") {
-        if (auto line = unclosedCommentLine(text)) return *line;
-    }
-    return failure.lineIndex;
 }
 
 void startExport(const core::LocaleTexts& locale) {
@@ -227,31 +206,52 @@ void Program::printResult(core::ResultGrid& grid) {
     out_.flush();
 }
 
-void Program::reportParseError(const std::string& sourceName, const std::string& message,
-                               int lineIndex) {
-    presenter_.printLine(argumentText(sourceName) + ":" + std::to_string(lineIndex + 1) + ": " +
-                         message);
+void Program::reportFailure(const std::string& sourceName, const script::ScriptExecutor& executor,
+                            const std::string& message) {
+    const std::optional<script::ScriptSpan>& failed = executor.failedStatement();
+    if (!failed) {
+        presenter_.printLine(message);
+        return;
+    }
+    // A statement of an INPUT file is placed in that file.
+    const std::string name = failed->file.empty() ? argumentText(sourceName) : failed->file;
+    presenter_.printLine(name + ":" + std::to_string(failed->line + 1) + ": " + message);
 }
 
 int Program::runScript(const CommandLine& line) {
+    const bool withDatabase = line.operands.size() == 2;
+    const std::string& file = line.operands.back();
     core::CommandInputs inputs;
-    inputs.typedPath = argumentText(line.operands[0]);
-    inputs.scriptText = readSourceText(line.operands[1], in_);
+    inputs.typedPath = withDatabase ? argumentText(line.operands[0]) : std::string();
+    inputs.scriptText = readSourceText(file, in_, inputs.scriptLost);
 
     core::Session session;
-    std::optional<ParseFailure> parseFailure;
-    recordFirstParseError(session.fScript(), parseFailure);
-    const core::Outcome connected =
-        core::ensureConnection(session, core::CommandSource::ScriptButton, inputs, presenter_);
-    if (connected != core::Outcome::done) return exitStatusFor(connected);
+    script::ScriptExecutor& executor = session.fScript();
+    if (file != "-") executor.sqlParser().setScriptFileName(file);
+    executor.onSkipped = [this](const std::string& command) {
+        err_ << "Atlandı (yalnızca isql görüntüsü): " << common::cp1254ToUtf8(command) << '\n';
+    };
+    if (withDatabase) {
+        const core::Outcome connected =
+            core::ensureConnection(session, core::CommandSource::ScriptButton, inputs, presenter_);
+        if (connected != core::Outcome::done) return exitStatusFor(connected);
+    } else if (!checkOwnDatabase(file, inputs)) {
+        return exitStatusFor(core::Outcome::invalidScript);
+    }
     core::Outcome outcome = core::Outcome::statementFailed;
     try {
-        outcome = core::ScriptCommand(session, presenter_).run(inputs.scriptText);
-        if (outcome == core::Outcome::invalidScript || parseFailure) {
-            outcome = core::Outcome::invalidScript;
-            const ParseFailure failure = parseFailure.value_or(ParseFailure{"Invalid script", 0});
-            reportParseError(line.operands[1], failure.message,
-                             reportedLine(failure, inputs.scriptText));
+        // The command's message is printed here, with the place of the
+        // statement when the script failed.
+        RecordingPresenter recorded;
+        outcome = core::ScriptCommand(session, recorded).run(inputs.scriptText, inputs.scriptLost);
+        if (outcome == core::Outcome::invalidScript) {
+            reportFailure(
+                file, executor,
+                executor.failureMessage().empty() ? "Invalid script" : executor.failureMessage());
+        } else if (outcome == core::Outcome::statementFailed) {
+            reportFailure(file, executor, recorded.message);
+        } else {
+            presenter_.showMessage(recorded.message);
         }
     } catch (...) {
         finishSession(session, false);
@@ -261,23 +261,60 @@ int Program::runScript(const CommandLine& line) {
     return exitStatusFor(outcome);
 }
 
+bool Program::checkOwnDatabase(const std::string& file, const core::CommandInputs& inputs) {
+    // Without a database the script must make or open its own before any
+    // statement that needs one; settings such as SET SQL DIALECT may come first.
+    script::ScriptExecutor checker;
+    checker.sqlParser().setScriptFileName(file == "-" ? std::string() : file);
+    std::optional<script::ParseKind> first;
+    int firstLine = 0;
+    checker.onParse = [&](script::ParseKind kind, const std::string&) {
+        using script::ParseKind;
+        if (first || kind == ParseKind::stmtTERM || kind == ParseKind::stmtSkip) return;
+        const auto& tokens = checker.sqlParser().tokens();
+        if (kind == ParseKind::stmtSET && !common::equalsIgnoreCase(tokens[1], "TRANSACTION"))
+            return;
+        first = kind;
+        firstLine = checker.sqlParser().statementSpan().line;
+    };
+    checker.script() = script::TextLines::split(inputs.scriptText);
+    checker.sqlParser().setLostCharacters(
+        script::TextLines::locate(inputs.scriptText, inputs.scriptLost));
+    checker.setTerminator(core::ScriptCommand::kTerminator);
+    if (!checker.validate()) {
+        reportFailure(file, checker, checker.failureMessage());
+        return false;
+    }
+    if (first &&
+        (*first == script::ParseKind::stmtCREATE || *first == script::ParseKind::stmtCONNECT))
+        return true;
+    presenter_.printLine(
+        argumentText(file) + ":" + std::to_string(firstLine + 1) + ": " +
+        common::utf8ToCp1254("Veritabanı verilmedi: scriptin ilk komutu CREATE DATABASE ya da "
+                             "CONNECT olmalı. Hiçbir komut çalıştırılmadı."));
+    return false;
+}
+
 int Program::runValidate(const CommandLine& line) {
-    const std::string text = readSourceText(line.operands[0], in_);
+    std::vector<common::LostChar> lost;
+    const std::string& file = line.operands[0];
+    const std::string text = readSourceText(file, in_, lost);
     script::ScriptExecutor executor;
-    std::optional<ParseFailure> parseFailure;
-    recordFirstParseError(executor, parseFailure);
+    if (file != "-") executor.sqlParser().setScriptFileName(file);
     if (line.verbose) {
         executor.onParse = [this, &executor](script::ParseKind kind, const std::string&) {
             out_ << executor.sqlParser().statementStartLine() + 1 << ": " << kindName(kind) << '\n';
         };
     }
     executor.script() = script::TextLines::split(text);
+    executor.sqlParser().setLostCharacters(script::TextLines::locate(text, lost));
     executor.setTerminator(core::ScriptCommand::kTerminator);
     const bool valid = executor.validate();
     out_.flush();
-    if (!valid || parseFailure) {
-        const ParseFailure failure = parseFailure.value_or(ParseFailure{"Invalid script", 0});
-        reportParseError(line.operands[0], failure.message, reportedLine(failure, text));
+    if (!valid) {
+        reportFailure(
+            file, executor,
+            executor.failureMessage().empty() ? "Invalid script" : executor.failureMessage());
         return kExitFailure;
     }
     return kExitSuccess;

@@ -15,7 +15,12 @@
 namespace sqlc::core {
 class ResultGrid;
 class Session;
+struct CommandInputs;
 }  // namespace sqlc::core
+
+namespace sqlc::script {
+class ScriptExecutor;
+}  // namespace sqlc::script
 
 namespace sqlc::cli {
 
@@ -35,8 +40,13 @@ class Program {
     // Prints the result as the text writer lays it out, in UTF-8 with the
     // platform's line ends.
     void printResult(core::ResultGrid& grid);
-    // Reports the first invalid statement of a script as "NAME:LINE: message".
-    void reportParseError(const std::string& sourceName, const std::string& message, int lineIndex);
+    // Reports the message of a failed or invalid script as "NAME:LINE:
+    // message", NAME being the INPUT file when the statement came from one.
+    void reportFailure(const std::string& sourceName, const script::ScriptExecutor& executor,
+                       const std::string& message);
+    // For a script run without a database: validates it and checks that its
+    // first statement that needs a database creates or connects one.
+    bool checkOwnDatabase(const std::string& file, const core::CommandInputs& inputs);
 
     std::istream& in_;
     std::ostream& out_;

@@ -13,6 +13,12 @@ std::string argumentText(const std::string& argument) {
 }
 
 std::string readSourceText(const std::string& name, std::istream& standardInput) {
+    std::vector<common::LostChar> lost;
+    return readSourceText(name, standardInput, lost);
+}
+
+std::string readSourceText(const std::string& name, std::istream& standardInput,
+                           std::vector<common::LostChar>& lost) {
     std::string bytes;
     if (name == "-") {
         bytes.assign(std::istreambuf_iterator<char>(standardInput),
@@ -20,7 +26,7 @@ std::string readSourceText(const std::string& name, std::istream& standardInput)
     } else {
         bytes = script::TextLines::readBytes(name);
     }
-    return common::externalTextToCp1254(bytes);
+    return common::externalTextToCp1254(bytes, lost);
 }
 
 }  // namespace sqlc::cli

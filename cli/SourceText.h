@@ -6,6 +6,9 @@
 
 #include <istream>
 #include <string>
+#include <vector>
+
+#include "common/CodePage.h"
 
 namespace sqlc::cli {
 
@@ -16,5 +19,8 @@ std::string argumentText(const std::string& argument);
 // code page 1254. A file that cannot be read raises ScriptError naming the
 // file and the system's reason.
 std::string readSourceText(const std::string& name, std::istream& standardInput);
+// The same, listing the characters code page 1254 lacks (each stands as "?").
+std::string readSourceText(const std::string& name, std::istream& standardInput,
+                           std::vector<common::LostChar>& lost);
 
 }  // namespace sqlc::cli

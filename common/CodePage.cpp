@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdint>
 #include <cerrno>
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <stdexcept>
@@ -18,12 +18,18 @@ namespace {
 
 std::string iconvName(int codePage) {
     switch (codePage) {
-        case 932: return "CP932";
-        case 936: return "CP936";
-        case 949: return "CP949";
-        case 950: return "CP950";
-        case 874: return "CP874";
-        default: return "CP" + std::to_string(codePage);
+        case 932:
+            return "CP932";
+        case 936:
+            return "CP936";
+        case 949:
+            return "CP949";
+        case 950:
+            return "CP950";
+        case 874:
+            return "CP874";
+        default:
+            return "CP" + std::to_string(codePage);
     }
 }
 
@@ -69,7 +75,8 @@ struct Cp1254Table {
     Cp1254Table() {
         for (int b = 0; b < 256; ++b) {
             char c = static_cast<char>(b);
-            std::string wide = iconvConvert("CP1254", "UTF-16LE", std::string_view(&c, 1), "\xFD\xFF");
+            std::string wide =
+                iconvConvert("CP1254", "UTF-16LE", std::string_view(&c, 1), "\xFD\xFF");
             char16_t w = 0xFFFD;
             if (wide.size() == 2) {
                 w = static_cast<char16_t>(static_cast<unsigned char>(wide[0]) |
@@ -120,11 +127,33 @@ std::string fromUtf16(std::u16string_view text, int codePage) {
     return iconvConvert("UTF-16LE", iconvName(codePage), u16ToBytes(text), "?");
 }
 
+std::string fromUtf16ToCp1254(std::u16string_view text, std::vector<LostChar>& lost) {
+    std::string out = fromUtf16(text, 1254);
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (out[i] != kReplacementChar || text[i] == u'?') continue;
+        char32_t code = text[i];
+        if (code >= 0xD800 && code <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+            text[i + 1] <= 0xDFFF) {
+            code = 0x10000 + ((code - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+            lost.push_back({i, code});
+            lost.push_back({++i, code});
+            continue;
+        }
+        if (code >= 0xDC00 && code <= 0xDFFF && i > 0 && text[i - 1] >= 0xD800 &&
+            text[i - 1] <= 0xDBFF) {
+            continue;  // listed with its high half
+        }
+        lost.push_back({i, code});
+    }
+    return out;
+}
+
 std::u16string toUtf16(std::string_view text, int codePage) {
     if (codePage == 1254) {
         const auto& t = cp1254();
         std::u16string out(text.size(), u'\0');
-        for (size_t i = 0; i < text.size(); ++i) out[i] = t.toWide[static_cast<unsigned char>(text[i])];
+        for (size_t i = 0; i < text.size(); ++i)
+            out[i] = t.toWide[static_cast<unsigned char>(text[i])];
         return out;
     }
     return bytesToU16(iconvConvert(iconvName(codePage), "UTF-16LE", text, "\xFD\xFF"));
@@ -206,9 +235,14 @@ bool isValidUtf8(std::string_view s) {
 }
 
 std::string externalTextToCp1254(std::string_view bytes) {
+    std::vector<LostChar> lost;
+    return externalTextToCp1254(bytes, lost);
+}
+
+std::string externalTextToCp1254(std::string_view bytes, std::vector<LostChar>& lost) {
     if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") {
         bytes.remove_prefix(3);
-        if (isValidUtf8(bytes)) return utf8ToCp1254(bytes);
+        if (isValidUtf8(bytes)) return fromUtf16ToCp1254(utf8ToUtf16(bytes), lost);
     }
     bool ascii = true;
     for (char c : bytes) {
@@ -218,7 +252,7 @@ std::string externalTextToCp1254(std::string_view bytes) {
         }
     }
     if (ascii) return std::string(bytes);
-    if (isValidUtf8(bytes)) return utf8ToCp1254(bytes);
+    if (isValidUtf8(bytes)) return fromUtf16ToCp1254(utf8ToUtf16(bytes), lost);
     return std::string(bytes);
 }
 

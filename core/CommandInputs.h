@@ -3,6 +3,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "common/CodePage.h"
 
 namespace sqlc::core {
 
@@ -12,6 +15,9 @@ struct CommandInputs {
     std::string typedPath;
     std::string sqlText;
     std::string scriptText;
+    // Characters of the script editor that code page 1254 lacks (each stands
+    // as "?" in scriptText).
+    std::vector<common::LostChar> scriptLost;
 };
 
 }  // namespace sqlc::core

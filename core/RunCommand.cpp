@@ -8,11 +8,12 @@
 namespace sqlc::core {
 
 Outcome RunCommand::execSqlScript(CommandSource source, const CommandInputs& inputs) {
+    session_.fScript().clearFailure();
     const Outcome connected = ensureConnection(session_, source, inputs, presenter_);
     if (connected != Outcome::done) return connected;
     if (source == CommandSource::SqlButton)
         return SqlCommand(session_, view_, presenter_).run(inputs.sqlText);
-    return ScriptCommand(session_, presenter_).run(inputs.scriptText);
+    return ScriptCommand(session_, presenter_).run(inputs.scriptText, inputs.scriptLost);
 }
 
 }  // namespace sqlc::core

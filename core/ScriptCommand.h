@@ -2,8 +2,12 @@
 // validate the whole script, execute it, commit retaining.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "common/CodePage.h"
 #include "core/MessagePresenter.h"
 #include "core/Outcome.h"
 #include "core/Session.h"
@@ -25,7 +29,15 @@ class ScriptCommand {
     // done after the success message; an error of the execution is shown as
     // a message and gives statementFailed (cancelled, with the cancel
     // message, when the user stopped it). A failure while validating passes on.
-    Outcome run(const std::string& scriptText);
+    // `lost` lists the characters of the text that code page 1254 lacks; a
+    // statement holding one is refused with a message naming it. After a run
+    // that failed, the executor's failedStatement() says where.
+    Outcome run(const std::string& scriptText, const std::vector<common::LostChar>& lost = {});
+
+    // The characters [first, second) of `scriptText` that a span of the
+    // script covers, for selecting the failed statement in the editor.
+    static std::pair<size_t, size_t> rangeIn(const std::string& scriptText,
+                                             const script::ScriptSpan& span);
 
   private:
     Session& session_;

@@ -30,6 +30,7 @@ Session::Session(const ConnectionSettings& settings, const std::string& ownerNam
     script_.setDatabase(&database_);
     script_.setTransaction(&transaction_);
     script_.setTerminator(";");
+    script_.setConnectDefaults(database_.params());
 }
 
 void Session::shutdown() {

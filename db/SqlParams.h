@@ -18,7 +18,9 @@ struct ParsedSql {
 // "--" line comments is copied unchanged. Outside them, ":name" (a letter, "_"
 // or a byte of 128 and up, then further letters, digits, "_", "$" or bytes of
 // 128 and up) and ':"quoted name"' become "?"; a "?" already in the text is a
-// parameter without a name. Every other ":" stays as it is.
+// parameter without a name. Every other ":" stays as it is. q'<...>' literals
+// are quoted text too, and so is the PSQL body after the AS of EXECUTE BLOCK or
+// of a procedure, trigger, function or package: its ":name" are variables.
 ParsedSql replaceNamedParams(std::string_view sql);
 
 }  // namespace sqlc::db

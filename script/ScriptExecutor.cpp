@@ -69,7 +69,10 @@ ScriptExecutor::ScriptExecutor(std::string ownerPath)
       ddlQuery_(ownerPath_ + ".DDLQuery") {
     sqlParser();
     setTerminator(";");
-    ddlTransaction_.params() = {"read_committed", "write", "nowait", "rec_version"};
+    // DDL waits for the locks of other attachments (up to 10 s) instead of
+    // failing at once with a deadlock while another script changes metadata.
+    ddlTransaction_.params() = {"read_committed", "write", "wait", "rec_version",
+                                "lock_timeout=10"};
     ddlQuery_.setTransaction(&ddlTransaction_);
     ddlQuery_.setParamCheck(false);
 }
@@ -161,7 +164,14 @@ std::string ScriptExecutor::stripQuotes(const std::string& value) {
 
 // ---- running ---------------------------------------------------------------
 
+void ScriptExecutor::clearFailure() {
+    failedStatement_.reset();
+    failureMessage_.clear();
+    failedOnLostCharacter_ = false;
+}
+
 bool ScriptExecutor::validate() {
+    clearFailure();
     validating_ = true;
     ScopeExit done([this] { validating_ = false; });
     validateResult_ = true;
@@ -170,6 +180,8 @@ bool ScriptExecutor::validate() {
 }
 
 void ScriptExecutor::execute() {
+    clearFailure();
+    skippedKinds_.clear();
     continueAfterError_ = true;
     executing_ = true;
     ScopeExit done([this] {
@@ -195,7 +207,13 @@ void ScriptExecutor::handleStatement(ParseKind kind, const std::string& sqlText)
     try {
         if (onParse) onParse(kind, sqlText);
         if (validating_) return;
-        dispatch(kind, sqlText);
+        try {
+            dispatch(kind, sqlText);
+        } catch (const std::exception& e) {
+            failedStatement_ = sqlParser().statementSpan();
+            failureMessage_ = e.what();
+            throw;
+        }
     } catch (const db::DatabaseError& e) {
         ScriptParser& parser = sqlParser();
         continueAfterError_ = false;
@@ -209,6 +227,11 @@ void ScriptExecutor::handleStatement(ParseKind kind, const std::string& sqlText)
 
 void ScriptExecutor::handleParseError(const std::string& error, const std::string& sqlText,
                                       int lineIndex) {
+    if (!failedStatement_) {
+        failedStatement_ = sqlParser().statementSpan();
+        failureMessage_ = error;
+        failedOnLostCharacter_ = sqlParser().errorIsLostCharacter();
+    }
     if (onParseError) onParseError(error, sqlText, lineIndex);
     validateResult_ = false;
     sqlParser().setPaused(true);
@@ -250,6 +273,12 @@ void ScriptExecutor::dispatch(ParseKind kind, const std::string& sqlText) {
         }
         case ParseKind::stmtReconnect:
             runReconnect();
+            break;
+        case ParseKind::stmtSkip:
+            runSkipped();
+            break;
+        case ParseKind::stmtExit:
+            runExit();
             break;
         default:
             break;
@@ -358,8 +387,9 @@ void ScriptExecutor::runDML(const std::string& sqlText) {
 void ScriptExecutor::runSet() {
     const ScriptParser& parser = sqlParser();
     const std::vector<std::string>& tokens = parser.tokens();
-    if (tokens.size() < 3) return;
+    if (tokens.size() < 2) return;
     const std::string& what = tokens[1];
+    if (tokens.size() < 3 && !equalsIgnoreCase(what, "TRANSACTION")) return;
     if (equalsIgnoreCase(what, "AUTODDL")) {
         autoDDL_ = tokens[2] == "ON";
     } else if (equalsIgnoreCase(what, "SQL") && tokens.size() >= 4 &&
@@ -377,17 +407,41 @@ void ScriptExecutor::runSet() {
         }
     } else if (equalsIgnoreCase(what, "BLOBFILE")) {
         setBlobFileName(stripQuotes(parser.tokenAsWritten(2)));
+    } else if (equalsIgnoreCase(what, "TRANSACTION")) {
+        runSetTransaction();
     }
     // NAMES is accepted and changes nothing; STATISTICS and the rest do nothing.
+}
+
+void ScriptExecutor::finishConnection(db::DbConnection& db) {
+    if (!db.connected()) return;
+    if (ddlTransaction_.inTransaction()) ddlTransaction_.commit();
+    if (transaction_ && transaction_->inTransaction()) transaction_->commit();
+    db.close();
+}
+
+std::vector<std::string> ScriptExecutor::connectDefaults(const db::DbConnection& db) const {
+    if (!connectDefaults_.empty()) return connectDefaults_;
+    // Without defaults given, the user, password and character set the
+    // connection was set up with.
+    std::vector<std::string> lines;
+    for (const char* name : {"user_name", "password", "lc_ctype"}) {
+        const std::string value = db.param(name);
+        if (!value.empty()) lines.push_back(std::string(name) + "=" + value);
+    }
+    return lines;
 }
 
 void ScriptExecutor::runConnect() {
     db::DbConnection& db = requireDatabase();
     const ScriptParser& parser = sqlParser();
     const std::vector<std::string>& tokens = parser.tokens();
-    if (db.connected()) db.close();
+    std::vector<std::string> defaults = connectDefaults(db);
+    // As the isql tool does: the work so far is committed before the switch.
+    finishConnection(db);
     db.setSqlDialect(sqlDialect_);
-    db.params().clear();
+    // The session's user, password and character set stay unless named.
+    db.params() = std::move(defaults);
     db.setDatabaseName(stripQuotes(parser.tokenAsWritten(1)));
     size_t i = 2;
     // The file name and the password are taken as written: both are case
@@ -419,20 +473,50 @@ void ScriptExecutor::runCreateDatabase() {
     const ScriptParser& parser = sqlParser();
     const size_t count = parser.tokens().size();
     if (count < 3) throw ScriptError("CREATE DATABASE names no database file.");
+    // As the isql tool does: commit and detach first, then go on in the new
+    // database.
+    std::vector<std::string> defaults = connectDefaults(db);
+    finishConnection(db);
     db.setDatabaseName(stripQuotes(parser.tokenAsWritten(2)));
-    for (size_t i = 3; i + 1 < count; i += 2) {
-        db.params().push_back(parser.tokenAsWritten(i) + " " + parser.tokenAsWritten(i + 1));
-    }
     db.setSqlDialect(sqlDialect_);
-    // The attach lines ("user_name=...", "lc_ctype=...") the connection was set
-    // up with are no clauses of CREATE DATABASE: the statement is built from
-    // the other lines only, and the list is whole again afterwards.
-    const std::vector<std::string> lines = db.params();
-    std::vector<std::string> clauses;
-    for (const std::string& line : lines) {
-        if (!isAttachLine(line)) clauses.push_back(line);
+    bool namesUser = false, namesPassword = false, namesCharset = false;
+    std::string ownClauses;
+    for (size_t i = 3; i < count; ++i) {
+        const std::string& token = parser.tokenAsWritten(i);
+        namesUser = namesUser || equalsIgnoreCase(token, "USER");
+        namesPassword = namesPassword || equalsIgnoreCase(token, "PASSWORD");
+        namesCharset = namesCharset || (equalsIgnoreCase(token, "NAMES") &&
+                                        equalsIgnoreCase(parser.tokenAsWritten(i - 1), "SET"));
+        ownClauses += ' ';
+        ownClauses += token;
     }
-    db.params() = std::move(clauses);
+    // The session's user, password and connection character set, where the
+    // statement names none: its options of the attachment come first.
+    db.params() = std::move(defaults);
+    auto quoted = [](const std::string& value) {
+        std::string q = "'";
+        for (char c : value) {
+            if (c == '\'') q += '\'';
+            q += c;
+        }
+        return q + "'";
+    };
+    std::string clauses;
+    if (!namesUser && !db.param("user_name").empty())
+        clauses += "USER " + quoted(db.param("user_name"));
+    if (!namesPassword && !db.param("password").empty()) {
+        clauses +=
+            (clauses.empty() ? "" : " ") + std::string("PASSWORD ") + quoted(db.param("password"));
+    }
+    if (!namesCharset && !db.param("lc_ctype").empty()) {
+        clauses +=
+            (clauses.empty() ? "" : " ") + std::string("SET NAMES ") + quoted(db.param("lc_ctype"));
+    }
+    clauses += ownClauses;
+    // The attach lines are no clauses of CREATE DATABASE: the statement is
+    // built from the clauses only, and the attach lines are back afterwards.
+    const std::vector<std::string> lines = db.params();
+    db.params() = {std::string(common::trim(clauses))};
     {
         ScopeExit restore([&db, &lines] { db.params() = lines; });
         db.createDatabase();
@@ -447,5 +531,81 @@ void ScriptExecutor::runReconnect() {
 }
 
 void ScriptExecutor::runDropDatabase() { requireDatabase().dropDatabase(); }
+
+void ScriptExecutor::runSkipped() {
+    // "SET LIST", "SHOW", "OUTPUT": the command word, with the one after SET.
+    const std::vector<std::string>& tokens = sqlParser().tokens();
+    std::string command = common::upper(tokens[0]);
+    if (command == "SET" && tokens.size() > 1) command += " " + common::upper(tokens[1]);
+    if (skippedKinds_.insert(command).second && onSkipped) onSkipped(command);
+}
+
+void ScriptExecutor::runExit() {
+    // EXIT keeps the work, QUIT undoes it; either ends the script.
+    db::DbTransaction* tr = transaction_;
+    if (!tr || !tr->inTransaction()) return;
+    if (equalsIgnoreCase(sqlParser().tokens()[0], "EXIT")) {
+        tr->commit();
+    } else {
+        tr->rollback();
+    }
+}
+
+void ScriptExecutor::runSetTransaction() {
+    // SET TRANSACTION ends the current transaction (committing it, as the isql
+    // tool does) and starts the next one with the options named; later
+    // transactions start with the usual options again.
+    const std::vector<std::string>& tokens = sqlParser().tokens();
+    db::DbTransaction& tr = requireTransaction();
+    std::vector<std::string> options;
+    auto is = [&tokens](size_t i, std::string_view word) {
+        return i < tokens.size() && equalsIgnoreCase(tokens[i], word);
+    };
+    for (size_t i = 2; i < tokens.size(); ++i) {
+        if (is(i, "READ") && is(i + 1, "ONLY")) {
+            options.push_back("read");
+            ++i;
+        } else if (is(i, "READ") && is(i + 1, "WRITE")) {
+            options.push_back("write");
+            ++i;
+        } else if (is(i, "NO") && is(i + 1, "WAIT")) {
+            options.push_back("nowait");
+            ++i;
+        } else if (is(i, "WAIT")) {
+            options.push_back("wait");
+        } else if (is(i, "LOCK") && is(i + 1, "TIMEOUT") && i + 2 < tokens.size()) {
+            options.push_back("lock_timeout=" + std::to_string(toInteger(tokens[i + 2])));
+            i += 2;
+        } else if (is(i, "ISOLATION") && is(i + 1, "LEVEL")) {
+            ++i;
+        } else if (is(i, "SNAPSHOT") && is(i + 1, "TABLE")) {
+            options.push_back("consistency");
+            i += is(i + 2, "STABILITY") ? 2 : 1;
+        } else if (is(i, "SNAPSHOT")) {
+            options.push_back("concurrency");
+        } else if (is(i, "READ") && is(i + 1, "COMMITTED")) {
+            options.push_back("read_committed");
+            ++i;
+        } else if (is(i, "NO") && is(i + 1, "RECORD_VERSION")) {
+            options.push_back("no_rec_version");
+            ++i;
+        } else if (is(i, "RECORD_VERSION")) {
+            options.push_back("rec_version");
+        } else if (is(i, "NO") && is(i + 1, "AUTO") && is(i + 2, "UNDO")) {
+            options.push_back("no_auto_undo");
+            i += 2;
+        } else if (is(i, "IGNORE") && is(i + 1, "LIMBO")) {
+            options.push_back("ignore_limbo");
+            ++i;
+        } else {
+            throw ScriptError("SET TRANSACTION option not supported here: " + tokens[i]);
+        }
+    }
+    if (tr.inTransaction()) tr.commit();
+    const std::vector<std::string> usual = tr.params();
+    tr.params() = options;
+    ScopeExit restore([&tr, &usual] { tr.params() = usual; });
+    tr.start();
+}
 
 }  // namespace sqlc::script

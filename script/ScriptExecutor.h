@@ -7,6 +7,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,9 @@ using ExecuteErrorEvent = std::function<void(const std::string& error, const std
 // A prepared DML statement has parameters; setting `pause` stops the run
 // before the statement is executed.
 using ParamCheckEvent = std::function<void(bool& pause)>;
+// A display command of the isql tool was skipped ("SET LIST", "SHOW"); called
+// once per kind and run.
+using SkippedEvent = std::function<void(const std::string& command)>;
 
 class ScriptExecutor {
   public:
@@ -70,6 +75,10 @@ class ScriptExecutor {
     // SQL dialect for CONNECT and CREATE DATABASE; 3 at first.
     int sqlDialect() const { return sqlDialect_; }
     void setSqlDialect(int value) { sqlDialect_ = value; }
+    // The session's attach parameter lines ("user_name=...", "password=...",
+    // "lc_ctype=...") that CONNECT and CREATE DATABASE start from; what the
+    // statement names replaces them.
+    void setConnectDefaults(std::vector<std::string> lines) { connectDefaults_ = std::move(lines); }
 
     // The terminator, ";" at first. Setting it also sets the parser's (even
     // when this value is unchanged, since validation moves only the parser's);
@@ -104,6 +113,7 @@ class ScriptExecutor {
     ParseErrorEvent onParseError;
     ExecuteErrorEvent onExecuteError;
     ParamCheckEvent onParamCheck;
+    SkippedEvent onSkipped;
 
     // ---- running -----------------------------------------------------------
 
@@ -122,6 +132,14 @@ class ScriptExecutor {
     const ScriptStats& stats() const { return stats_; }
     db::DbTransaction& ddlTransaction() { return ddlTransaction_; }
     const MappedBlobFile* blobFile() const { return blobFile_.get(); }
+    // Where the last run stopped: the statement that failed or was found
+    // invalid (cleared when a run starts).
+    const std::optional<ScriptSpan>& failedStatement() const { return failedStatement_; }
+    // The message of that failure, and whether it is a character of the script
+    // that code page 1254 lacks.
+    const std::string& failureMessage() const { return failureMessage_; }
+    bool failedOnLostCharacter() const { return failedOnLostCharacter_; }
+    void clearFailure();
 
     // Removes the quotes around a value that begins with a double or single
     // quote (its first and last character); anything else is returned as is.
@@ -141,6 +159,12 @@ class ScriptExecutor {
     void handleStatement(ParseKind kind, const std::string& sqlText);
     void handleParseError(const std::string& error, const std::string& sqlText, int lineIndex);
     void dispatch(ParseKind kind, const std::string& sqlText);
+    void runSkipped();
+    void runExit();
+    void runSetTransaction();
+    // Commits the work of the session and detaches, as before a CONNECT.
+    void finishConnection(db::DbConnection& db);
+    std::vector<std::string> connectDefaults(const db::DbConnection& db) const;
     db::DbConnection& requireDatabase() const;
     db::DbTransaction& requireTransaction() const;
     void prepareParameters(db::DbStatement& statement, bool& paused);
@@ -166,6 +190,11 @@ class ScriptExecutor {
     int sqlDialect_ = 3;
     std::unique_ptr<MappedBlobFile> blobFile_;
     bool executing_ = false;
+    std::vector<std::string> connectDefaults_;
+    std::set<std::string> skippedKinds_;
+    std::optional<ScriptSpan> failedStatement_;
+    std::string failureMessage_;
+    bool failedOnLostCharacter_ = false;
 };
 
 }  // namespace sqlc::script

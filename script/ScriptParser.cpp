@@ -3,9 +3,14 @@
 // once however long the script, its lines or its statements are.
 #include "script/ScriptParser.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstring>
 
+#include "common/CodePage.h"
 #include "common/TextUtil.h"
 #include "script/ScriptError.h"
 #include "script/TextLines.h"
@@ -25,7 +30,9 @@ bool isSpace(char c) { return static_cast<unsigned char>(c) <= 32; }
 // Characters that can change the scan state outside quotes and comments.
 constexpr auto kStructural = [] {
     std::array<bool, 256> t{};
-    for (unsigned char c : {'\0', '\t', '\n', '\r', ' ', '(', ')', '"', '\'', '/'}) t[c] = true;
+    for (unsigned char c : {'\0', '\t', '\n', '\r', ' ', '(', ')', '"', '\'', '/', '-'}) {
+        t[c] = true;
+    }
     return t;
 }();
 
@@ -57,11 +64,9 @@ ScriptParser::ScriptParser() = default;
 
 void ScriptParser::setScript(const std::vector<std::string>& lines) {
     if (&lines != &script_) script_ = lines;
+    lost_.clear();
     paused_ = false;
-    scriptLine_ = 0;
-    inputLine_ = 0;
-    inputLines_.clear();
-    clearWork();
+    resetRun();
 }
 
 void ScriptParser::setTerminator(const std::string& value) {
@@ -78,13 +83,30 @@ void ScriptParser::setPaused(bool value) {
 }
 
 void ScriptParser::parse() {
-    scriptLine_ = 0;
-    inputLine_ = 0;
-    inputLines_.clear();
-    clearWork();
+    resetRun();
     paused_ = false;
     runLoop();
 }
+
+void ScriptParser::resetRun() {
+    scriptLine_ = 0;
+    inputs_.clear();
+    sourceInfo_.clear();
+    sourceInfo_.push_back(SourceInfo{});
+    sourceInfo_.front().lost = lost_;
+    marks_.clear();
+    clearWork();
+    bufferBase_ = 0;
+    readingInput_ = false;
+    exitRequested_ = false;
+}
+
+const std::vector<std::string>& ScriptParser::inputLines() const {
+    static const std::vector<std::string> none;
+    return inputs_.empty() ? none : inputs_.back().lines;
+}
+
+int ScriptParser::inputLine() const { return inputs_.empty() ? 0 : inputs_.back().next; }
 
 const std::string& ScriptParser::tokenAsWritten(size_t index) const {
     if (index == closingTokenIndex_) return closingTokenAsWritten_;
@@ -99,11 +121,21 @@ void ScriptParser::reportError(const std::string& error, const std::string& sqlT
     if (onError) onError(error, sqlText, statementStartLine_);
 }
 
+void ScriptParser::reportErrorAtSpan(const std::string& error, const std::string& sqlText) {
+    statementStartLine_ = span_.begin.line;
+    reportError(error, sqlText);
+}
+
 void ScriptParser::runLoop() {
     RunningScope running(running_);
-    while ((static_cast<size_t>(scriptLine_) < script_.size() || !isBlank(workText()) ||
-            static_cast<size_t>(inputLine_) < inputLines_.size()) &&
-           !paused_) {
+    auto linesLeft = [this] {
+        if (static_cast<size_t>(scriptLine_) < script_.size()) return true;
+        for (const InputSource& in : inputs_) {
+            if (static_cast<size_t>(in.next) < in.lines.size()) return true;
+        }
+        return false;
+    };
+    while ((linesLeft() || !isBlank(workText())) && !paused_ && !exitRequested_) {
         readNextStatement();
         actOnStatement(classifyStatement());
     }
@@ -111,12 +143,15 @@ void ScriptParser::runLoop() {
 
 // ---- work buffer -----------------------------------------------------------
 
-void ScriptParser::appendToWork(const std::string& line) {
+void ScriptParser::appendToWork(const std::string& line, int source, int lineIndex,
+                                const std::vector<LostCharacter>* lost) {
     if (workPos_ > 0 && workPos_ * 2 >= workText_.size()) {
         workText_.erase(0, workPos_);
+        bufferBase_ += workPos_;
         workPos_ = 0;
     }
-    workText_.append("\r\n", 2);
+    marks_.push_back({absolute(workText_.size()), source, lineIndex, lost});
+    workText_ += '\n';
     workText_.append(line);
 }
 
@@ -126,82 +161,173 @@ void ScriptParser::consumeWork(size_t count) {
 }
 
 void ScriptParser::clearWork() {
+    bufferBase_ += workText_.size();
     workText_.clear();
     workPos_ = 0;
 }
 
 bool ScriptParser::appendNextLine() {
-    const bool fromInput = static_cast<size_t>(inputLine_) < inputLines_.size();
+    const bool fromInput = !inputs_.empty();
     readingInput_ = fromInput;
-    const std::vector<std::string>& source = fromInput ? inputLines_ : script_;
-    int& index = fromInput ? inputLine_ : scriptLine_;
+    const std::vector<std::string>& source = fromInput ? inputs_.back().lines : script_;
+    int& index = fromInput ? inputs_.back().next : scriptLine_;
+    const int sourceId = fromInput ? inputs_.back().id : 0;
+    const std::vector<LostCharacter>& lost = sourceInfo_[static_cast<size_t>(sourceId)].lost;
     if (static_cast<size_t>(index) >= source.size()) return false;
     // Blank lines are absorbed into one call; only the new line needs testing,
     // since the text before it was blank or the loop has already ended.
     bool blank = isBlank(workText());
     do {
         const std::string& line = source[static_cast<size_t>(index)];
-        appendToWork(line);
+        appendToWork(line, sourceId, index, lost.empty() ? nullptr : &lost);
         ++index;
         if (blank && !isBlank(line)) blank = false;
     } while (static_cast<size_t>(index) < source.size() && blank);
     return true;
 }
 
+ScriptParser::Place ScriptParser::placeOf(std::uint64_t offset) const {
+    auto it = std::upper_bound(marks_.begin(), marks_.end(), offset,
+                               [](std::uint64_t o, const LineMark& m) { return o < m.offset; });
+    if (it == marks_.begin()) return Place{};
+    --it;
+    const std::uint64_t column = offset > it->offset ? offset - it->offset - 1 : 0;
+    return Place{it->source, it->line, static_cast<int>(column)};
+}
+
+ScriptPosition ScriptParser::scriptPositionOf(const Place& place, bool end) const {
+    if (place.source == 0) return ScriptPosition{place.line, place.column};
+    const SourceInfo& info = sourceInfo_[static_cast<size_t>(place.source)];
+    return end ? info.originEnd : info.originBegin;
+}
+
+void ScriptParser::setSpan(std::uint64_t begin, std::uint64_t end) {
+    const Place first = placeOf(begin);
+    Place last = first;
+    if (end > begin) {
+        last = placeOf(end - 1);
+        ++last.column;
+    }
+    span_.file = sourceInfo_[static_cast<size_t>(first.source)].name;
+    span_.line = first.line;
+    span_.begin = scriptPositionOf(first, false);
+    span_.end = scriptPositionOf(last, true);
+    statementStartLine_ = span_.begin.line;
+}
+
 // ---- reading one statement -------------------------------------------------
 
 bool ScriptParser::skipLeadingComments() {
-    auto trimLeftWork = [this] {
+    for (;;) {
         const std::string_view rest = workText();
         size_t i = 0;
         while (i < rest.size() && isSpace(rest[i])) ++i;
         consumeWork(i);
-    };
-    trimLeftWork();
-    while (workText().starts_with("/*")) {
-        size_t searchFrom = 0;
-        size_t close;
-        while ((close = workText().find("*/", searchFrom)) == std::string_view::npos) {
-            // Only the newly added text (and the character before it) can
-            // complete the first "*/".
-            searchFrom = workText().size() - 1;
-            if (!appendNextLine()) return false;
+        if (workText().empty()) {
+            if (!appendNextLine()) return true;
+            continue;
         }
-        consumeWork(close + 2);
-        trimLeftWork();
-        if (workText().empty()) appendNextLine();
-        trimLeftWork();
+        if (workText().starts_with("/*")) {
+            openedAt_ = absolute(workPos_);
+            // The closing "*/" is searched after the opening "/*", so "/*/"
+            // opens a comment.
+            size_t searchFrom = 2;
+            size_t close;
+            while ((close = workText().find("*/", searchFrom)) == std::string_view::npos) {
+                // Only the newly added text (and the character before it) can
+                // complete the first "*/".
+                searchFrom = std::max<size_t>(2, workText().size() - 1);
+                if (!appendNextLine()) return false;
+            }
+            consumeWork(close + 2);
+            continue;
+        }
+        if (workText().starts_with("--")) {
+            // A line comment runs to the end of its line, which is the next
+            // line break of the buffer or its end.
+            const size_t lineEnd = workText().find('\n');
+            consumeWork(lineEnd == std::string_view::npos ? workText().size() : lineEnd);
+            continue;
+        }
+        return true;
     }
-    trimLeftWork();
-    return true;
 }
 
 void ScriptParser::readNextStatement() {
     procedureMode_ = false;
+    blockDepth_ = 0;
     tokens_.clear();
     closingTokenIndex_ = kNoToken;
     closingTokenAsWritten_.clear();
     statementText_.clear();
-    if (isBlank(workText())) appendNextLine();
+    if (isBlank(workText())) {
+        // A finished INPUT file gives way to the file or script that named it.
+        while (!inputs_.empty() &&
+               static_cast<size_t>(inputs_.back().next) >= inputs_.back().lines.size()) {
+            inputs_.pop_back();
+        }
+        appendNextLine();
+    }
     if (!skipLeadingComments()) {
         // The unclosed comment is dropped, so the run can go on after it.
+        setSpan(openedAt_, absolute(workText_.size()));
         clearWork();
-        reportError("Invalid Comment", std::string());
+        reportErrorAtSpan("Invalid Comment", std::string());
         return;
     }
-    if (!readingInput_) statementStartLine_ = scriptLine_ - 1;
+    statementBegin_ = absolute(workPos_);
+    statementEnd_ = statementBegin_;
+    while (marks_.size() >= 2 && marks_[1].offset <= statementBegin_) marks_.pop_front();
+    setSpan(statementBegin_, statementBegin_);
     inSingleQuotes_ = false;
     inDoubleQuotes_ = false;
     inComment_ = false;
+    altClose_ = 0;
     done_ = false;
     while (!done_) {
         if (workText_.size() == workPos_) {
-            if (!appendNextLine()) return;
+            if (!appendNextLine()) break;
         } else {
             scanToken();
         }
     }
+    setSpan(statementBegin_, statementEnd_);
+    // The sources ended inside a quote or a comment: the statement is invalid.
+    if (!done_) unclosedAtEnd();
 }
+
+namespace {
+
+bool isIdentifierChar(char c) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '_' ||
+           u == '$' || u >= 128;
+}
+
+// The closing character of an alternate quote q'<open>...<close>'; 0 when
+// `open` cannot open one.
+char alternateClose(char open) {
+    switch (open) {
+        case '(':
+            return ')';
+        case '{':
+            return '}';
+        case '[':
+            return ']';
+        case '<':
+            return '>';
+        case ' ':
+        case '\t':
+        case '\n':
+        case '\r':
+        case '\0':
+            return 0;
+        default:
+            return open;
+    }
+}
+
+}  // namespace
 
 void ScriptParser::scanToken() {
     const char* buf = workText_.data();
@@ -213,7 +339,11 @@ void ScriptParser::scanToken() {
     bool inSingle = inSingleQuotes_;
     bool inDouble = inDoubleQuotes_;
     bool inComment = inComment_;
+    char altClose = altClose_;
+    const bool startsInComment = inComment;
     const bool procedure = procedureMode_;
+    // The "*" of a closing "*/" lies at or after this index.
+    size_t commentFrom = start;
     size_t p = start;
     bool endOfToken = false;
     auto skipTo = [&](char wanted) {
@@ -221,9 +351,23 @@ void ScriptParser::scanToken() {
         p = hit ? static_cast<size_t>(static_cast<const char*>(hit) - buf) : end;
     };
     while (p < end && !endOfToken) {
+        if (altClose) {
+            // Inside q'<...>' only the closing character followed by a quote
+            // counts.
+            skipTo(altClose);
+            if (p == end) break;
+            if (p + 1 < end && buf[p + 1] == '\'') {
+                altClose = 0;
+                endOfToken = true;
+                p += 2;
+            } else {
+                ++p;
+            }
+            continue;
+        }
         // Skip the characters that change nothing in the current state: inside
         // quotes only the closing quote counts, inside a comment only "/", and
-        // elsewhere the delimiters, quotes, "/" and the terminator's first
+        // elsewhere the delimiters, quotes, "/", "-" and the terminator's first
         // character.
         if (inSingle) {
             skipTo('\'');
@@ -239,17 +383,40 @@ void ScriptParser::scanToken() {
         }
         if (p == end) break;
         const char c = buf[p];
-        if (!inSingle && !inDouble && !inComment && !procedure && c == termFirst &&
-            termLen <= end - p && std::memcmp(buf + p, term, termLen) == 0) {
+        const bool plain = !inSingle && !inDouble && !inComment;
+        if (plain && !procedure && c == termFirst && termLen <= end - p &&
+            std::memcmp(buf + p, term, termLen) == 0) {
             inSingleQuotes_ = inSingle;
             inDoubleQuotes_ = inDouble;
             inComment_ = inComment;
+            altClose_ = 0;
             terminatorFound(start, p);
             return;
         }
+        if (plain && c == '-' && p + 1 < end && buf[p + 1] == '-') {
+            if (p > start) {
+                // The token before the comment ends here; the comment is read
+                // as a token of its own next.
+                endOfToken = true;
+                break;
+            }
+            // A line comment: part of the statement text, never a token, and
+            // neither quotes nor the terminator count inside it.
+            const void* hit = std::memchr(buf + p, '\n', end - p);
+            const size_t lineEnd =
+                hit ? static_cast<size_t>(static_cast<const char*>(hit) - buf) : end;
+            statementText_.append(buf + start, lineEnd - start);
+            consumeWork(lineEnd - start);
+            return;
+        }
         if (c == '/') {
-            if (!inSingle && !inDouble && p + 1 < end && buf[p + 1] == '*') inComment = true;
-            if (inComment && p > start && buf[p - 1] == '*') inComment = false;
+            if (plain && p + 1 < end && buf[p + 1] == '*') {
+                inComment = true;
+                commentFrom = p + 2;
+                openedAt_ = absolute(p);
+            } else if (inComment && p > commentFrom && buf[p - 1] == '*') {
+                inComment = false;
+            }
         }
         if (!inComment) {
             switch (c) {
@@ -264,15 +431,31 @@ void ScriptParser::scanToken() {
                     break;
                 case '"':
                     if (!inSingle) {
-                        if (inDouble) endOfToken = true;
+                        if (inDouble) {
+                            endOfToken = true;
+                        } else {
+                            openedAt_ = absolute(p);
+                        }
                         inDouble = !inDouble;
                     }
                     break;
                 case '\'':
-                    if (!inDouble) {
-                        if (inSingle) endOfToken = true;
-                        inSingle = !inSingle;
+                    if (inDouble) break;
+                    if (inSingle) {
+                        endOfToken = true;
+                        inSingle = false;
+                        break;
                     }
+                    if (p > start && (buf[p - 1] == 'q' || buf[p - 1] == 'Q') &&
+                        (p - 1 == start || !isIdentifierChar(buf[p - 2])) && p + 1 < end &&
+                        alternateClose(buf[p + 1]) != 0) {
+                        altClose = alternateClose(buf[p + 1]);
+                        openedAt_ = absolute(p - 1);
+                        p += 2;
+                        continue;
+                    }
+                    inSingle = true;
+                    openedAt_ = absolute(p);
                     break;
                 default:
                     break;
@@ -283,19 +466,27 @@ void ScriptParser::scanToken() {
     inSingleQuotes_ = inSingle;
     inDoubleQuotes_ = inDouble;
     inComment_ = inComment;
-    endToken(start, p);
+    altClose_ = altClose;
+    endToken(start, p, startsInComment);
 }
 
-void ScriptParser::endToken(size_t start, size_t end) {
+void ScriptParser::endToken(size_t start, size_t end, bool startsInComment) {
     const char* buf = workText_.data();
     const size_t size = workText_.size();
     while (end < size && isSpace(buf[end])) ++end;
     const std::string_view raw(buf + start, end - start);
     statementText_.append(raw);
     std::string_view token = trimmed(raw);
+    if (!token.empty()) {
+        statementEnd_ = absolute(static_cast<size_t>(token.data() - buf) + token.size());
+    }
     if (!token.empty() && (token.back() == '(' || token.back() == ')')) token.remove_suffix(1);
-    if (!token.empty() && !token.starts_with("/*")) tokens_.emplace_back(token);
-    applyProcedureRules(token);
+    // Comments are no tokens, also the part of one that goes on from an
+    // earlier line.
+    if (!token.empty() && !startsInComment && !token.starts_with("/*")) {
+        tokens_.emplace_back(token);
+        applyProcedureRules(token);
+    }
     consumeWork(end - start);
 }
 
@@ -304,6 +495,8 @@ void ScriptParser::terminatorFound(size_t start, size_t end) {
     statementText_.append(raw);
     const std::string_view token = trimmed(raw);
     if (!token.empty()) {
+        statementEnd_ =
+            absolute(static_cast<size_t>(token.data() - workText_.data()) + token.size());
         closingTokenIndex_ = tokens_.size();
         closingTokenAsWritten_.assign(token);
         tokens_.push_back(common::upper(token));
@@ -312,40 +505,97 @@ void ScriptParser::terminatorFound(size_t start, size_t end) {
     done_ = true;
 }
 
-void ScriptParser::applyProcedureRules(std::string_view token) {
-    if ((token.size() == 9 || token.size() == 7) && terminator_ == ";" &&
-        (equalsIgnoreCase(token, "PROCEDURE") || equalsIgnoreCase(token, "TRIGGER"))) {
-        procedureMode_ = true;
-    }
-    if (!procedureMode_) return;
-    auto is = [this](size_t i, std::string_view word) {
-        return equalsIgnoreCase(tokens_[i], word);
+bool ScriptParser::hasBodyHead() const {
+    const size_t n = tokens_.size();
+    auto is = [this, n](size_t i, std::string_view word) {
+        return i < n && equalsIgnoreCase(tokens_[i], word);
     };
-    size_t n = tokens_.size();
-    if (n >= 2) {
-        if ((is(n - 2, "DROP") && (is(n - 1, "TRIGGER") || is(n - 1, "PROCEDURE"))) ||
-            (is(0, "EXECUTE") && is(1, "PROCEDURE"))) {
-            procedureMode_ = false;
-            return;
-        }
-        if (is(0, "DESCRIBE") || is(0, "GRANT")) {
-            procedureMode_ = false;
-            return;
-        }
+    if (is(0, "EXECUTE") && is(1, "BLOCK")) return true;
+    if (!is(0, "CREATE") && !is(0, "ALTER") && !is(0, "RECREATE")) return false;
+    const size_t object = is(1, "OR") && is(2, "ALTER") ? 3 : 1;
+    if (!is(object, "PROCEDURE") && !is(object, "TRIGGER") && !is(object, "FUNCTION") &&
+        !is(object, "PACKAGE")) {
+        return false;
     }
-    if (token.size() == 3 + terminator_.size() && equalsIgnoreCase(token.substr(0, 3), "END") &&
-        equalsIgnoreCase(token.substr(3), terminator_)) {
+    // An external routine has no body of statements.
+    for (size_t i = object + 1; i < n; ++i) {
+        if (equalsIgnoreCase(tokens_[i], "EXTERNAL")) return false;
+    }
+    return true;
+}
+
+void ScriptParser::applyProcedureRules(std::string_view token) {
+    // Only the body of a routine, trigger, package or block (after its AS) is
+    // read as one statement while the terminator is ";"; inside it BEGIN and
+    // CASE open what END closes, and the END that closes the outermost one,
+    // followed by the terminator, ends the statement.
+    if (!procedureMode_) {
+        if (terminator_ == ";" && token.size() == 2 && equalsIgnoreCase(token, "AS") &&
+            hasBodyHead()) {
+            procedureMode_ = true;
+            blockDepth_ = 0;
+        }
+        return;
+    }
+    const bool endWithTerminator = token.size() == 3 + terminator_.size() &&
+                                   equalsIgnoreCase(token.substr(0, 3), "END") &&
+                                   token.substr(3) == terminator_;
+    if (endWithTerminator) {
         tokens_.back().resize(3);
         tokens_.push_back(terminator_);
-        n = tokens_.size();
     }
-    if (n >= 2 && (is(n - 2, "END") || is(n - 2, "INACTIVE") || is(n - 2, "ACTIVE")) &&
+    if (equalsIgnoreCase(token, "BEGIN") || equalsIgnoreCase(token, "CASE")) {
+        ++blockDepth_;
+    } else if (endWithTerminator || equalsIgnoreCase(token, "END")) {
+        --blockDepth_;
+    }
+    const size_t n = tokens_.size();
+    if (blockDepth_ <= 0 && n >= 2 && equalsIgnoreCase(tokens_[n - 2], "END") &&
         tokens_[n - 1] == terminator_) {
         procedureMode_ = false;
         done_ = true;
     }
 }
 
+bool ScriptParser::unclosedAtEnd() {
+    const char* what = inComment_                     ? "Invalid Comment"
+                       : inSingleQuotes_ || altClose_ ? "Unclosed string"
+                       : inDoubleQuotes_              ? "Unclosed quoted name"
+                                                      : nullptr;
+    if (!what) return false;
+    setSpan(openedAt_, statementEnd_ > openedAt_ ? statementEnd_ : openedAt_ + 1);
+    tokens_.clear();
+    reportErrorAtSpan(what, statementText_);
+    return true;
+}
+
+bool ScriptParser::findLostCharacter() {
+    for (const LineMark& mark : marks_) {
+        if (mark.offset >= statementEnd_) break;
+        if (!mark.lost) continue;
+        const std::vector<LostCharacter>& lost = *mark.lost;
+        auto it = std::lower_bound(
+            lost.begin(), lost.end(), mark.line,
+            [](const LostCharacter& l, int line) { return l.position.line < line; });
+        for (; it != lost.end() && it->position.line == mark.line; ++it) {
+            const std::uint64_t at =
+                mark.offset + 1 + static_cast<std::uint64_t>(it->position.column);
+            if (at < statementBegin_ || at >= statementEnd_) continue;
+            setSpan(at, at + 1);
+            char code[16];
+            std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(it->code));
+            lostCharacterError_ = true;
+            reportErrorAtSpan(
+                common::utf8ToCp1254("Satır " + std::to_string(span_.line + 1) + ": " + code +
+                                     " karakteri WIN1254 karakter kümesinde yok; "
+                                     "deyim çalıştırılmadı."),
+                statementText_);
+            lostCharacterError_ = false;
+            return true;
+        }
+    }
+    return false;
+}
 // ---- classification and action ---------------------------------------------
 
 ParseKind ScriptParser::classifyStatement() const {
@@ -363,14 +613,18 @@ ParseKind ScriptParser::classifyStatement() const {
     };
     if (n == 0) return ParseKind::stmtEMPTY;
     if (t(0, "COMMIT")) return ParseKind::stmtCOMMIT;
-    if (t(0, "ROLLBACK")) return ParseKind::stmtROLLBACK;
-    if (t(0, "RECONNECT")) return ParseKind::stmtReconnect;
-    if (n < 2) return ParseKind::stmtERR;
-    if (oneOf(0, {"INSERT", "DELETE", "SELECT", "UPDATE", "EXECUTE", "DESCRIBE"})) {
-        return ParseKind::stmtDML;
+    if (t(0, "ROLLBACK")) {
+        // ROLLBACK [WORK] TO [SAVEPOINT] name undoes part of the transaction.
+        if (t(1, "TO") || (t(1, "WORK") && t(2, "TO"))) return ParseKind::stmtDML;
+        return ParseKind::stmtROLLBACK;
     }
-    if (t(0, "ALTER") && t(1, "TRIGGER") && oneOf(3, {"INACTIVE", "ACTIVE"}) && n > 4 &&
-        common::upper(tokens_[4]) == terminator_) {
+    if (t(0, "RECONNECT")) return ParseKind::stmtReconnect;
+    if (n == 1 && oneOf(0, {"EXIT", "QUIT"})) return ParseKind::stmtExit;
+    // Client-side commands of the isql tool that only shape its output.
+    if (oneOf(0, {"SHOW", "OUTPUT", "HELP"})) return ParseKind::stmtSkip;
+    if (n < 2) return ParseKind::stmtERR;
+    if (oneOf(0, {"INSERT", "DELETE", "SELECT", "UPDATE", "EXECUTE", "DESCRIBE", "MERGE", "WITH",
+                  "SAVEPOINT", "RELEASE"})) {
         return ParseKind::stmtDML;
     }
     if (t(0, "INPUT")) return ParseKind::stmtINPUT;
@@ -380,17 +634,29 @@ ParseKind ScriptParser::classifyStatement() const {
     if (oneOf(0, {"DECLARE", "CREATE", "ALTER", "RECREATE", "GRANT", "REVOKE", "DROP"})) {
         return ParseKind::stmtDDL;
     }
+    if (t(0, "COMMENT") && t(1, "ON")) return ParseKind::stmtDDL;
     if (t(0, "SET") && t(1, "GENERATOR")) return ParseKind::stmtDDL;
+    if (t(0, "SET") && t(1, "STATISTICS") && t(2, "INDEX")) return ParseKind::stmtDDL;
     if (!t(0, "SET")) return ParseKind::stmtERR;
     if (t(1, "TERM")) return n == 3 ? ParseKind::stmtTERM : ParseKind::stmtERR;
     if (t(1, "SQL")) return n == 4 && t(2, "DIALECT") ? ParseKind::stmtSET : ParseKind::stmtERR;
     if (oneOf(1, {"AUTODDL", "STATISTICS", "NAMES", "BLOBFILE"})) {
         return n == 3 ? ParseKind::stmtSET : ParseKind::stmtERR;
     }
+    if (t(1, "TRANSACTION")) return ParseKind::stmtSET;
+    if (oneOf(1, {"BAIL", "ECHO", "LIST", "HEADING", "COUNT", "PLAN", "PLANONLY", "STATS", "TIME",
+                  "WARNINGS", "WNG", "WIDTH", "BLOB", "BLOBDISPLAY", "ROWCOUNT", "SQLDA_DISPLAY",
+                  "EXPLAIN"})) {
+        return ParseKind::stmtSkip;
+    }
     return ParseKind::stmtERR;
 }
 
 void ScriptParser::actOnStatement(ParseKind kind) {
+    const bool runs = kind != ParseKind::stmtEMPTY && kind != ParseKind::stmtERR &&
+                      kind != ParseKind::stmtINPUT && kind != ParseKind::stmtSkip;
+    // Text that code page 1254 cannot carry would reach the server as "?".
+    if (runs && findLostCharacter()) return;
     switch (kind) {
         case ParseKind::stmtSET: {
             std::string text;
@@ -406,7 +672,7 @@ void ScriptParser::actOnStatement(ParseKind kind) {
             try {
                 loadInputFile();
             } catch (const ScriptError& e) {
-                reportError(e.what(), statementText_);
+                reportErrorAtSpan(e.what(), statementText_);
             }
             break;
         case ParseKind::stmtEMPTY:
@@ -418,10 +684,16 @@ void ScriptParser::actOnStatement(ParseKind kind) {
             break;
         }
         case ParseKind::stmtERR:
-            reportError("Invalid statement", statementText_);
+            reportErrorAtSpan("Invalid statement", statementText_);
+            break;
+        case ParseKind::stmtExit:
+            // Nothing after EXIT or QUIT is read.
+            exitRequested_ = true;
+            reportStatement(kind, statementText_);
             break;
         default:
-            describeRewrite();
+            // A DESCRIBE becomes a COMMENT ON statement, which is data definition.
+            if (describeRewrite()) kind = ParseKind::stmtDDL;
             reportStatement(kind, statementText_);
             break;
     }
@@ -432,26 +704,26 @@ bool ScriptParser::describeRewrite() {
     if (n < 2 || tokens_[0] != "DESCRIBE") return false;
     const std::string& form = tokens_[1];
     auto t = [this](size_t i) -> const std::string& { return tokens_[i]; };
+    // The object name is written as the database stores it; COMMENT ON needs it
+    // quoted to take it exactly so.
+    auto name = [](const std::string& stored) {
+        if (stored.starts_with('"')) return stored;
+        std::string quoted = "\"";
+        for (char c : stored) {
+            if (c == '"') quoted += '"';
+            quoted += c;
+        }
+        return quoted + "\"";
+    };
     std::string text;
     if ((form == "DOMAIN" || form == "TABLE" || form == "PROCEDURE" || form == "TRIGGER" ||
          form == "VIEW") &&
         n >= 4) {
-        const char* target = form == "DOMAIN"      ? "RDB$FIELDS SET RDB$DESCRIPTION = "
-                             : form == "PROCEDURE" ? "RDB$PROCEDURES SET RDB$DESCRIPTION = "
-                             : form == "TRIGGER"   ? "RDB$TRIGGERS SET RDB$DESCRIPTION = "
-                                                   : "RDB$RELATIONS SET RDB$DESCRIPTION = ";
-        const char* key = form == "DOMAIN"      ? " WHERE (RDB$FIELD_NAME = '"
-                          : form == "PROCEDURE" ? " WHERE (RDB$PROCEDURE_NAME = '"
-                          : form == "TRIGGER"   ? " WHERE (RDB$TRIGGER_NAME = '"
-                                                : " WHERE (RDB$RELATION_NAME = '";
-        text = std::string("UPDATE ") + target + t(3) + key + t(2) + "')";
+        text = "COMMENT ON " + form + " " + name(t(2)) + " IS " + t(3);
     } else if (form == "FIELD" && n >= 6) {
-        text = "UPDATE RDB$RELATION_FIELDS SET RDB$DESCRIPTION = " + t(5) +
-               " WHERE (RDB$RELATION_NAME = '" + t(4) + "') and (RDB$FIELD_NAME = '" + t(2) + "')";
+        text = "COMMENT ON COLUMN " + name(t(4)) + "." + name(t(2)) + " IS " + t(5);
     } else if (form == "PARAMETER" && n >= 6 && t(3) == "PROCEDURE") {
-        text = "UPDATE RDB$PROCEDURE_PARAMETERS SET RDB$DESCRIPTION = " + t(5) +
-               " WHERE (RDB$PROCEDURE_NAME = '" + t(4) + "') AND (RDB$PARAMETER_NAME = '" + t(2) +
-               "')";
+        text = "COMMENT ON PARAMETER " + name(t(4)) + "." + name(t(2)) + " IS " + t(5);
     } else {
         return false;
     }
@@ -460,12 +732,45 @@ bool ScriptParser::describeRewrite() {
 }
 
 void ScriptParser::loadInputFile() {
-    inputLines_.clear();
-    inputLine_ = 0;
     std::string name = tokenAsWritten(1);
     if (!name.empty() && (name.front() == '"' || name.front() == '\'')) name.erase(0, 1);
     if (!name.empty() && (name.back() == '"' || name.back() == '\'')) name.pop_back();
-    inputLines_ = TextLines::load(name);
+    if (inputs_.size() >= static_cast<size_t>(kMaxInputDepth)) {
+        throw ScriptError(common::utf8ToCp1254("INPUT dosyaları en çok " +
+                                               std::to_string(kMaxInputDepth) +
+                                               " düzey iç içe açılabilir: \"") +
+                          name + "\"");
+    }
+    // A file already being read, however its name is spelled (links, "./"),
+    // would be read for ever.
+    struct stat target {};
+    if (::stat(name.c_str(), &target) == 0) {
+        auto same = [&target](std::uint64_t device, std::uint64_t inode) {
+            return device == static_cast<std::uint64_t>(target.st_dev) &&
+                   inode == static_cast<std::uint64_t>(target.st_ino);
+        };
+        bool cycle = false;
+        for (const InputSource& in : inputs_) cycle = cycle || same(in.device, in.inode);
+        struct stat top {};
+        if (!scriptFileName_.empty() && ::stat(scriptFileName_.c_str(), &top) == 0) {
+            cycle = cycle || same(static_cast<std::uint64_t>(top.st_dev),
+                                  static_cast<std::uint64_t>(top.st_ino));
+        }
+        if (cycle) {
+            throw ScriptError(common::utf8ToCp1254("INPUT döngüsü: \"") + name +
+                              common::utf8ToCp1254("\" dosyası zaten okunuyor"));
+        }
+    }
+    std::vector<LostCharacter> lost;
+    InputSource source;
+    source.lines = TextLines::load(name, lost);
+    source.device = static_cast<std::uint64_t>(target.st_dev);
+    source.inode = static_cast<std::uint64_t>(target.st_ino);
+    source.id = static_cast<int>(sourceInfo_.size());
+    // Statements of the file are placed in the script at the INPUT statement
+    // that led to it.
+    sourceInfo_.push_back(SourceInfo{name, span_.begin, span_.end, std::move(lost)});
+    inputs_.push_back(std::move(source));
 }
 
 // ---- conditional lines -----------------------------------------------------

@@ -1,14 +1,19 @@
-// Reads an SQL script one statement at a time: terminator and SET TERM, quotes,
-// block comments, procedure bodies, INPUT of further files, the DESCRIBE
-// shorthand and the script commands. Each statement is classified and handed
-// to the owner through an event before the next one is read.
+// Reads an SQL script one statement at a time: terminator and SET TERM, quotes
+// (also q'{...}' literals), block and line comments, procedure bodies, INPUT
+// of further files, the DESCRIBE shorthand and the script commands. Each
+// statement is classified and handed to the owner through an event before the
+// next one is read.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "script/TextLines.h"
 
 namespace sqlc::script {
 
@@ -29,6 +34,21 @@ enum class ParseKind {
     stmtCOMMIT,
     stmtROLLBACK,
     stmtReconnect,
+    stmtSkip,  // a display command of the isql tool (SET LIST, SHOW, OUTPUT ...): skipped
+    stmtExit,  // EXIT (commit) or QUIT (roll back): ends the script
+};
+
+// Where a statement (or a parse error) lies. `file` is the INPUT file the
+// statement was read from as the INPUT statement names it, empty for the
+// script itself; `line` is the 0-based line in that file. `begin` and `end`
+// (end exclusive) cover the statement in the script itself; for a statement
+// of an INPUT file they cover the INPUT statement that led to it.
+struct ScriptSpan {
+    std::string file;
+    int line = 0;
+    ScriptPosition begin;
+    ScriptPosition end;
+    bool operator==(const ScriptSpan&) const = default;
 };
 
 // A statement read from the script: its kind and its text.
@@ -53,9 +73,18 @@ class ScriptParser {
     std::vector<std::string>& script() { return script_; }
     const std::vector<std::string>& script() const { return script_; }
     void setScript(const std::vector<std::string>& lines);
+    // The characters of the script lines that stand for a character code page
+    // 1254 lacks; a statement holding one is refused. Cleared by setScript.
+    void setLostCharacters(std::vector<LostCharacter> lost) { lost_ = std::move(lost); }
+    // The file the script lines were read from, if any: an INPUT of that file
+    // is a cycle. Kept across setScript.
+    void setScriptFileName(const std::string& fileName) { scriptFileName_ = fileName; }
 
-    // Lines of the file named by the most recent INPUT statement.
-    const std::vector<std::string>& inputLines() const { return inputLines_; }
+    // Nested INPUT files deeper than this are refused.
+    static constexpr int kMaxInputDepth = 64;
+
+    // Lines of the INPUT file being read (empty when reading the script).
+    const std::vector<std::string>& inputLines() const;
 
     // The statement terminator, ";" at first. An empty value is refused (the
     // old one stays), so that every statement consumes text.
@@ -74,16 +103,23 @@ class ScriptParser {
     void parse();
 
     // The statement being reported: its tokens and the 0-based script line on
-    // which it starts (lines read from an INPUT file leave it unchanged).
+    // which it starts (for a statement of an INPUT file, the line of the INPUT
+    // statement in the script).
     const std::vector<std::string>& tokens() const { return tokens_; }
     int statementStartLine() const { return statementStartLine_; }
+    // Where the statement being reported lies; during an error event, where
+    // the error lies (the line of an unclosed quote, the INPUT statement of a
+    // cycle).
+    const ScriptSpan& statementSpan() const { return span_; }
+    // During an error event: the error is a character code page 1254 lacks.
+    bool errorIsLostCharacter() const { return lostCharacterError_; }
     // Token i as written in the script. It differs from tokens()[i] only for a
     // token written directly against the terminator, which tokens() holds in
     // upper case; file names and passwords are taken from here.
     const std::string& tokenAsWritten(size_t index) const;
 
     int scriptLine() const { return scriptLine_; }
-    int inputLine() const { return inputLine_; }
+    int inputLine() const;
     bool readingInput() const { return readingInput_; }
     // Source text read and not yet consumed.
     std::string_view workText() const { return std::string_view(workText_).substr(workPos_); }
@@ -98,43 +134,99 @@ class ScriptParser {
     virtual void reportError(const std::string& error, const std::string& sqlText);
 
   private:
+    // An INPUT file being read. Files are nested: when one ends, reading goes
+    // on in the file (or script) that named it.
+    struct InputSource {
+        std::vector<std::string> lines;
+        int next = 0;
+        int id = 0;  // index into sourceInfo_
+        std::uint64_t device = 0;
+        std::uint64_t inode = 0;
+    };
+    // Name of a source, the INPUT statement in the script that led to it,
+    // and the characters of its lines that code page 1254 lacks.
+    struct SourceInfo {
+        std::string name;
+        ScriptPosition originBegin;
+        ScriptPosition originEnd;
+        std::vector<LostCharacter> lost;
+    };
+    // A line appended to the work buffer: the absolute offset of the line
+    // break put before it, its source and its line there.
+    struct LineMark {
+        std::uint64_t offset = 0;
+        int source = 0;
+        int line = 0;
+        const std::vector<LostCharacter>* lost = nullptr;
+    };
+    struct Place {
+        int source = 0;
+        int line = 0;
+        int column = 0;
+    };
+
     void runLoop();
+    void resetRun();
     bool appendNextLine();
-    void appendToWork(const std::string& line);
+    void appendToWork(const std::string& line, int source, int lineIndex,
+                      const std::vector<LostCharacter>* lost);
     void consumeWork(size_t count);
     void clearWork();
+    std::uint64_t absolute(size_t bufferIndex) const { return bufferBase_ + bufferIndex; }
+    Place placeOf(std::uint64_t offset) const;
+    ScriptPosition scriptPositionOf(const Place& place, bool end) const;
+    void setSpan(std::uint64_t begin, std::uint64_t end);
     bool skipLeadingComments();
     void readNextStatement();
     void scanToken();
-    void endToken(size_t start, size_t end);
+    void endToken(size_t start, size_t end, bool startsInComment);
     void terminatorFound(size_t start, size_t end);
     void applyProcedureRules(std::string_view token);
+    bool hasBodyHead() const;
+    bool unclosedAtEnd();
+    bool findLostCharacter();
     ParseKind classifyStatement() const;
     void actOnStatement(ParseKind kind);
     bool describeRewrite();
     void loadInputFile();
+    void reportErrorAtSpan(const std::string& error, const std::string& sqlText);
 
     std::vector<std::string> script_;
-    std::vector<std::string> inputLines_;
+    std::vector<LostCharacter> lost_;
+    std::string scriptFileName_;
+    std::vector<InputSource> inputs_;
+    // Every source of the run, the script first; a deque, so that the lost
+    // lists the line marks point to stay where they are.
+    std::deque<SourceInfo> sourceInfo_;
     std::string terminator_ = ";";
     bool paused_ = false;
     std::vector<std::string> tokens_;
     // Source text: the unconsumed part is workText_[workPos_, end). Consumed
     // text is dropped by moving the offset; the buffer is compacted only when
-    // more than half of it is consumed, so reading stays linear.
+    // more than half of it is consumed, so reading stays linear. Offsets that
+    // outlive a compaction are absolute: bufferBase_ + index.
     std::string workText_;
     size_t workPos_ = 0;
+    std::uint64_t bufferBase_ = 0;
+    std::deque<LineMark> marks_;
     int scriptLine_ = 0;
     int statementStartLine_ = 0;
-    int inputLine_ = 0;
     bool readingInput_ = false;
+    ScriptSpan span_;
 
     // Scan state of the statement being read.
     bool inSingleQuotes_ = false;
     bool inDoubleQuotes_ = false;
     bool inComment_ = false;
+    char altClose_ = 0;  // inside q'<...>': its closing character, else 0
     bool procedureMode_ = false;
+    int blockDepth_ = 0;  // BEGIN / CASE not yet closed by END in a body
     bool done_ = false;
+    bool exitRequested_ = false;
+    bool lostCharacterError_ = false;
+    std::uint64_t statementBegin_ = 0;
+    std::uint64_t statementEnd_ = 0;  // after the last character of the last token
+    std::uint64_t openedAt_ = 0;      // where the open quote or comment began
     std::string statementText_;
     // The token written against the terminator, as written, and its index.
     std::string closingTokenAsWritten_;

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -64,6 +65,52 @@ std::string TextLines::readBytes(const std::string& fileName) {
 
 std::vector<std::string> TextLines::load(const std::string& fileName) {
     return split(common::externalTextToCp1254(readBytes(fileName)));
+}
+
+std::vector<std::string> TextLines::load(const std::string& fileName,
+                                         std::vector<LostCharacter>& lost) {
+    std::vector<common::LostChar> found;
+    const std::string text = common::externalTextToCp1254(readBytes(fileName), found);
+    lost = locate(text, found);
+    return split(text);
+}
+
+std::vector<LostCharacter> TextLines::locate(std::string_view text,
+                                             const std::vector<common::LostChar>& lost) {
+    // One pass over the text; the offsets come in increasing order.
+    std::vector<LostCharacter> places;
+    places.reserve(lost.size());
+    int line = 0;
+    size_t lineStart = 0;
+    size_t i = 0;
+    for (const common::LostChar& l : lost) {
+        while (i < l.offset && i < text.size()) {
+            const char c = text[i];
+            if (c == '\r' || c == '\n') {
+                i += (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
+                ++line;
+                lineStart = i;
+            } else {
+                ++i;
+            }
+        }
+        places.push_back({{line, static_cast<int>(l.offset - lineStart)}, l.code});
+    }
+    return places;
+}
+
+size_t TextLines::offsetOf(std::string_view text, ScriptPosition position) {
+    size_t i = 0;
+    for (int line = 0; line < position.line && i < text.size();) {
+        const char c = text[i];
+        if (c == '\r' || c == '\n') {
+            i += (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
+            ++line;
+        } else {
+            ++i;
+        }
+    }
+    return std::min(text.size(), i + static_cast<size_t>(std::max(0, position.column)));
 }
 
 }  // namespace sqlc::script

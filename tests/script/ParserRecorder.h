@@ -44,6 +44,10 @@ inline const char* kindName(ParseKind kind) {
             return "ROLLBACK";
         case ParseKind::stmtReconnect:
             return "RECONNECT";
+        case ParseKind::stmtSkip:
+            return "SKIP";
+        case ParseKind::stmtExit:
+            return "EXIT";
     }
     return "?";
 }

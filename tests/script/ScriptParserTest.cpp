@@ -50,9 +50,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "SELECT 1 FROM A;\nSELECT 2 FROM B",
                   {{"DML", "SELECT 1 FROM A", Tokens{"SELECT", "1", "FROM", "A"}, 0},
                    {"DML", "SELECT 2 FROM B", Tokens{"SELECT", "2", "FROM", "B"}, 1}}},
-        ParseCase{"StatementOverTwoLinesKeepsCrLf",
+        ParseCase{"LineBreakInsideStatementIsLf",
                   "SELECT 1\nFROM A;",
-                  {{"DML", "SELECT 1\r\nFROM A", Tokens{"SELECT", "1", "FROM", "A"}, 0}}},
+                  {{"DML", "SELECT 1\nFROM A", Tokens{"SELECT", "1", "FROM", "A"}, 0}}},
         ParseCase{"EmptyStatementsAndCommentOnlyRaiseNothing",
                   ";;\n/* only a comment */;\ncommit;",
                   {{"COMMIT", "commit", Tokens{"COMMIT"}, 2}}},
@@ -72,13 +72,13 @@ INSTANTIATE_TEST_SUITE_P(
                     Tokens{"SELECT", "'Ab'", "FROM", "T", "WHERE", "A", "=", "'Cd'"}, 0}}},
         ParseCase{"QuotedStringOverTwoLines",
                   "INSERT INTO T VALUES ('a;\nb');",
-                  {{"DML", "INSERT INTO T VALUES ('a;\r\nb')",
+                  {{"DML", "INSERT INTO T VALUES ('a;\nb')",
                     Tokens{"INSERT", "INTO", "T", "VALUES", "'a;", "b'"}, 0}}},
         ParseCase{"StartLinesSkipBlankLinesAndLeadingComments",
                   "SELECT 1 FROM A;\n\n/* comment\n   more */\nSELECT 2\nFROM B; SELECT 3 FROM C;\n"
                   "\nSELECT 4 FROM D",
                   {{"DML", "SELECT 1 FROM A", Tokens{"SELECT", "1", "FROM", "A"}, 0},
-                   {"DML", "SELECT 2\r\nFROM B", Tokens{"SELECT", "2", "FROM", "B"}, 4},
+                   {"DML", "SELECT 2\nFROM B", Tokens{"SELECT", "2", "FROM", "B"}, 4},
                    {"DML", "SELECT 3 FROM C", Tokens{"SELECT", "3", "FROM", "C"}, 5},
                    {"DML", "SELECT 4 FROM D", Tokens{"SELECT", "4", "FROM", "D"}, 7}}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -97,10 +97,12 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"TerminatorInsideCommentDoesNotEnd",
                   "SELECT /* ; */ 1 FROM A;",
                   {{"DML", "SELECT /* ; */ 1 FROM A", Tokens{"SELECT", "1", "FROM", "A"}, 0}}},
-        ParseCase{"CommentOverTwoLinesInsideStatement",
+        ParseCase{"CommentOverTwoLinesInsideStatementIsNoToken",
                   "SELECT 1 /* a\nb */ FROM A;",
-                  {{"DML", "SELECT 1 /* a\r\nb */ FROM A",
-                    Tokens{"SELECT", "1", "b */", "FROM", "A"}, 0}}},
+                  {{"DML", "SELECT 1 /* a\nb */ FROM A", Tokens{"SELECT", "1", "FROM", "A"}, 0}}},
+        ParseCase{"SlashStarSlashOpensComment",
+                  "/*/ banner /*/\nSELECT /*/ x; /*/ 1 FROM A;",
+                  {{"DML", "SELECT /*/ x; /*/ 1 FROM A", Tokens{"SELECT", "1", "FROM", "A"}, 1}}},
         ParseCase{"TerminatorInsideSingleAndDoubleQuotes",
                   "SELECT 'a;b', \"c;d\" FROM A;",
                   {{"DML", "SELECT 'a;b', \"c;d\" FROM A",
@@ -109,15 +111,55 @@ INSTANTIATE_TEST_SUITE_P(
                   "SELECT '/*' FROM A; SELECT 2 FROM B;",
                   {{"DML", "SELECT '/*' FROM A", Tokens{"SELECT", "'/*'", "FROM", "A"}, 0},
                    {"DML", "SELECT 2 FROM B", Tokens{"SELECT", "2", "FROM", "B"}, 0}}},
-        ParseCase{"LineCommentIsNotRecognised",
-                  "-- note\nSELECT 1 FROM T;",
-                  {{kInvalid, "-- note\r\nSELECT 1 FROM T",
-                    Tokens{"--", "note", "SELECT", "1", "FROM", "T"}, 0}}},
-        ParseCase{"UnclosedLeadingCommentIsInvalidComment",
+        ParseCase{"LineCommentsBetweenStatementsAreSkipped",
+                  "-- note; it's\nSELECT 1 FROM T; -- after\n  -- alone\nCOMMIT;",
+                  {{"DML", "SELECT 1 FROM T", Tokens{"SELECT", "1", "FROM", "T"}, 1},
+                   {"COMMIT", "COMMIT", Tokens{"COMMIT"}, 3}}},
+        ParseCase{
+            "LineCommentNeitherEndsNorJoinsStatements",
+            "create table t (i int -- don't; \"x\n);\ncreate table u (j int);",
+            {{"DDL", "create table t (i int -- don't; \"x\n)",
+              Tokens{"create", "table", "t", "i", "int"}, 0},
+             {"DDL", "create table u (j int)", Tokens{"create", "table", "u", "j", "int"}, 2}}},
+        ParseCase{"LineCommentEndsTokenWrittenAgainstIt",
+                  "SELECT a--x\nFROM T;",
+                  {{"DML", "SELECT a--x\nFROM T", Tokens{"SELECT", "a", "FROM", "T"}, 0}}},
+        ParseCase{"HyphensInsideQuotesAreNoComment",
+                  "SELECT '--' FROM T; SELECT 2 FROM U;",
+                  {{"DML", "SELECT '--' FROM T", Tokens{"SELECT", "'--'", "FROM", "T"}, 0},
+                   {"DML", "SELECT 2 FROM U", Tokens{"SELECT", "2", "FROM", "U"}, 0}}},
+        ParseCase{"UnclosedLeadingCommentIsInvalidCommentAtItsLine",
                   "SELECT 1 FROM A;\nSELECT 2 FROM B;\n/* never closed\nstill open",
                   {{"DML", "SELECT 1 FROM A", Tokens{"SELECT", "1", "FROM", "A"}, 0},
                    {"DML", "SELECT 2 FROM B", Tokens{"SELECT", "2", "FROM", "B"}, 1},
-                   {"error: Invalid Comment", "", Tokens{}, 1}}}),
+                   {"error: Invalid Comment", "", Tokens{}, 2}}},
+        ParseCase{"ScriptEndingInsideStringIsInvalidAtQuoteLine",
+                  "SELECT 1 FROM A;\nINSERT INTO T VALUES (1,\n'never closed);\nCOMMIT;",
+                  {{"DML", "SELECT 1 FROM A", Tokens{"SELECT", "1", "FROM", "A"}, 0},
+                   {"error: Unclosed string", "INSERT INTO T VALUES (1,\n'never closed);\nCOMMIT;",
+                    Tokens{}, 2}}},
+        ParseCase{"ScriptEndingInsideQuotedNameIsInvalid",
+                  "SELECT \"A FROM T;",
+                  {{"error: Unclosed quoted name", "SELECT \"A FROM T;", Tokens{}, 0}}},
+        ParseCase{"ScriptEndingInsideCommentOfStatementIsInvalid",
+                  "SELECT 1\nFROM T /* open;",
+                  {{"error: Invalid Comment", "SELECT 1\nFROM T /* open;", Tokens{}, 1}}},
+        ParseCase{
+            "AlternateQuotingKeepsTerminatorsAndQuotes",
+            "INSERT INTO T VALUES (q'{it's; fine}', Q'[a;]', q'(b')', q'<c>', "
+            "q'!d;!');\nSELECT 2 FROM U;",
+            {{"DML", "INSERT INTO T VALUES (q'{it's; fine}', Q'[a;]', q'(b')', q'<c>', q'!d;!')",
+              Tokens{"INSERT", "INTO", "T", "VALUES", "q'{it's; fine}'", ",", "Q'[a;]'", ",",
+                     "q'(b')'", ",", "q'<c>'", ",", "q'!d;!'"},
+              0},
+             {"DML", "SELECT 2 FROM U", Tokens{"SELECT", "2", "FROM", "U"}, 1}}},
+        ParseCase{"AlternateQuoteOverLines",
+                  "SELECT q'{a;\nb}' FROM T;",
+                  {{"DML", "SELECT q'{a;\nb}' FROM T",
+                    Tokens{"SELECT", "q'{a;", "b}'", "FROM", "T"}, 0}}},
+        ParseCase{"QAtEndOfWordIsNoAlternateQuote",
+                  "SELECT seq'x' FROM T;",
+                  {{"DML", "SELECT seq'x' FROM T", Tokens{"SELECT", "seq'x'", "FROM", "T"}, 0}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- terminators and SET TERM ---------------------------------------------
@@ -167,8 +209,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "CREATE PROCEDURE P (A INTEGER)\nRETURNS (B INTEGER)\nAS\nBEGIN\n  B = A;\n"
                   "  SUSPEND;\nEND;\nSELECT 1 FROM RDB$DATABASE;",
                   {{"DDL",
-                    "CREATE PROCEDURE P (A INTEGER)\r\nRETURNS (B INTEGER)\r\nAS\r\nBEGIN\r\n"
-                    "  B = A;\r\n  SUSPEND;\r\nEND;",
+                    "CREATE PROCEDURE P (A INTEGER)\nRETURNS (B INTEGER)\nAS\nBEGIN\n"
+                    "  B = A;\n  SUSPEND;\nEND;",
                     Tokens{"CREATE", "PROCEDURE", "P", "A", "INTEGER", "RETURNS", "B", "INTEGER",
                            "AS", "BEGIN", "B", "=", "A;", "SUSPEND;", "END", ";"},
                     0},
@@ -189,16 +231,44 @@ INSTANTIATE_TEST_SUITE_P(
                   "GRANT EXECUTE ON PROCEDURE P TO PUBLIC;",
                   {{"DDL", "GRANT EXECUTE ON PROCEDURE P TO PUBLIC",
                     Tokens{"GRANT", "EXECUTE", "ON", "PROCEDURE", "P", "TO", "PUBLIC"}, 0}}},
-        ParseCase{"AlterTriggerInactiveWithSeparateTerminator",
-                  "ALTER TRIGGER T INACTIVE ;\nALTER TRIGGER T ACTIVE ;",
-                  {{"DML", "ALTER TRIGGER T INACTIVE ;",
-                    Tokens{"ALTER", "TRIGGER", "T", "INACTIVE", ";"}, 0},
-                   {"DML", "ALTER TRIGGER T ACTIVE ;",
-                    Tokens{"ALTER", "TRIGGER", "T", "ACTIVE", ";"}, 1}}},
-        ParseCase{"AlterTriggerInactiveAgainstTerminatorRunsOn",
-                  "ALTER TRIGGER T INACTIVE;\nSELECT 1 FROM A;",
-                  {{"DDL", "ALTER TRIGGER T INACTIVE;\r\nSELECT 1 FROM A;",
-                    Tokens{"ALTER", "TRIGGER", "T", "INACTIVE;", "SELECT", "1", "FROM", "A;"}, 0}}},
+        ParseCase{
+            "AlterTriggerWithoutBodyEndsAtTerminator",
+            "ALTER TRIGGER T INACTIVE;\nALTER TRIGGER T ACTIVE ;\nALTER TRIGGER T "
+            "POSITION 3;\nGRANT EXECUTE ON PROCEDURE P TO U;",
+            {{"DDL", "ALTER TRIGGER T INACTIVE", Tokens{"ALTER", "TRIGGER", "T", "INACTIVE"}, 0},
+             {"DDL", "ALTER TRIGGER T ACTIVE ", Tokens{"ALTER", "TRIGGER", "T", "ACTIVE"}, 1},
+             {"DDL", "ALTER TRIGGER T POSITION 3", Tokens{"ALTER", "TRIGGER", "T", "POSITION", "3"},
+              2},
+             {"DDL", "GRANT EXECUTE ON PROCEDURE P TO U",
+              Tokens{"GRANT", "EXECUTE", "ON", "PROCEDURE", "P", "TO", "U"}, 3}}},
+        ParseCase{
+            "BodiesOfEveryKindEndAtOutermostEnd",
+            "EXECUTE BLOCK AS DECLARE I INT = 0; BEGIN I = CASE WHEN I > 0 THEN 1 END; "
+            "END;\nCREATE OR ALTER FUNCTION F RETURNS INT AS BEGIN IF (1 = 1) THEN BEGIN "
+            "RETURN 1; END RETURN 0; END;\nCREATE PACKAGE K AS BEGIN FUNCTION G RETURNS "
+            "INT; END;\nCREATE FUNCTION X RETURNS INT EXTERNAL NAME 'm!f' ENGINE UDR;",
+            {{"DML",
+              "EXECUTE BLOCK AS DECLARE I INT = 0; BEGIN I = CASE WHEN I > 0 THEN 1 END; "
+              "END;",
+              Tokens{"EXECUTE", "BLOCK", "AS",  "DECLARE", "I",    "INT", "=", "0;",
+                     "BEGIN",   "I",     "=",   "CASE",    "WHEN", "I",   ">", "0",
+                     "THEN",    "1",     "END", ";",       "END",  ";"},
+              0},
+             {"DDL",
+              "CREATE OR ALTER FUNCTION F RETURNS INT AS BEGIN IF (1 = 1) THEN BEGIN RETURN "
+              "1; END RETURN 0; END;",
+              Tokens{"CREATE", "OR",  "ALTER",  "FUNCTION", "F",   "RETURNS", "INT",   "AS",
+                     "BEGIN",  "IF",  "1",      "=",        "1",   "THEN",    "BEGIN", "RETURN",
+                     "1;",     "END", "RETURN", "0;",       "END", ";"},
+              1},
+             {"DDL", "CREATE PACKAGE K AS BEGIN FUNCTION G RETURNS INT; END;",
+              Tokens{"CREATE", "PACKAGE", "K", "AS", "BEGIN", "FUNCTION", "G", "RETURNS", "INT;",
+                     "END", ";"},
+              2},
+             {"DDL", "CREATE FUNCTION X RETURNS INT EXTERNAL NAME 'm!f' ENGINE UDR",
+              Tokens{"CREATE", "FUNCTION", "X", "RETURNS", "INT", "EXTERNAL", "NAME", "'m!f'",
+                     "ENGINE", "UDR"},
+              3}}},
         ParseCase{"ProcedureUnderOtherTerminatorEndsAtIt",
                   "SET TERM ^ ;\nCREATE PROCEDURE P AS BEGIN X = 1; END^\nSET TERM ; ^",
                   {{"TERM", "^", Tokens{"SET", "TERM", "^"}, 0},
@@ -214,44 +284,36 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ParseCase{"Table",
                   "DESCRIBE TABLE CUSTOMERS 'Customer list';",
-                  {{"DML",
-                    "UPDATE RDB$RELATIONS SET RDB$DESCRIPTION = 'Customer list' WHERE "
-                    "(RDB$RELATION_NAME = 'CUSTOMERS')",
+                  {{"DDL", "COMMENT ON TABLE \"CUSTOMERS\" IS 'Customer list'",
                     Tokens{"DESCRIBE", "TABLE", "CUSTOMERS", "'Customer list'"}, 0}}},
-        ParseCase{
-            "Domain",
-            "DESCRIBE DOMAIN D_AD 'Ad';",
-            {{"DML", "UPDATE RDB$FIELDS SET RDB$DESCRIPTION = 'Ad' WHERE (RDB$FIELD_NAME = 'D_AD')",
-              Tokens{"DESCRIBE", "DOMAIN", "D_AD", "'Ad'"}, 0}}},
+        ParseCase{"Domain",
+                  "DESCRIBE DOMAIN D_AD 'Ad';",
+                  {{"DDL", "COMMENT ON DOMAIN \"D_AD\" IS 'Ad'",
+                    Tokens{"DESCRIBE", "DOMAIN", "D_AD", "'Ad'"}, 0}}},
         ParseCase{"Field",
                   "DESCRIBE FIELD AD TABLE MUSTERI 'Name';",
-                  {{"DML",
-                    "UPDATE RDB$RELATION_FIELDS SET RDB$DESCRIPTION = 'Name' WHERE "
-                    "(RDB$RELATION_NAME = 'MUSTERI') and (RDB$FIELD_NAME = 'AD')",
+                  {{"DDL", "COMMENT ON COLUMN \"MUSTERI\".\"AD\" IS 'Name'",
                     Tokens{"DESCRIBE", "FIELD", "AD", "TABLE", "MUSTERI", "'Name'"}, 0}}},
         ParseCase{"Procedure",
                   "DESCRIBE PROCEDURE P 'x';",
-                  {{"DML",
-                    "UPDATE RDB$PROCEDURES SET RDB$DESCRIPTION = 'x' WHERE (RDB$PROCEDURE_NAME = "
-                    "'P')",
+                  {{"DDL", "COMMENT ON PROCEDURE \"P\" IS 'x'",
                     Tokens{"DESCRIBE", "PROCEDURE", "P", "'x'"}, 0}}},
         ParseCase{"Parameter",
                   "DESCRIBE PARAMETER A PROCEDURE P 'y';",
-                  {{"DML",
-                    "UPDATE RDB$PROCEDURE_PARAMETERS SET RDB$DESCRIPTION = 'y' WHERE "
-                    "(RDB$PROCEDURE_NAME = 'P') AND (RDB$PARAMETER_NAME = 'A')",
+                  {{"DDL", "COMMENT ON PARAMETER \"P\".\"A\" IS 'y'",
                     Tokens{"DESCRIBE", "PARAMETER", "A", "PROCEDURE", "P", "'y'"}, 0}}},
         ParseCase{"Trigger",
                   "DESCRIBE TRIGGER TR 'z';",
-                  {{"DML",
-                    "UPDATE RDB$TRIGGERS SET RDB$DESCRIPTION = 'z' WHERE (RDB$TRIGGER_NAME = 'TR')",
+                  {{"DDL", "COMMENT ON TRIGGER \"TR\" IS 'z'",
                     Tokens{"DESCRIBE", "TRIGGER", "TR", "'z'"}, 0}}},
         ParseCase{
             "View",
             "DESCRIBE VIEW V 'w';",
-            {{"DML",
-              "UPDATE RDB$RELATIONS SET RDB$DESCRIPTION = 'w' WHERE (RDB$RELATION_NAME = 'V')",
-              Tokens{"DESCRIBE", "VIEW", "V", "'w'"}, 0}}},
+            {{"DDL", "COMMENT ON VIEW \"V\" IS 'w'", Tokens{"DESCRIBE", "VIEW", "V", "'w'"}, 0}}},
+        ParseCase{"QuotedNameStaysAsWritten",
+                  "DESCRIBE TABLE \"Kisi\" 'k';",
+                  {{"DDL", "COMMENT ON TABLE \"Kisi\" IS 'k'",
+                    Tokens{"DESCRIBE", "TABLE", "\"Kisi\"", "'k'"}, 0}}},
         ParseCase{"LowerCaseIsNotRewritten",
                   "describe table customers 'Customer list';",
                   {{"DML", "describe table customers 'Customer list'",
@@ -315,8 +377,37 @@ INSTANTIATE_TEST_SUITE_P(
         KindCase{"SET BLOBFILE 'f.lob';", "SET", "BLOBFILE 'f.lob'"},
         KindCase{"SET AUTODDL on;", "SET", "AUTODDL ON"},
         KindCase{"SET AUTODDL on ;", "SET", "AUTODDL on"}, KindCase{"SET AUTODDL;", kInvalid},
-        KindCase{"SET AUTODDL ON NOW;", kInvalid}, KindCase{"SET TRANSACTION;", kInvalid},
-        KindCase{"SET FOO BAR;", kInvalid}));
+        KindCase{"SET AUTODDL ON NOW;", kInvalid}, KindCase{"SET FOO BAR;", kInvalid},
+        // Firebird 3 statements
+        KindCase{"COMMENT ON TABLE T IS 'x';", "DDL"},
+        KindCase{"MERGE INTO T USING S ON T.A = S.A WHEN MATCHED THEN DELETE;", "DML"},
+        KindCase{"WITH X AS (SELECT 1 A FROM RDB$DATABASE) SELECT A FROM X;", "DML"},
+        KindCase{"UPDATE OR INSERT INTO T (A) VALUES (1) MATCHING (A);", "DML"},
+        KindCase{"SAVEPOINT S1;", "DML"}, KindCase{"RELEASE SAVEPOINT S1 ONLY;", "DML"},
+        KindCase{"ROLLBACK TO SAVEPOINT S1;", "DML"}, KindCase{"ROLLBACK WORK TO S1;", "DML"},
+        KindCase{"ROLLBACK WORK;", "ROLLBACK"}, KindCase{"SET TRANSACTION;", "SET", "TRANSACTION"},
+        KindCase{"SET TRANSACTION READ ONLY;", "SET", "TRANSACTION READ ONLY"},
+        KindCase{"SET STATISTICS INDEX IX_A;", "DDL"},
+        KindCase{"ALTER SEQUENCE G RESTART WITH 5;", "DDL"},
+        KindCase{"CREATE OR ALTER VIEW V AS SELECT 1 A FROM RDB$DATABASE;", "DDL"},
+        KindCase{"CREATE USER U PASSWORD 'p';", "DDL"}, KindCase{"DROP USER U;", "DDL"},
+        KindCase{"CREATE MAPPING M USING ANY PLUGIN FROM ANY USER TO USER U;", "DDL"},
+        KindCase{"DROP MAPPING M;", "DDL"},
+        // client-side commands of the isql tool
+        KindCase{"SET LIST ON;", "SKIP"}, KindCase{"SET ECHO;", "SKIP"},
+        KindCase{"SET BAIL ON;", "SKIP"}, KindCase{"SET WIDTH A 10;", "SKIP"},
+        KindCase{"SET BLOB ALL;", "SKIP"}, KindCase{"SET SQLDA_DISPLAY ON;", "SKIP"},
+        KindCase{"SET STATS;", "SKIP"}, KindCase{"SET ROWCOUNT 5;", "SKIP"},
+        KindCase{"SHOW TABLES;", "SKIP"}, KindCase{"OUTPUT x.txt;", "SKIP"},
+        KindCase{"EXIT;", "EXIT"}, KindCase{"quit;", "EXIT"}));
+
+TEST(ScriptParserRun, NothingAfterExitIsRead) {
+    ScriptParser parser;
+    ParserRecorder recorder(parser);
+    const auto events = recorder.run("COMMIT;\nEXIT;\nBOGUS STATEMENT;\nCOMMIT;");
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[1].event, "EXIT");
+}
 
 // ---- INPUT ----------------------------------------------------------------
 
@@ -343,6 +434,10 @@ TEST_F(ParserInput, InputRunsFileAfterRestOfLineBeforeNextScriptLine) {
     const std::string more = write("more.sql", "SELECT 2 FROM B;\r\nCOMMIT;\r\n");
     ScriptParser parser;
     ParserRecorder recorder(parser);
+    std::vector<std::string> linesDuringInput;
+    recorder.afterEvent = [&] {
+        if (recorder.events.size() == 3) linesDuringInput = parser.inputLines();
+    };
     const auto events =
         recorder.run("SELECT 1 FROM A;\nINPUT '" + more + "'; SELECT 3 FROM C;\nSELECT 4 FROM D;");
     const std::vector<Recorded> expected{
@@ -352,7 +447,7 @@ TEST_F(ParserInput, InputRunsFileAfterRestOfLineBeforeNextScriptLine) {
         {"COMMIT", "COMMIT", Tokens{"COMMIT"}, 1},
         {"DML", "SELECT 4 FROM D", Tokens{"SELECT", "4", "FROM", "D"}, 2}};
     EXPECT_EQ(events, expected);
-    EXPECT_EQ(parser.inputLines(), (std::vector<std::string>{"SELECT 2 FROM B;", "COMMIT;"}));
+    EXPECT_EQ(linesDuringInput, (std::vector<std::string>{"SELECT 2 FROM B;", "COMMIT;"}));
 }
 
 TEST_F(ParserInput, InputFileInUtf8ArrivesAsCodePage1254) {
@@ -387,15 +482,138 @@ TEST_F(ParserInput, MissingFileIsReportedAndRunGoesOn) {
     EXPECT_EQ(events[2].event, "COMMIT");
 }
 
-TEST_F(ParserInput, InputInsideInputReplacesRestOfFile) {
+TEST_F(ParserInput, InputInsideInputNestsAndRestOfOuterFileFollows) {
     const std::string inner = write("inner.sql", "SELECT 2 FROM B;");
-    const std::string outer = write("outer.sql", "INPUT '" + inner + "';\nSELECT 9 FROM SKIPPED;");
+    const std::string outer =
+        write("outer.sql", "INPUT '" + inner + "';\nSELECT 9 FROM OUTER_REST;");
     ScriptParser parser;
     ParserRecorder recorder(parser);
     const auto events = recorder.run("INPUT '" + outer + "';\nSELECT 3 FROM C;");
-    ASSERT_EQ(events.size(), 2u);
+    ASSERT_EQ(events.size(), 3u);
     EXPECT_EQ(events[0].text, "SELECT 2 FROM B");
-    EXPECT_EQ(events[1].text, "SELECT 3 FROM C");
+    EXPECT_EQ(events[1].text, "SELECT 9 FROM OUTER_REST");
+    EXPECT_EQ(events[2].text, "SELECT 3 FROM C");
+}
+
+TEST_F(ParserInput, StatementsOfInputFilesArePlacedInTheirFiles) {
+    // The span names the INPUT file and its own line, and covers the INPUT
+    // statement in the script.
+    const std::string inner = write("inner.sql", "COMMIT;\n\n\nSELEC;\n");
+    ScriptParser parser;
+    std::vector<ScriptSpan> spans;
+    std::vector<std::string> errors;
+    parser.onParse = [&](ParseKind, const std::string&) {
+        spans.push_back(parser.statementSpan());
+    };
+    parser.onError = [&](const std::string& e, const std::string&, int) {
+        errors.push_back(e);
+        spans.push_back(parser.statementSpan());
+    };
+    parser.setScript({"COMMIT;", "  INPUT '" + inner + "';", "COMMIT;"});
+    parser.parse();
+    const ScriptPosition inputBegin{1, 2};
+    const ScriptPosition inputEnd{1, static_cast<int>(10 + inner.size())};
+    const std::vector<ScriptSpan> expected{{"", 0, {0, 0}, {0, 6}},
+                                           {inner, 0, inputBegin, inputEnd},
+                                           {inner, 3, inputBegin, inputEnd},
+                                           {"", 2, {2, 0}, {2, 6}}};
+    ASSERT_EQ(spans.size(), expected.size());
+    for (size_t i = 0; i < spans.size(); ++i) {
+        EXPECT_EQ(spans[i].file, expected[i].file) << i;
+        EXPECT_EQ(spans[i].line, expected[i].line) << i;
+        EXPECT_EQ(spans[i].begin, expected[i].begin) << i;
+        EXPECT_EQ(spans[i].end, expected[i].end) << i;
+    }
+    EXPECT_EQ(errors, std::vector<std::string>{"Invalid statement"});
+}
+
+TEST_F(ParserInput, CyclesAreRefusedWhateverTheSpelling) {
+    // self.sql names itself; a.sql -> b.sql -> a.sql through another spelling;
+    // c.sql -> a link to c.sql. Each is reported once at the INPUT that would
+    // open a file already being read, and the parse ends.
+    const std::string dir = folder_.string();
+    write("self.sql", "COMMIT;\nINPUT 'self.sql';\n");
+    write("a.sql", "INPUT 'b.sql';\n");
+    write("b.sql", "COMMIT;\nINPUT '" + dir + "/./a.sql';\n");
+    write("c.sql", "INPUT 'link.sql';\n");
+    std::filesystem::create_symlink(folder_ / "c.sql", folder_ / "link.sql");
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder_);
+    struct Case {
+        std::string script;
+        std::string file;  // where the cycle is reported
+        int line;
+    };
+    for (const Case& c : {Case{"INPUT 'self.sql';", "self.sql", 1},
+                          Case{"INPUT a.sql;", "b.sql", 1}, Case{"INPUT 'c.sql';", "c.sql", 0}}) {
+        ScriptParser parser;
+        std::vector<std::string> errors;
+        ScriptSpan span;
+        int statements = 0;
+        parser.onParse = [&](ParseKind, const std::string&) { ++statements; };
+        parser.onError = [&](const std::string& e, const std::string&, int) {
+            errors.push_back(e);
+            span = parser.statementSpan();
+            parser.setPaused(true);
+        };
+        parser.setScript({c.script});
+        parser.parse();
+        ASSERT_EQ(errors.size(), 1u) << c.script;
+        EXPECT_EQ(errors[0].rfind(common::utf8ToCp1254("INPUT döngüsü: "), 0), 0u) << errors[0];
+        EXPECT_EQ(span.file, c.file) << c.script;
+        EXPECT_EQ(span.line, c.line) << c.script;
+        EXPECT_LE(statements, 1) << c.script;
+    }
+    // The script file itself counts as being read.
+    ScriptParser parser;
+    std::vector<std::string> errors;
+    parser.onError = [&](const std::string& e, const std::string&, int) { errors.push_back(e); };
+    parser.setScriptFileName("self.sql");
+    parser.setScript({"INPUT './self.sql';"});
+    parser.parse();
+    std::filesystem::current_path(previous);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("self.sql"), std::string::npos);
+}
+
+TEST_F(ParserInput, NestingDeeperThanTheBoundIsRefused) {
+    // Each file names the next one: a chain longer than the bound, no cycle.
+    const int files = ScriptParser::kMaxInputDepth + 5;
+    for (int i = 0; i < files; ++i) {
+        write("f" + std::to_string(i) + ".sql",
+              i + 1 < files
+                  ? "INPUT '" + (folder_ / ("f" + std::to_string(i + 1) + ".sql")).string() + "';"
+                  : "COMMIT;");
+    }
+    ScriptParser parser;
+    std::vector<std::string> errors;
+    int statements = 0;
+    parser.onParse = [&](ParseKind, const std::string&) { ++statements; };
+    parser.onError = [&](const std::string& e, const std::string&, int) {
+        errors.push_back(e);
+        parser.setPaused(true);
+    };
+    parser.setScript({"INPUT '" + (folder_ / "f0.sql").string() + "';"});
+    parser.parse();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("64"), std::string::npos) << errors[0];
+    EXPECT_EQ(statements, 0);
+}
+
+TEST_F(ParserInput, UnclosedQuoteAtEndOfInputFileIsReportedInThatFile) {
+    const std::string inner = write("inner.sql", "COMMIT;\nINSERT INTO T VALUES ('x);\n");
+    ScriptParser parser;
+    std::vector<std::string> errors;
+    ScriptSpan span;
+    parser.onError = [&](const std::string& e, const std::string&, int) {
+        errors.push_back(e);
+        span = parser.statementSpan();
+    };
+    parser.setScript({"INPUT '" + inner + "';", "COMMIT;"});
+    parser.parse();
+    ASSERT_EQ(errors, std::vector<std::string>{"Unclosed string"});
+    EXPECT_EQ(span.file, inner);
+    EXPECT_EQ(span.line, 1);
 }
 
 // ---- conditional lines ----------------------------------------------------
