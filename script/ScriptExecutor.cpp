@@ -382,6 +382,14 @@ void ScriptExecutor::runDML(const std::string& sqlText) {
     prepareParameters(q, paused);
     if (paused) return;
     q.execute();
+    // Rows are read to the end as the isql tool does: a selectable block or
+    // procedure does its work only while its rows are fetched.
+    if (q.open()) {
+        std::vector<common::Value> row;
+        while (q.fetch(row)) {
+        }
+        q.close();
+    }
 }
 
 void ScriptExecutor::runSet() {

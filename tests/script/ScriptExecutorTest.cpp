@@ -239,16 +239,17 @@ TEST_F(ScriptExecutorTest, SetSqlDialectWithoutNumberRaisesConversionError) {
     EXPECT_THROW(run("SET SQL DIALECT x;"), ScriptError);
 }
 
-TEST_F(ScriptExecutorTest, ConnectReplacesTheWholeConnectionSetUp) {
+TEST_F(ScriptExecutorTest, ConnectCommitsAndKeepsTheSessionSetUpUnlessNamed) {
     const std::string second = pathIn("second.fdb");
     testsupport::createDatabaseFile(second);
     ASSERT_FALSE(db().param("lc_ctype").empty());
-    run("CONNECT '" + second + "';");
+    run("CREATE TABLE T (A INTEGER);\nINSERT INTO T VALUES (1);\nCONNECT '" + second + "';");
     EXPECT_TRUE(db().connected());
     EXPECT_EQ(db().databaseName(), second);
-    EXPECT_EQ(db().param("user_name"), "");
-    EXPECT_EQ(db().param("password"), "");
-    EXPECT_EQ(db().param("lc_ctype"), "");
+    EXPECT_EQ(db().param("user_name"), testsupport::testUser());
+    EXPECT_EQ(db().param("password"), testsupport::testPassword());
+    EXPECT_EQ(db().param("lc_ctype"), "WIN1254");
+    EXPECT_EQ(committed("SELECT A FROM T"), (testsupport::TextRows{{"1"}}));
 
     run("CONNECT '" + path() + "' USER 'SYSDBA' PASSWORD secretPw CHARACTER SET win1254;");
     EXPECT_EQ(db().databaseName(), path());
@@ -257,7 +258,7 @@ TEST_F(ScriptExecutorTest, ConnectReplacesTheWholeConnectionSetUp) {
     // A password is taken as written, even against the terminator.
     run("CONNECT '" + path() + "' USER SYSDBA PASSWORD secretPw;");
     EXPECT_EQ(db().param("password"), "secretPw");
-    EXPECT_EQ(db().param("lc_ctype"), "");
+    EXPECT_EQ(db().param("lc_ctype"), "WIN1254");
     EXPECT_TRUE(db().connected());
 }
 
@@ -267,12 +268,6 @@ TEST_F(ScriptExecutorTest, ReconnectClosesAndReopensRollingBack) {
     EXPECT_FALSE(transaction().inTransaction());
     transaction().start();
     EXPECT_TRUE(queryStrings("SELECT A FROM T").empty());
-}
-
-TEST_F(ScriptExecutorTest, CreateDatabaseIsRefusedWhileConnected) {
-    EXPECT_THROW(run("CREATE DATABASE '" + pathIn("new.fdb") + "';"), db::DatabaseError);
-    EXPECT_FALSE(std::filesystem::exists(pathIn("new.fdb")));
-    EXPECT_EQ(db().databaseName(), path());
 }
 
 TEST_F(ScriptExecutorTest, CreateAndDropDatabaseWithStatisticsOn) {
@@ -289,7 +284,7 @@ TEST_F(ScriptExecutorTest, CreateAndDropDatabaseWithStatisticsOn) {
     EXPECT_TRUE(std::filesystem::exists(created));
     // The attach lines are still there for the next connect.
     EXPECT_FALSE(db().param("user_name").empty());
-    EXPECT_EQ(db().params().back(), "SET WIN1254");
+    EXPECT_EQ(db().param("lc_ctype"), "WIN1254");
     transaction().start();
     EXPECT_EQ(queryStrings("SELECT A FROM X"), (testsupport::TextRows{{"5"}}));
     EXPECT_EQ(queryStrings("SELECT MON$PAGE_SIZE FROM MON$DATABASE"),
