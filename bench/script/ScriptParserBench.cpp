@@ -25,7 +25,7 @@ size_t textSize(const Lines& lines) {
     return n;
 }
 
-// Inserts with quoted ";" and Turkish letters (code page 1254), block
+// Inserts with quoted ";" and Turkish letters (code page 1254), block and line
 // comments, multi-line updates, DDL, and procedures between SET TERM pairs.
 Lines mixedScript(size_t bytes) {
     Lines lines;
@@ -41,7 +41,8 @@ Lines mixedScript(size_t bytes) {
         add("INSERT INTO MUSTERI (ID, AD, NOTLAR) VALUES (" + n + ", 'M\xFC\xFEteri " + n +
             "; \xDE\xFEI\xFD\xF0', 'a;b;c /* not a comment */');");
         if (i % 5 == 0) add("/* block comment; with ; terminators */ UPDATE MUSTERI");
-        if (i % 5 == 0) add("   SET AD = 'x;y' WHERE ID = " + n + ";");
+        if (i % 5 == 0) add("   SET AD = 'x;y' WHERE ID = " + n + "; -- it's done; next");
+        if (i % 3 == 0) add("-- line comment with a quote ' and a terminator ;");
         if (i % 10 == 0) add("SELECT COUNT(*) FROM MUSTERI WHERE AD LIKE '%;%'; COMMIT;");
         if (i % 40 == 0) {
             add("/* procedure " + n);
