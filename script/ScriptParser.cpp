@@ -581,7 +581,11 @@ bool ScriptParser::findLostCharacter() {
             const std::uint64_t at =
                 mark.offset + 1 + static_cast<std::uint64_t>(it->position.column);
             if (at < statementBegin_ || at >= statementEnd_) continue;
-            setSpan(at, at + 1);
+            // The statement is what is refused; the line is the character's.
+            const Place place = placeOf(at);
+            setSpan(statementBegin_, statementEnd_);
+            span_.file = sourceInfo_[static_cast<size_t>(place.source)].name;
+            span_.line = place.line;
             char code[16];
             std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(it->code));
             lostCharacterError_ = true;

@@ -295,6 +295,37 @@ TEST_F(MainWindowCommandTest, AdapterReadsOnScreenOrderWidthsAndNativeValues) {
     EXPECT_EQ(adapter.headerLook(0).font.size, 8);
 }
 
+TEST_F(MainWindowCommandTest, ScriptStatementThatFailsOrIsRefusedIsSelected) {
+    // A failing statement (message shown), an invalid one (no message) and one
+    // with a letter WIN1254 lacks (message naming it, nothing runs): each is
+    // selected in the editor.
+    struct Case {
+        QString script;
+        QString selected;
+        size_t messages;
+    };
+    const QString failing = u("INSERT INTO YOK\n  VALUES (1)");
+    const QString invalid = u("BOGUS STATEMENT");
+    const QString cyrillic = u("INSERT INTO KISI (ID, AD) VALUES (11, 'Жанна')");
+    for (const Case& c :
+         {Case{u("INSERT INTO KISI (ID, AD) VALUES (10, 'On');\n-- not it\n") + failing +
+                   u(";\nCOMMIT;\n"),
+               failing, 1},
+          Case{u("COMMIT;\n  ") + invalid + u(";\nCOMMIT;"), invalid, 0},
+          Case{u("INSERT INTO KISI (ID, AD) VALUES (12, 'On iki');\n") + cyrillic + u(";"),
+               cyrillic, 1}}) {
+        presenter_->messages.clear();
+        memo("memoScript")->setPlainText(c.script);
+        button("btnExecScript")->click();
+        EXPECT_EQ(presenter_->messages.size(), c.messages) << c.script.toStdString();
+        EXPECT_EQ(memo("memoScript")->textCursor().selectedText().replace(QChar(0x2029), '\n'),
+                  c.selected);
+    }
+    EXPECT_NE(lastMessage().indexOf("U+0416"), -1) << lastMessage().toStdString();
+    EXPECT_EQ(testsupport::valueText(scalar("SELECT COUNT(*) FROM KISI WHERE ID IN (11, 12)")),
+              "0");
+}
+
 TEST_F(MainWindowCommandTest, ClosingCommitsWorkLeftByAFailedScript) {
     memo("memoScript")
         ->setPlainText(

@@ -326,12 +326,61 @@ TEST_F(CliTest, FailingScriptKeepsItsDefinitionsButNotItsUncommittedRows) {
                "INSERT INTO T2 VALUES (2);\n");
     const CliResult r = cli({"script", db(), file("yarim.sql")});
     EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err.rfind(file("yarim.sql") + ":3: ", 0), 0u) << r.err;
     EXPECT_NE(r.err.find("YOK_BOYLE"), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("Script başarıyla"), std::string::npos);
     // Definitions are committed one by one; the data change before the
     // failure is rolled back with the connection instead of committed.
     EXPECT_TRUE(tableExists("T2"));
     EXPECT_TRUE(rows("SELECT ID FROM T2").empty());
+}
+
+TEST_F(CliTest, ScriptWithoutDatabaseCreatesItsOwnAndNamesSkippedCommands) {
+    const std::string created = file("yeni.fdb");
+    const CliResult r =
+        cli({"script", "-"}, "set sql dialect 3;\nset list on;\ncreate database '" + created +
+                                 "';\ncreate table t (a int);\nshow tables;\n"
+                                 "set list off;\ninsert into t values (1);\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err,
+              "Atlandı (yalnızca isql görüntüsü): SET LIST\n"
+              "Atlandı (yalnızca isql görüntüsü): SHOW\n" +
+                  std::string(kScriptOk));
+    EXPECT_EQ(rowsOf(created, "SELECT A FROM T"), (TextRows{{"1"}}));
+    // A script whose first statement needs a database is refused before
+    // anything runs.
+    const CliResult refused =
+        cli({"script", "-"}, "set sql dialect 3;\n\ncreate table u (a int);\n");
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err.rfind("-:3: Veritabanı verilmedi", 0), 0u) << refused.err;
+}
+
+TEST_F(CliTest, ScriptErrorsArePlacedInTheFileTheyCameFrom) {
+    // A failing statement of an INPUT file, an INPUT cycle, an unclosed quote
+    // and a character code page 1254 lacks: each named as FILE:LINE and, for
+    // the last three, nothing runs.
+    writeBytes(file("inner.sql"), "INSERT INTO T3 VALUES (1);\n\n\nINSERT INTO YOK VALUES (2);\n");
+    writeBytes(file("self.sql"),
+               "CREATE TABLE T4 (A INTEGER);\nINPUT '" + file("self.sql") + "';\n");
+    struct Case {
+        std::string script;
+        std::string errStart;
+        const char* table;  // must not exist afterwards (nullptr: not checked)
+    };
+    for (const Case& c :
+         {Case{"CREATE TABLE T3 (A INTEGER);\nINPUT '" + file("inner.sql") + "';\n",
+               file("inner.sql") + ":4: ", nullptr},
+          Case{"INPUT '" + file("self.sql") + "';\n",
+               file("self.sql") + ":2: INPUT döngüsü: ", "T4"},
+          Case{"CREATE TABLE T5 (A INTEGER);\nINSERT INTO T5 VALUES ('x);\n",
+               "-:2: Unclosed string", "T5"},
+          Case{"CREATE TABLE T6 (A VARCHAR(9));\nINSERT INTO T6 VALUES ('Ωμέγα');\n",
+               "-:2: Satır 2: U+03A9 karakteri", "T6"}}) {
+        const CliResult r = cli({"script", db(), "-"}, c.script);
+        EXPECT_EQ(r.status, 1) << c.script;
+        EXPECT_EQ(r.err.rfind(c.errStart, 0), 0u) << r.err;
+        if (c.table) EXPECT_FALSE(tableExists(c.table)) << c.table;
+    }
 }
 
 // ---- validate ------------------------------------------------------------
@@ -498,7 +547,7 @@ TEST_F(CliTest, HelpOfEachCommandGoesToStandardOutput) {
              {{"--help"}, "Kullanım: sqlcalistir-cli KOMUT"},
              {{"query", "--help"},
               "Kullanım: sqlcalistir-cli query VERITABANI SQL [--export DOSYA]"},
-             {{"script", "-h"}, "Kullanım: sqlcalistir-cli script VERITABANI DOSYA"},
+             {{"script", "-h"}, "Kullanım: sqlcalistir-cli script [VERITABANI] DOSYA"},
              {{"validate", "x.sql", "--help"},
               "Kullanım: sqlcalistir-cli validate DOSYA [--verbose]"}}) {
         const CliResult r = cli(args);

@@ -107,12 +107,17 @@ TEST_F(DbStatementTest, WithRecognitionOffNamesReachTheServerAsWritten) {
     EXPECT_EQ(row[0], Value(int32_t{5}));
     st_.close();
 
-    // Switched on, ":Y" would become a marker the server cannot place.
+    // Switched on, the body after AS is still read as written: ":Y" is the
+    // block's own variable, not a parameter.
     DbStatement on("On");
     on.setDatabase(&db());
     on.setTransaction(&transaction());
     on.setSql(block);
-    EXPECT_THROW(on.execute(), DatabaseError);
+    on.execute();
+    EXPECT_EQ(on.paramCount(), 0);
+    ASSERT_TRUE(on.fetch(row));
+    EXPECT_EQ(row[0], Value(int32_t{5}));
+    on.close();
 }
 
 TEST_F(DbStatementTest, ProcedureBodyWithRecognitionOff) {

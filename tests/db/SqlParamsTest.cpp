@@ -44,6 +44,33 @@ TEST(SqlParams, IgnoresNamesInsideLineComments) {
     EXPECT_EQ(p.names, Names{"yes"});
 }
 
+TEST(SqlParams, BodiesAfterAsAreReadAsWritten) {
+    // The header of EXECUTE BLOCK keeps its parameters; the body's ":i" are
+    // its own variables, also in a procedure, trigger or function.
+    struct Case {
+        std::string sql;
+        std::string text;
+        Names names;
+    };
+    const std::string body = " AS DECLARE i INT = 0; BEGIN i = :i + 1; x = :i; SUSPEND; END";
+    for (const Case& c :
+         {Case{"EXECUTE BLOCK (p INT = :p) RETURNS (x INT)" + body,
+               "EXECUTE BLOCK (p INT = ?) RETURNS (x INT)" + body, Names{"p"}},
+          Case{"execute block returns (x int)" + body, "execute block returns (x int)" + body, {}},
+          Case{"CREATE OR ALTER PROCEDURE P RETURNS (x INT)" + body,
+               "CREATE OR ALTER PROCEDURE P RETURNS (x INT)" + body,
+               {}},
+          Case{"recreate trigger t for k before insert as begin new.a = :b; end",
+               "recreate trigger t for k before insert as begin new.a = :b; end",
+               {}},
+          Case{"SELECT CAST(:a AS INT) FROM T WHERE B = q'{:no}'",
+               "SELECT CAST(? AS INT) FROM T WHERE B = q'{:no}'", Names{"a"}}}) {
+        const ParsedSql p = replaceNamedParams(c.sql);
+        EXPECT_EQ(p.text, c.text) << c.sql;
+        EXPECT_EQ(p.names, c.names) << c.sql;
+    }
+}
+
 TEST(SqlParams, QuestionMarkIsAParameterWithoutName) {
     const ParsedSql p = replaceNamedParams("UPDATE T SET A = ? WHERE B = :b");
     EXPECT_EQ(p.text, "UPDATE T SET A = ? WHERE B = ?");
