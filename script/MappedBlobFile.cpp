@@ -11,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include "common/Value.h"
 #include "db/DbStatement.h"
 #include "script/ScriptError.h"
 
@@ -57,16 +58,40 @@ void MappedBlobFile::unmap() {
     view_ = nullptr;
 }
 
-std::string_view MappedBlobFile::slice(int64_t offset, int64_t length,
-                                       const std::string& paramName) const {
-    auto refuse = [&](const std::string& why) {
+int64_t MappedBlobFile::currentSize() const {
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) {
+        const int err = errno;
+        throw ScriptError("Cannot read blob file \"" + fileName_ + "\". " + std::strerror(err));
+    }
+    return st.st_size;
+}
+
+std::string MappedBlobFile::read(int64_t offset, int64_t length,
+                                 const std::string& paramName) const {
+    auto refuse = [&](const std::string& why, int64_t size) {
         return ScriptError("Blob reference \"" + paramName + "\" " + why + " of blob file \"" +
-                           fileName_ + "\" (" + std::to_string(size_) + " bytes).");
+                           fileName_ + "\" (" + std::to_string(size) + " bytes).");
     };
-    if (!view_) throw refuse("cannot be read: there is no mapped view");
-    if (offset < 0 || length < 0) throw refuse("has a negative offset or length");
-    if (offset > size_ || length > size_ - offset) throw refuse("lies outside");
-    return std::string_view(view_ + offset, static_cast<size_t>(length));
+    if (!view_) throw refuse("cannot be read: there is no mapped view", size_);
+    if (offset < 0 || length < 0) throw refuse("has a negative offset or length", size_);
+    const int64_t size = currentSize();
+    if (offset > size || length > size - offset) throw refuse("lies outside", size);
+    std::string bytes(static_cast<size_t>(length), '\0');
+    int64_t done = 0;
+    while (done < length) {
+        const ssize_t n = ::pread(fd_, bytes.data() + done, static_cast<size_t>(length - done),
+                                  static_cast<off_t>(offset + done));
+        if (n < 0) {
+            const int err = errno;
+            if (err == EINTR) continue;
+            throw ScriptError("Cannot read blob file \"" + fileName_ + "\". " + std::strerror(err));
+        }
+        // The file was shortened between the size check and the read.
+        if (n == 0) throw refuse("lies outside", currentSize());
+        done += n;
+    }
+    return bytes;
 }
 
 int32_t MappedBlobFile::hexToInt(std::string_view text) {
@@ -104,7 +129,7 @@ std::optional<MappedBlobFile::Reference> MappedBlobFile::parseReference(std::str
 void MappedBlobFile::fillParameters(db::DbStatement& statement) const {
     struct Fill {
         int index;
-        std::string_view bytes;
+        std::string bytes;
     };
     std::vector<Fill> fills;
     const int count = statement.paramCount();
@@ -112,9 +137,10 @@ void MappedBlobFile::fillParameters(db::DbStatement& statement) const {
         const std::string& name = statement.paramName(i);
         const auto ref = parseReference(name);
         if (!ref) continue;
-        fills.push_back({i, slice(ref->offset, ref->length, name)});
+        fills.push_back({i, read(ref->offset, ref->length, name)});
     }
-    for (const Fill& f : fills) statement.setParamBytes(f.index, f.bytes);
+    for (Fill& f : fills)
+        statement.setParam(f.index, common::Value(common::Bytes{std::move(f.bytes)}));
 }
 
 }  // namespace sqlc::script

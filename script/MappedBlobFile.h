@@ -1,6 +1,9 @@
 // A blob file mapped read-only into memory, and the blob references in
 // parameter names ("h" + 8 hex digits of offset + any separator + 8 hex digits
-// of length) that take their bytes from it.
+// of length) that take their bytes from it. The bytes are read from the open
+// file as it is at that moment, never through the mapping: another program may
+// shorten the file during a run, and touching a mapped page past its new end
+// kills the process with SIGBUS.
 #pragma once
 
 #include <cstdint>
@@ -37,10 +40,11 @@ class MappedBlobFile {
     void map();
     void unmap();
 
-    // The bytes [offset, offset + length) of the view. Raises ScriptError naming
-    // `paramName` and the file when the range is negative, reaches outside the
-    // file, or the file has no view.
-    std::string_view slice(int64_t offset, int64_t length, const std::string& paramName) const;
+    // The bytes [offset, offset + length) of the file as it is now. Raises
+    // ScriptError naming `paramName` and the file when the range is negative,
+    // reaches outside the file (also when the file has been shortened since it
+    // was opened), the file has no view, or the system refuses the read.
+    std::string read(int64_t offset, int64_t length, const std::string& paramName) const;
 
     // Hexadecimal digits to a 32-bit integer: every character counts as its
     // digit value (-1 when it is no hex digit), arithmetic wraps at 32 bits.
@@ -56,11 +60,13 @@ class MappedBlobFile {
     static std::optional<Reference> parseReference(std::string_view paramName);
 
     // Fills every parameter of the prepared statement whose name is a blob
-    // reference with its bytes from this file. All references are checked
+    // reference with its bytes from this file. All references are read
     // before the first parameter is set.
     void fillParameters(db::DbStatement& statement) const;
 
   private:
+    int64_t currentSize() const;
+
     std::string fileName_;
     int fd_ = -1;
     const char* view_ = nullptr;

@@ -1,5 +1,6 @@
 // Blob file mapping, reference parsing and the bounds of references.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <climits>
 #include <filesystem>
@@ -83,14 +84,14 @@ class MappedBlobFileTest : public ::testing::Test {
     std::string path_;
 };
 
-TEST_F(MappedBlobFileTest, SlicesComeFromTheFile) {
+TEST_F(MappedBlobFileTest, ReadsComeFromTheFile) {
     MappedBlobFile file(path_);
     EXPECT_EQ(file.size(), 2048);
     EXPECT_EQ(file.position(), 0);
     ASSERT_NE(file.view(), nullptr);
-    EXPECT_EQ(file.slice(1024, 1024, "h00000400_00000400"), bytes_.substr(1024, 1024));
-    EXPECT_EQ(file.slice(255, 16, "H000000FF_00000010"), bytes_.substr(255, 16));
-    EXPECT_EQ(file.slice(2048, 0, "h00000800_00000000"), "");
+    EXPECT_EQ(file.read(1024, 1024, "h00000400_00000400"), bytes_.substr(1024, 1024));
+    EXPECT_EQ(file.read(255, 16, "H000000FF_00000010"), bytes_.substr(255, 16));
+    EXPECT_EQ(file.read(2048, 0, "h00000800_00000000"), "");
 }
 
 TEST_F(MappedBlobFileTest, RefusesReferencesOutsideTheFile) {
@@ -100,7 +101,7 @@ TEST_F(MappedBlobFileTest, RefusesReferencesOutsideTheFile) {
     };
     for (const Bad b : {Bad{2040, 16}, Bad{2049, 0}, Bad{-1, 1}, Bad{0, -1}, Bad{0, 2049}}) {
         try {
-            file.slice(b.offset, b.length, "hPARAM");
+            file.read(b.offset, b.length, "hPARAM");
             ADD_FAILURE() << "offset " << b.offset << " length " << b.length << " was read";
         } catch (const ScriptError& e) {
             EXPECT_NE(std::string(e.what()).find("hPARAM"), std::string::npos) << e.what();
@@ -109,13 +110,53 @@ TEST_F(MappedBlobFileTest, RefusesReferencesOutsideTheFile) {
     }
 }
 
+// Another program shortening or rewriting the blob file while it is open: each
+// read sees the file as it is then, and a range past its new end is refused
+// like any reference outside the file (reading such a range through the
+// mapping would kill the process with SIGBUS).
+TEST_F(MappedBlobFileTest, ReadsFollowTheFileWhenItShrinksOrIsRewritten) {
+    const std::string big(3 * 4096 + 10, 'b');
+    const std::string path = write("moving.lob", big);
+    MappedBlobFile file(path);
+    ASSERT_NE(file.view(), nullptr);
+    EXPECT_EQ(file.read(8192, 16, "h00002000_00000010"), big.substr(8192, 16));
+
+    struct Change {
+        std::string content;  // the file after another program changed it
+        int64_t offset, length;
+        bool inside;
+    };
+    const std::string other = "0123456789abcdefghij";
+    for (const Change& c :
+         {Change{"", 8192, 16, false}, Change{"", 0, 0, true}, Change{"", 0, 1, false},
+          Change{other, 8192, 16, false}, Change{other, 4, 8, true}, Change{other, 15, 6, false},
+          Change{other, 20, 0, true}, Change{big + other, 12298, 20, true}}) {
+        ASSERT_EQ(::truncate(path.c_str(), 0), 0);
+        std::ofstream(path, std::ios::binary | std::ios::in | std::ios::out) << c.content;
+        const std::string what = "offset " + std::to_string(c.offset) + " length " +
+                                 std::to_string(c.length) + " of " +
+                                 std::to_string(c.content.size()) + " bytes";
+        try {
+            const std::string got = file.read(c.offset, c.length, "hMOVED");
+            EXPECT_TRUE(c.inside) << what << " was read";
+            EXPECT_EQ(got, c.content.substr(c.offset, c.length)) << what;
+        } catch (const ScriptError& e) {
+            EXPECT_FALSE(c.inside) << what << ": " << e.what();
+            EXPECT_EQ(std::string(e.what()),
+                      "Blob reference \"hMOVED\" lies outside of blob file \"" + path + "\" (" +
+                          std::to_string(c.content.size()) + " bytes).");
+        }
+    }
+    EXPECT_EQ(file.size(), static_cast<int64_t>(big.size()));
+}
+
 TEST_F(MappedBlobFileTest, EmptyFileHasNoViewAndRefusesEveryReference) {
     MappedBlobFile file(write("empty.lob", ""));
     EXPECT_EQ(file.size(), 0);
     EXPECT_EQ(file.view(), nullptr);
     file.map();
     EXPECT_EQ(file.view(), nullptr);
-    EXPECT_THROW(file.slice(0, 0, "h00000000_00000000"), ScriptError);
+    EXPECT_THROW(file.read(0, 0, "h00000000_00000000"), ScriptError);
 }
 
 TEST_F(MappedBlobFileTest, PositionBeyondSizeIsRefused) {
@@ -132,10 +173,10 @@ TEST_F(MappedBlobFileTest, UnmapAndMapAgain) {
     MappedBlobFile file(path_);
     file.unmap();
     EXPECT_EQ(file.view(), nullptr);
-    EXPECT_THROW(file.slice(0, 1, "h00000000_00000001"), ScriptError);
+    EXPECT_THROW(file.read(0, 1, "h00000000_00000001"), ScriptError);
     file.map();
     ASSERT_NE(file.view(), nullptr);
-    EXPECT_EQ(file.slice(0, 4, "h00000000_00000004"), bytes_.substr(0, 4));
+    EXPECT_EQ(file.read(0, 4, "h00000000_00000004"), bytes_.substr(0, 4));
 }
 
 TEST_F(MappedBlobFileTest, MissingFileRaisesSystemReason) {
