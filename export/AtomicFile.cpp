@@ -24,17 +24,47 @@ mode_t finalMode(const std::string& target) {
     return 0666 & ~mask;
 }
 
+// The folder part of a name, with its trailing "/"; empty for a bare name.
+std::string folderOf(const std::string& name) {
+    const size_t slash = name.rfind('/');
+    return slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
+}
+
+// Follows symbolic links in the last component of `target` to the name of the
+// file they lead to, as opening the name for writing would; a relative link is
+// taken from the link's own folder. A link to a missing file ends at that
+// missing name, which is then created. Too many links in a row (a loop) is
+// ELOOP, as the system reports it.
+std::string followLinks(const std::string& target) {
+    constexpr int kMaxLinks = 40;
+    std::string path = target;
+    for (int links = 0;; ++links) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+        if (links == kMaxLinks)
+            throw FileCreateError(ELOOP, "Cannot create file \"" + target + "\"");
+        std::vector<char> buf(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1);
+        ssize_t n = 0;
+        while ((n = ::readlink(path.c_str(), buf.data(), buf.size())) >= 0 &&
+               static_cast<size_t>(n) == buf.size()) {
+            buf.resize(buf.size() * 2);
+        }
+        if (n < 0) throw FileCreateError(errno, "Cannot create file \"" + target + "\"");
+        const std::string link(buf.data(), static_cast<size_t>(n));
+        path = !link.empty() && link.front() == '/' ? link : folderOf(path) + link;
+    }
+}
+
 }  // namespace
 
-AtomicFile::AtomicFile(const std::string& target) : target_(target) {
+AtomicFile::AtomicFile(const std::string& target)
+    : target_(target), destination_(followLinks(target)) {
     // A file the user may not write stays as it is, as if it were opened for writing.
-    if (::access(target.c_str(), F_OK) == 0 && ::access(target.c_str(), W_OK) != 0) {
+    if (::access(destination_.c_str(), F_OK) == 0 && ::access(destination_.c_str(), W_OK) != 0) {
         throw FileCreateError(errno, "Cannot create file \"" + target + "\"");
     }
-    const size_t slash = target.rfind('/');
-    const std::string folder =
-        slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    const std::string folder = folderOf(destination_);
+    const std::string base = destination_.substr(folder.size());
     std::string pattern = folder + "." + base + ".tmp-XXXXXX";
     std::vector<char> buf(pattern.begin(), pattern.end());
     buf.push_back('\0');
@@ -43,7 +73,7 @@ AtomicFile::AtomicFile(const std::string& target) : target_(target) {
         throw FileCreateError(errno, "Cannot create file \"" + target + "\"");
     }
     tempName_.assign(buf.data());
-    ::fchmod(fd_, finalMode(target));
+    ::fchmod(fd_, finalMode(destination_));
     buffer_.reserve(kBufferSize);
 }
 
@@ -89,7 +119,7 @@ void AtomicFile::finish() {
 
 void AtomicFile::commit() {
     finish();
-    if (::rename(tempName_.c_str(), target_.c_str()) != 0) {
+    if (::rename(tempName_.c_str(), destination_.c_str()) != 0) {
         throw std::system_error(errno, std::generic_category(),
                                 "Cannot create file \"" + target_ + "\"");
     }

@@ -1,6 +1,8 @@
 // Writes a file under a temporary name in the target's folder and renames it
 // over the target only when complete, so that a failed write leaves an
-// existing target untouched and no partial file behind.
+// existing target untouched and no partial file behind. A target that is a
+// symbolic link is written through: the file the link names is replaced and
+// the link stays.
 #pragma once
 
 #include <string>
@@ -37,6 +39,8 @@ class AtomicFile {
     void commit();
 
     const std::string& target() const { return target_; }
+    // The file that is replaced: the target with symbolic links followed.
+    const std::string& destination() const { return destination_; }
     const std::string& tempName() const { return tempName_; }
 
   private:
@@ -44,6 +48,7 @@ class AtomicFile {
     void discard();
 
     std::string target_;
+    std::string destination_;
     std::string tempName_;
     std::string buffer_;
     int fd_ = -1;

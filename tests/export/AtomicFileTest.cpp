@@ -3,6 +3,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
+
 #include "export/AtomicFile.h"
 #include "export/ExportTestSupport.h"
 
@@ -97,4 +99,76 @@ TEST(AtomicFile, ReadOnlyTargetIsNotReplaced) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(readFile(target), "KEEP");
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"kilitli.txt"}));
+}
+
+// A target that is a symbolic link is written through: the file at the end of
+// the chain is replaced (keeping its mode) and every link stays a link.
+TEST(AtomicFile, SymbolicLinksAreWrittenThrough) {
+    struct LinkCase {
+        std::string name;
+        std::vector<std::pair<std::string, std::string>> links;  // link -> what it holds
+        std::string finalFile;                                   // relative to the folder
+        bool finalExists;
+    };
+    const std::vector<LinkCase> cases = {
+        {"relative", {{"rapor.txt", "arsiv/gercek.txt"}}, "arsiv/gercek.txt", true},
+        {"relative with ..", {{"arsiv/rapor.txt", "../gercek.txt"}}, "gercek.txt", true},
+        {"absolute", {{"rapor.txt", "@/arsiv/gercek.txt"}}, "arsiv/gercek.txt", true},
+        {"chain",
+         {{"rapor.txt", "ara.txt"}, {"ara.txt", "@/arsiv/son.txt"}},
+         "arsiv/son.txt",
+         true},
+        {"dangling", {{"rapor.txt", "arsiv/yeni.txt"}}, "arsiv/yeni.txt", false},
+    };
+    for (const LinkCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        std::filesystem::create_directory(dir.path() / "arsiv");
+        const std::string finalPath = dir.file(c.finalFile);
+        if (c.finalExists) {
+            writeFile(finalPath, "OLD");
+            ::chmod(finalPath.c_str(), 0640);
+        }
+        for (const auto& [link, to] : c.links) {
+            const std::string text = to.front() == '@' ? dir.path().string() + to.substr(1) : to;
+            ASSERT_EQ(::symlink(text.c_str(), dir.file(link).c_str()), 0);
+        }
+        const std::string target = dir.file(c.links.front().first);
+        {
+            AtomicFile f(target);
+            EXPECT_EQ(std::filesystem::weakly_canonical(f.destination()),
+                      std::filesystem::weakly_canonical(finalPath));
+            f.write("NEW");
+            f.commit();
+        }
+        EXPECT_EQ(readFile(finalPath), "NEW");
+        EXPECT_EQ(std::filesystem::canonical(finalPath), std::filesystem::canonical(target));
+        for (const auto& [link, to] : c.links)
+            EXPECT_TRUE(std::filesystem::is_symlink(dir.file(link))) << link;
+        struct stat st {};
+        ASSERT_EQ(::stat(finalPath.c_str(), &st), 0);
+        if (c.finalExists) {
+            EXPECT_EQ(st.st_mode & 0777, 0640u);
+        }
+        std::vector<std::string> inArchive;
+        for (const auto& e : std::filesystem::directory_iterator(dir.path() / "arsiv"))
+            inArchive.push_back(e.path().filename().string());
+        for (const std::string& name : inArchive)
+            EXPECT_EQ(name.find(".tmp-"), std::string::npos) << name << " left behind";
+    }
+}
+
+TEST(AtomicFile, LinkLoopIsAFileCreateErrorAndChangesNothing) {
+    TempFolder dir;
+    ASSERT_EQ(::symlink("b.txt", dir.file("a.txt").c_str()), 0);
+    ASSERT_EQ(::symlink("a.txt", dir.file("b.txt").c_str()), 0);
+    try {
+        AtomicFile f(dir.file("a.txt"));
+        FAIL() << "created";
+    } catch (const FileCreateError& e) {
+        EXPECT_EQ(e.code().value(), ELOOP);
+        EXPECT_NE(std::string(e.what()).find("a.txt"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"a.txt", "b.txt"}));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file("a.txt")));
 }
