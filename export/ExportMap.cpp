@@ -1,7 +1,14 @@
 // Column boundaries and item placement of the export map.
 #include "export/ExportMap.h"
 
+#include <algorithm>
+#include <climits>
+
 namespace sqlc::exports {
+
+int ExportMap::toPosition(int64_t p) {
+    return static_cast<int>(std::clamp<int64_t>(p, INT32_MIN, INT32_MAX));
+}
 
 void ExportMap::addBoundary(int p) {
     if (p < 0) p = 0;
@@ -35,7 +42,7 @@ int ExportMap::columnAt(int p) const {
 
 ExportMap::CellRange ExportMap::toCells(int x, int width) const {
     const int first = columnAt(x);
-    return CellRange{first, columnAt(x + width) - first};
+    return CellRange{first, columnAt(toPosition(int64_t{x} + width)) - first};
 }
 
 const ExportMapItem& ExportMap::addItem(int line, int x, int width, int columnIndex,

@@ -2,6 +2,7 @@
 // right edges become the column boundaries of the cell table.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,8 @@ class ExportMap {
         int cellSpan;
     };
     CellRange toCells(int x, int width) const;
+    // A pixel position summed in 64 bits, held to the range of int.
+    static int toPosition(int64_t p);
     // Appends an item at pixel position x with that width to the line, creating
     // the lines up to it when needed.
     const ExportMapItem& addItem(int line, int x, int width, int columnIndex, std::string text);

@@ -66,14 +66,16 @@ bool beforeSpreadsheetDates(const common::Value& value) {
 void TableViewExporter::buildMap() {
     const std::vector<GridHeaderCell> headers = view().headerCells();
     visibleColumns_ = static_cast<int>(headers.size());
-    int s = 0;
+    // Running positions are summed in 64 bits and held to the int range: the
+    // widths come from the grid, and their sum must not overflow.
+    int64_t s = 0;
     for (const GridHeaderCell& h : headers) {
         s += h.width;
-        map_.addBoundary(s);
+        map_.addBoundary(ExportMap::toPosition(s));
     }
-    int x = 0;
+    int64_t x = 0;
     for (const GridHeaderCell& h : headers) {
-        map_.addItem(0, x, h.width, h.column, view().caption(h.column));
+        map_.addItem(0, ExportMap::toPosition(x), h.width, h.column, view().caption(h.column));
         x += h.width;
     }
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "export/ExportMap.h"
 
 using namespace sqlc::exports;
@@ -59,4 +61,18 @@ TEST(ExportMap, ItemsCoverTheirCellColumns) {
     EXPECT_TRUE(map.lines()[1].empty());
     EXPECT_EQ(map.lines()[2][0].cellSpan, 3);
     EXPECT_EQ(map.lines()[0].size(), 2u);
+}
+
+// Widths summed past the range of int (a grid reporting absurd widths) are
+// held to it instead of wrapping around to a negative position.
+TEST(ExportMap, PositionsPastTheIntRangeAreHeldToIt) {
+    EXPECT_EQ(ExportMap::toPosition(int64_t{INT32_MAX} + 5), INT32_MAX);
+    EXPECT_EQ(ExportMap::toPosition(int64_t{INT32_MIN} - 5), INT32_MIN);
+    EXPECT_EQ(ExportMap::toPosition(-7), -7);
+    ExportMap map;
+    map.addBoundary(100);
+    map.addBoundary(INT32_MAX);
+    const ExportMapItem& item = map.addItem(0, 100, INT32_MAX, 0, "WIDE");
+    EXPECT_EQ(item.cellColumn, 1);
+    EXPECT_EQ(item.cellSpan, 1);
 }
