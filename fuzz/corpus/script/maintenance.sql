@@ -1,0 +1,6 @@
+/* A small maintenance script */
+SET AUTODDL ON;
+CREATE TABLE KISI (ID INTEGER NOT NULL, AD VARCHAR(40));
+INSERT INTO KISI VALUES (1, 'Şükrü');
+UPDATE KISI SET AD = 'it''s; fine' WHERE ID = 1;
+COMMIT;
