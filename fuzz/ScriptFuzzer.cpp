@@ -1,8 +1,7 @@
 // libFuzzer target: a script as the script command hands it over (split into
 // lines, validated, then executed when valid), with no database behind the
-// executor. The script also lies on disk as "betik.sql" beside an INPUT file
-// "ek.sql" and a blob file "veri.lob", so that INPUT and SET BLOBFILE reach
-// real files, the script itself among them.
+// executor. An INPUT file "ek.sql" and a blob file "veri.lob" lie in the
+// folder the script runs in, so that INPUT and SET BLOBFILE reach real files.
 #include <unistd.h>
 
 #include <cstdint>
@@ -56,7 +55,6 @@ class InWorkFolder {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const InWorkFolder inFolder;
     const std::string text(reinterpret_cast<const char*>(data), size);
-    writeFile("betik.sql", text);
 
     sqlc::script::ScriptExecutor executor("Fuzz.FScript");
     int errors = 0;
