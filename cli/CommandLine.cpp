@@ -1,6 +1,8 @@
 // Parses the command line and holds the help texts.
 #include "cli/CommandLine.h"
 
+#include "common/TextUtil.h"
+
 namespace sqlc::cli {
 
 namespace {
@@ -32,12 +34,42 @@ std::string extensionOf(const std::string& fileName) {
 void takeExport(CommandLine& line, const std::string& file) {
     if (file.empty()) throw UsageError(Subcommand::Query, "--export bir dosya adı ister.");
     line.exportFile = file;
-    line.exportFormat = core::exportButtonForExtension(extensionOf(file));
-    if (!line.exportFormat) {
-        throw UsageError(Subcommand::Query, "Bilinmeyen dışa aktarma uzantısı: \"" +
-                                                extensionOf(file) +
-                                                "\" (.txt, .html, .xml veya .xls olmalı).");
+    const std::string extension = extensionOf(file);
+    if (common::equalsIgnoreCase(extension, "csv")) {
+        line.exportDelimited = core::DelimitedFormat::csv;
+        return;
     }
+    if (common::equalsIgnoreCase(extension, "tsv")) {
+        line.exportDelimited = core::DelimitedFormat::tsv;
+        return;
+    }
+    line.exportFormat = core::exportButtonForExtension(extension);
+    if (!line.exportFormat) {
+        throw UsageError(Subcommand::Query,
+                         "Bilinmeyen dışa aktarma uzantısı: \"" + extension +
+                             "\" (.txt, .html, .xml, .xls, .csv veya .tsv olmalı).");
+    }
+}
+
+OutputFormat formatNamed(const std::string& name) {
+    if (name == "table") return OutputFormat::Table;
+    if (name == "csv") return OutputFormat::Csv;
+    if (name == "tsv") return OutputFormat::Tsv;
+    throw UsageError(Subcommand::Query,
+                     "Bilinmeyen biçim: \"" + name + "\" (table, csv veya tsv olmalı).");
+}
+
+// The value of an option given as "--name VALUE" or "--name=VALUE"; nullopt
+// when arg is not that option.
+std::optional<std::string> optionValue(const std::vector<std::string>& args, size_t& i,
+                                       const std::string& name, Subcommand sub) {
+    const std::string& arg = args[i];
+    if (arg == name) {
+        if (i + 1 >= args.size()) throw UsageError(sub, name + " bir değer ister.");
+        return args[++i];
+    }
+    if (arg.starts_with(name + "=")) return arg.substr(name.size() + 1);
+    return std::nullopt;
 }
 
 }  // namespace
@@ -73,6 +105,7 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
     const Subcommand sub = line.subcommand;
     bool optionsEnded = false;
     std::optional<std::string> pendingExport;
+    bool formatGiven = false;
     for (size_t i = 1; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (optionsEnded || arg == "-" || !arg.starts_with("-")) {
@@ -88,6 +121,17 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
             pendingExport = args[++i];
         } else if (sub == Subcommand::Query && arg.starts_with("--export=")) {
             pendingExport = arg.substr(std::string("--export=").size());
+        } else if (auto name = sub == Subcommand::Query ? optionValue(args, i, "--format", sub)
+                                                        : std::nullopt) {
+            line.format = formatNamed(*name);
+            formatGiven = true;
+        } else if (auto text = sub == Subcommand::Query ? optionValue(args, i, "--null", sub)
+                                                        : std::nullopt) {
+            line.nullText = *text;
+        } else if (sub == Subcommand::Query && arg == "--no-header") {
+            line.header = false;
+        } else if (sub == Subcommand::Query && (arg == "--quiet" || arg == "-q")) {
+            line.quiet = true;
         } else if (sub == Subcommand::Validate && arg == "--verbose") {
             line.verbose = true;
         } else {
@@ -96,6 +140,9 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
     }
     if (line.help) return line;
     if (pendingExport) takeExport(line, *pendingExport);
+    if (pendingExport && formatGiven)
+        throw UsageError(
+            sub, "--format ile --export birlikte verilemez; biçimi dosyanın uzantısı seçer.");
     const size_t wanted = operandCount(sub);
     // A script that creates or connects its own database needs no database.
     const size_t least = sub == Subcommand::Script ? 1 : wanted;
@@ -112,12 +159,21 @@ std::string helpText(Subcommand subcommand) {
     switch (subcommand) {
         case Subcommand::Query:
             return "Kullanım: " + program +
-                   " query VERITABANI SQL [--export DOSYA]\n"
+                   " query VERITABANI SQL [--format table|csv|tsv] [--export DOSYA]\n"
+                   "       [--no-header] [--null METIN] [--quiet]\n"
                    "\n"
                    "SQL komutunu VERITABANI üzerinde \"SQL Çalıştır\" düğmesi gibi çalıştırır.\n"
-                   "SQL \"-\" ise komut standart girdiden okunur. Sonuç satırları metin\n"
-                   "biçiminde standart çıktıya yazılır; --export ile DOSYA'ya kaydedilir.\n"
-                   "Biçim DOSYA'nın uzantısından seçilir: .txt, .html, .xml, .xls.\n"
+                   "SQL \"-\" ise komut standart girdiden okunur. Sonuç satırları standart\n"
+                   "çıktıya yazılır: table (varsayılan) hizalı metin tablosu, csv RFC 4180\n"
+                   "(virgül, CR LF), tsv sekmeyle ayrılmış satırlar. csv ve tsv satırları\n"
+                   "geldikçe yazar; sayılar noktalı, tarihler ISO 8601 biçimindedir.\n"
+                   "--export ile satırlar DOSYA'ya kaydedilir; biçim DOSYA'nın uzantısından\n"
+                   "seçilir: .txt, .html, .xml, .xls, .csv, .tsv.\n"
+                   "--no-header başlık satırını (csv, tsv) atlar, --null METIN NULL yerine\n"
+                   "METIN yazar (csv, tsv). Başarı mesajı ile satır sayısı ve süre standart\n"
+                   "hataya yazılır; --quiet ile yalnızca hatalar yazılır.\n"
+                   "Ctrl+C komutu iptal eder: onaylanmamış değişiklikler geri alınır (çıkış\n"
+                   "durumu 130).\n"
                    "\n" +
                    login;
         case Subcommand::Script:
@@ -148,14 +204,15 @@ std::string helpText(Subcommand subcommand) {
            " KOMUT ...\n"
            "\n"
            "Komutlar:\n"
-           "  query VERITABANI SQL [--export DOSYA]   bir SQL komutu çalıştırır\n"
+           "  query VERITABANI SQL [SEÇENEKLER]      bir SQL komutu çalıştırır\n"
            "  script [VERITABANI] DOSYA               bir script çalıştırır\n"
            "  validate DOSYA [--verbose]              bir scripti doğrular\n"
            "\n"
            "Her komutun yardımı: " +
            program +
            " KOMUT --help\n"
-           "Çıkış durumu: 0 başarılı, 1 işlem başarısız, 2 kullanım hatası.\n"
+           "Çıkış durumu: 0 başarılı, 1 işlem başarısız, 2 kullanım hatası;\n"
+           "Ctrl+C ile 130, SIGTERM ile 143, SIGHUP ile 129 (onaylanmamış iş geri alınır).\n"
            "Mesajlar standart hataya yazılır.\n";
 }
 

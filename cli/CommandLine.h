@@ -7,11 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "core/DelimitedText.h"
 #include "core/ExportCommand.h"
 
 namespace sqlc::cli {
 
 enum class Subcommand { None, Query, Script, Validate };
+
+// How query prints a select's rows on standard output.
+enum class OutputFormat { Table, Csv, Tsv };
 
 // A command line the program cannot act on; the text is UTF-8.
 class UsageError : public std::runtime_error {
@@ -29,9 +33,16 @@ struct CommandLine {
     bool help = false;
     // query: DATABASE SQL; script: DATABASE FILE; validate: FILE. As given.
     std::vector<std::string> operands;
-    // query --export FILE, and the format its extension chose.
+    // query --export FILE, and the format its extension chose: one of the
+    // export buttons' formats, or CSV/TSV.
     std::optional<std::string> exportFile;
     std::optional<core::ExportButton> exportFormat;
+    std::optional<core::DelimitedFormat> exportDelimited;
+    // query --format, --no-header, --null TEXT (UTF-8, as given), --quiet
+    OutputFormat format = OutputFormat::Table;
+    bool header = true;
+    std::string nullText;
+    bool quiet = false;
     // validate --verbose
     bool verbose = false;
 

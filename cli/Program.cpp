@@ -1,19 +1,20 @@
 // Runs the subcommands over the command core.
 #include "cli/Program.h"
 
-#include <stdlib.h>
-
+#include <chrono>
+#include <cmath>
 #include <exception>
-#include <filesystem>
 #include <functional>
 #include <optional>
-#include <system_error>
 
 #include "cli/ExitStatus.h"
+#include "cli/QueryOutput.h"
+#include "cli/SignalWatch.h"
 #include "cli/SourceText.h"
 #include "cli/SystemLocale.h"
 #include "common/CodePage.h"
 #include "common/TextUtil.h"
+#include "core/CommandFailure.h"
 #include "core/ConnectOnDemand.h"
 #include "core/ExportCommand.h"
 #include "core/Messages.h"
@@ -101,27 +102,38 @@ void finishSession(core::Session& session, bool commit) {
     session.passwordTransaction().setActive(false);
 }
 
-// A folder of its own below the temporary folder, removed on the way out.
-class TemporaryFolder {
-  public:
-    TemporaryFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "sqlcalistir-cli-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            throw std::system_error(errno, std::generic_category(), "mkdtemp " + pattern);
-        path_ = pattern;
+// After a signal: roll back what is not committed and disconnect. A cancel
+// request that reached the server after the stopped call may refuse the
+// first attempt; it is used up then, and the second attempt goes through.
+void rollBackAfterSignal(core::Session& session) {
+    try {
+        finishSession(session, false);
+    } catch (const std::exception& e) {
+        if (!core::isCancellation(e)) throw;
+        finishSession(session, false);
     }
-    ~TemporaryFolder() {
-        std::error_code ignored;  // a leftover temporary folder is harmless
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
+}
 
-  private:
-    std::filesystem::path path_;
-};
+// Digits grouped by three with ".".
+std::string groupedTurkish(const std::string& digits) {
+    std::string out;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += '.';
+        out += digits[i];
+    }
+    return out;
+}
+
+// "1.234 satır, 0,25 sn" in the Turkish number format; without rows for a
+// statement that has no result.
+std::string rowsAndTime(std::optional<std::size_t> rows, double seconds) {
+    std::string text;
+    if (rows) text = groupedTurkish(std::to_string(*rows)) + common::utf8ToCp1254(" satır, ");
+    const long long hundredths = std::llround(seconds * 100);
+    text += groupedTurkish(std::to_string(hundredths / 100)) + ",";
+    text += std::to_string(hundredths % 100 / 10) + std::to_string(hundredths % 10) + " sn";
+    return text;
+}
 
 }  // namespace
 
@@ -161,49 +173,59 @@ int Program::run(const std::vector<std::string>& args) {
 }
 
 int Program::runQuery(const CommandLine& line) {
+    const auto started = std::chrono::steady_clock::now();
     core::CommandInputs inputs;
     inputs.typedPath = argumentText(line.operands[0]);
     inputs.sqlText =
         line.operands[1] == "-" ? readSourceText("-", in_) : argumentText(line.operands[1]);
     const core::LocaleTexts locale = systemLocaleTexts();
     startExport(locale);
+    out_.flush();  // rows go to the descriptor directly
 
+    SignalWatch signals;
     core::Session session;
     core::ResultGrid grid(session.fQuery(), core::DisplayFormat(locale));
     const core::Outcome connected =
         core::ensureConnection(session, core::CommandSource::SqlButton, inputs, presenter_);
+    if (signals.signal()) return stopAfterSignal(session, signals, true);
     if (connected != core::Outcome::done) return exitStatusFor(connected);
+    signals.watch(&session.passwordDatabase());
     core::Outcome outcome = core::Outcome::statementFailed;
-    bool ok = false;
+    QueryOutputResult written;
     try {
-        outcome = core::SqlCommand(session, grid, presenter_).run(inputs.sqlText);
-        ok = outcome == core::Outcome::done;
-        if (ok && line.exportFile) {
-            core::exportGridToFile(*line.exportFormat, *line.exportFile, &grid);
-        } else if (ok && !grid.columns().empty()) {
-            printResult(grid);
-        }
+        outcome = core::SqlCommand(session, grid, presenter_).execute(inputs.sqlText);
+        if (outcome == core::Outcome::done && !signals.signal())
+            written = writeQueryOutput(line, grid, signals, resultFd_);
     } catch (...) {
-        finishSession(session, ok);
+        // A fetch the signal's cancel stopped is the signal's stop; any other
+        // failure passes on after the rollback (the statement itself was
+        // committed as it ran; rows fetched later commit nothing).
+        signals.watch(nullptr);
+        if (signals.signal()) return stopAfterSignal(session, signals, true);
+        finishSession(session, false);
         throw;
     }
-    finishSession(session, ok);
+    signals.watch(nullptr);
+    if (signals.signal())
+        return stopAfterSignal(session, signals, outcome != core::Outcome::cancelled);
+    finishSession(session, outcome == core::Outcome::done);
+    // The success message only after the last row was written; nothing when
+    // the reader of the rows went away.
+    if (outcome == core::Outcome::done && !line.quiet && !written.readerGone) {
+        presenter_.showMessage(core::messages::sqlSucceeded());
+        const double elapsed =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        presenter_.printLine(rowsAndTime(
+            grid.columns().empty() ? std::nullopt : std::optional(written.rows), elapsed));
+    }
     return exitStatusFor(outcome);
 }
 
-void Program::printResult(core::ResultGrid& grid) {
-    TemporaryFolder folder;
-    const std::string file = (folder.path() / "sonuc.txt").string();
-    core::exportGridToFile(core::ExportButton::Text, file, &grid);
-    const std::string bytes = script::TextLines::readBytes(file);
-    std::string text;
-    text.reserve(bytes.size());
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
-        text += bytes[i];
-    }
-    out_ << common::cp1254ToUtf8(text);
-    out_.flush();
+int Program::stopAfterSignal(core::Session& session, const SignalWatch& signals,
+                             bool reportCancel) {
+    if (reportCancel) presenter_.showMessage(core::messages::cancelled());
+    rollBackAfterSignal(session);
+    return 128 + signals.signal();
 }
 
 void Program::reportFailure(const std::string& sourceName, const script::ScriptExecutor& executor,
@@ -225,6 +247,7 @@ int Program::runScript(const CommandLine& line) {
     inputs.typedPath = withDatabase ? argumentText(line.operands[0]) : std::string();
     inputs.scriptText = readSourceText(file, in_, inputs.scriptLost);
 
+    SignalWatch signals;
     core::Session session;
     script::ScriptExecutor& executor = session.fScript();
     if (file != "-") executor.sqlParser().setScriptFileName(file);
@@ -234,10 +257,12 @@ int Program::runScript(const CommandLine& line) {
     if (withDatabase) {
         const core::Outcome connected =
             core::ensureConnection(session, core::CommandSource::ScriptButton, inputs, presenter_);
+        if (signals.signal()) return stopAfterSignal(session, signals, true);
         if (connected != core::Outcome::done) return exitStatusFor(connected);
     } else if (!checkOwnDatabase(file, inputs)) {
         return exitStatusFor(core::Outcome::invalidScript);
     }
+    signals.watch(&session.passwordDatabase());
     core::Outcome outcome = core::Outcome::statementFailed;
     try {
         // The command's message is printed here, with the place of the
@@ -254,9 +279,13 @@ int Program::runScript(const CommandLine& line) {
             presenter_.showMessage(recorded.message);
         }
     } catch (...) {
+        signals.watch(nullptr);
         finishSession(session, false);
         throw;
     }
+    signals.watch(nullptr);
+    if (signals.signal())
+        return stopAfterSignal(session, signals, outcome != core::Outcome::cancelled);
     finishSession(session, outcome == core::Outcome::done);
     return exitStatusFor(outcome);
 }

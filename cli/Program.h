@@ -13,7 +13,6 @@
 #include "cli/ConsolePresenter.h"
 
 namespace sqlc::core {
-class ResultGrid;
 class Session;
 struct CommandInputs;
 }  // namespace sqlc::core
@@ -24,10 +23,13 @@ class ScriptExecutor;
 
 namespace sqlc::cli {
 
+class SignalWatch;
+
 class Program {
   public:
-    Program(std::istream& in, std::ostream& out, std::ostream& err)
-        : in_(in), out_(out), err_(err), presenter_(err) {}
+    // Results (a select's rows) go to resultFd, the descriptor behind `out`.
+    Program(std::istream& in, std::ostream& out, std::ostream& err, int resultFd = 1)
+        : in_(in), out_(out), err_(err), resultFd_(resultFd), presenter_(err) {}
 
     // args without the program name; returns the exit status (ExitStatus).
     int run(const std::vector<std::string>& args);
@@ -37,9 +39,9 @@ class Program {
     int runScript(const CommandLine& line);
     int runValidate(const CommandLine& line);
 
-    // Prints the result as the text writer lays it out, in UTF-8 with the
-    // platform's line ends.
-    void printResult(core::ResultGrid& grid);
+    // After a signal: the cancel message unless it was shown, the rollback,
+    // and the exit status 128 + the signal's number.
+    int stopAfterSignal(core::Session& session, const SignalWatch& signals, bool reportCancel);
     // Reports the message of a failed or invalid script as "NAME:LINE:
     // message", NAME being the INPUT file when the statement came from one.
     void reportFailure(const std::string& sourceName, const script::ScriptExecutor& executor,
@@ -51,6 +53,7 @@ class Program {
     std::istream& in_;
     std::ostream& out_;
     std::ostream& err_;
+    int resultFd_;
     ConsolePresenter presenter_;
 };
 

@@ -196,6 +196,40 @@ std::u16string utf8ToUtf16(std::string_view text) {
 
 std::string cp1254ToUtf8(std::string_view text) { return utf16ToUtf8(toUtf16(text, 1254)); }
 
+namespace {
+// The UTF-8 bytes of each code page 1254 byte (at most three).
+struct Utf8OfByte {
+    char bytes[256][3];
+    unsigned char size[256];
+};
+
+const Utf8OfByte& cp1254Utf8() {
+    static const Utf8OfByte table = [] {
+        Utf8OfByte t{};
+        for (int b = 0; b < 256; ++b) {
+            const std::string s = utf16ToUtf8(std::u16string(1, cp1254().toWide[b]));
+            t.size[b] = static_cast<unsigned char>(s.size());
+            for (size_t i = 0; i < s.size(); ++i) t.bytes[b][i] = s[i];
+        }
+        return t;
+    }();
+    return table;
+}
+}  // namespace
+
+void appendCp1254AsUtf8(std::string& out, std::string_view text) {
+    const Utf8OfByte& table = cp1254Utf8();
+    size_t plain = 0;  // start of the run of ASCII bytes not yet appended
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) continue;
+        out.append(text.data() + plain, i - plain);
+        out.append(table.bytes[c], table.size[c]);
+        plain = i + 1;
+    }
+    out.append(text.data() + plain, text.size() - plain);
+}
+
 std::string utf8ToCp1254(std::string_view text) { return fromUtf16(utf8ToUtf16(text), 1254); }
 
 bool isValidUtf8(std::string_view s) {

@@ -34,6 +34,9 @@ std::string utf16ToUtf8(std::u16string_view text);
 std::u16string utf8ToUtf16(std::string_view text);
 
 std::string cp1254ToUtf8(std::string_view text);
+// Appends code page 1254 text to `out` as UTF-8, by a table: for output that
+// converts much text in small pieces.
+void appendCp1254AsUtf8(std::string& out, std::string_view text);
 std::string utf8ToCp1254(std::string_view text);
 
 bool isValidUtf8(std::string_view bytes);

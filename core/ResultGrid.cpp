@@ -60,9 +60,9 @@ void ResultGrid::createAllColumns() {
     columns_ = buildGridColumns(query_.fields(), "gridView", isNameTaken_);
 }
 
-const common::Value& ResultGrid::storedValue(int row, int column) const {
-    return query_.row(
-        static_cast<std::size_t>(row))[static_cast<std::size_t>(columns_[column].fieldIndex)];
+common::Value ResultGrid::storedValue(int row, int column) const {
+    return query_.value(static_cast<std::size_t>(row),
+                        static_cast<std::size_t>(columns_[column].fieldIndex));
 }
 
 std::vector<exports::GridHeaderCell> ResultGrid::headerCells() const {
@@ -109,7 +109,7 @@ std::string ResultGrid::displayText(int row, int column) const {
 }
 
 common::Value ResultGrid::value(int row, int column) const {
-    const common::Value& stored = storedValue(row, column);
+    common::Value stored = storedValue(row, column);
     if (auto native = nativeExportValue(columns_[column], stored)) return *native;
     return stored;
 }

@@ -39,7 +39,7 @@ class ResultGrid : public ResultView, public exports::GridViewSource {
     // Rows are shown while the grid is attached to an open query and has columns.
     bool showsRows() const { return attached_ && query_.active() && !columns_.empty(); }
     // The value as the query holds it.
-    const common::Value& storedValue(int row, int column) const;
+    common::Value storedValue(int row, int column) const;
 
     // GridViewSource, with the grid's defaults for what only a widget knows:
     // every visible column in field order at the default width, left-aligned

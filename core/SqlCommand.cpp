@@ -9,6 +9,12 @@
 namespace sqlc::core {
 
 Outcome SqlCommand::run(const std::string& sqlText) {
+    const Outcome outcome = execute(sqlText);
+    if (outcome == Outcome::done) presenter_.showMessage(messages::sqlSucceeded());
+    return outcome;
+}
+
+Outcome SqlCommand::execute(const std::string& sqlText) {
     db::DbDataSet& query = session_.fQuery();
     query.close();
     query.setSelectSql(sqlText);
@@ -19,7 +25,6 @@ Outcome SqlCommand::run(const std::string& sqlText) {
         session_.passwordTransaction().commitRetaining();
         view_.attach();
         view_.createAllColumns();
-        presenter_.showMessage(messages::sqlSucceeded());
         return Outcome::done;
     } catch (const std::exception& e) {
         return showStatementFailure(presenter_, e);

@@ -22,6 +22,9 @@ class SqlCommand {
     // when the user stopped it. A failure while closing the previous result
     // or resetting the view passes on.
     Outcome run(const std::string& sqlText);
+    // run() without the success message, for a front end that first does its
+    // own work with the rows and then shows messages::sqlSucceeded().
+    Outcome execute(const std::string& sqlText);
 
   private:
     Session& session_;

@@ -38,6 +38,7 @@ void DbDataSet::open() {
     statement_.execute();
     active_ = true;
     eof_ = !statement_.isSelect();
+    rows_.reset(fields());
 }
 
 void DbDataSet::close() {
@@ -53,19 +54,26 @@ const std::vector<FieldInfo>& DbDataSet::fields() const {
     return active_ && statement_.isSelect() ? statement_.fields() : noFields_;
 }
 
+std::vector<common::Value> DbDataSet::row(std::size_t index) const {
+    std::vector<common::Value> values;
+    rows_.readRow(index, values);
+    return values;
+}
+
 std::size_t DbDataSet::fetchMore(std::size_t count) {
     std::size_t fetched = 0;
-    std::vector<common::Value> row;
-    while (active_ && !eof_ && fetched < count) {
-        if (!statement_.fetch(row)) {
-            eof_ = true;
-            break;
-        }
-        rows_.push_back(std::move(row));
-        row = {};
+    while (fetched < count && fetchNext(fetched_)) {
+        rows_.append(fetched_);
         ++fetched;
     }
     return fetched;
+}
+
+bool DbDataSet::fetchNext(std::vector<common::Value>& row) {
+    if (!active_ || eof_) return false;
+    if (statement_.fetch(row)) return true;
+    eof_ = true;
+    return false;
 }
 
 void DbDataSet::fetchAll() {

@@ -1,5 +1,6 @@
 // A query dataset: a statement whose select result is kept as rows that are
-// fetched on demand, for the result grid.
+// fetched on demand, for the result grid. The rows are kept in the compact
+// form of CompactRows; they are read back as Values.
 #pragma once
 
 #include <cstddef>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "common/Value.h"
+#include "db/CompactRows.h"
 #include "db/DbStatement.h"
 
 namespace sqlc::db {
@@ -40,10 +42,20 @@ class DbDataSet {
 
     // Rows fetched so far; fetchMore reads up to `count` further rows.
     std::size_t rowCount() const { return rows_.size(); }
-    const std::vector<common::Value>& row(std::size_t index) const { return rows_[index]; }
+    // The row's values, made from the kept form.
+    std::vector<common::Value> row(std::size_t index) const;
+    common::Value value(std::size_t row, std::size_t column) const {
+        return rows_.value(row, column);
+    }
     bool allFetched() const { return eof_; }
     std::size_t fetchMore(std::size_t count);
     void fetchAll();
+    // Reads the next row into `row` without keeping it, for a front end that
+    // writes the rows as they come; false at the end. The rows kept so far
+    // stay; rowCount() does not grow.
+    bool fetchNext(std::vector<common::Value>& row);
+    // Bytes the kept rows take.
+    std::size_t rowBytes() const { return rows_.bytesUsed(); }
 
     // Called after the dataset was closed, also when its transaction ended
     // (hard commit, rollback, disconnect): the grid then shows no rows.
@@ -56,7 +68,8 @@ class DbDataSet {
     DbStatement statement_;
     bool active_ = false;
     bool eof_ = true;
-    std::vector<std::vector<common::Value>> rows_;
+    CompactRows rows_;
+    std::vector<common::Value> fetched_;  // the row being fetched, reused
     std::vector<FieldInfo> noFields_;
 };
 

@@ -48,6 +48,26 @@ void setClientLibraryName(std::string name) {
         configuredName() = std::move(name);
 }
 
+namespace {
+// Refuses the shutdown the client library starts by itself on SIGINT and
+// SIGTERM: it would end every attachment ("connection shutdown") and leave the
+// program running with dead connections. The program handles those signals
+// itself: it cancels the running call, rolls back and ends in order.
+int refuseSignalShutdown(const int reason, const int, void*) {
+    return reason == fb_shutrsn_signal ? 1 : 0;
+}
+
+using ShutdownCallback = ISC_STATUS (*)(ISC_STATUS*, FB_SHUTDOWN_CALLBACK, const int, void*);
+
+void keepSignalsToTheProgram(void* handle) {
+    auto registerCallback =
+        reinterpret_cast<ShutdownCallback>(::dlsym(handle, "fb_shutdown_callback"));
+    if (!registerCallback) return;  // a library without it shuts nothing down on signals
+    ISC_STATUS_ARRAY status{};
+    registerCallback(status, refuseSignalShutdown, fb_shut_confirmation, nullptr);
+}
+}  // namespace
+
 const Client& loadClient() {
     const std::string name = clientLibraryName();
     if (loaded() && loaded()->libraryName == name) return *loaded();
@@ -68,6 +88,7 @@ const Client& loadClient() {
         ::dlclose(handle);
         throw cantLoad(name);
     }
+    keepSignalsToTheProgram(handle);
     c->master = getMaster();
     c->provider = c->master->getDispatcher();
     c->util = c->master->getUtilInterface();

@@ -3,10 +3,14 @@
 // text in and out, the four export formats read back by independent readers,
 // script parse errors with their lines, and standard input.
 #include <gtest/gtest.h>
+#include <signal.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cli/CliProcess.h"
@@ -14,6 +18,7 @@
 
 namespace {
 
+using sqlc::clitest::CliChild;
 using sqlc::clitest::CliResult;
 using sqlc::clitest::readBytes;
 using sqlc::clitest::runCli;
@@ -48,6 +53,11 @@ std::string cell(const std::string& utf8, size_t width) {
 }
 
 constexpr const char* kSqlOk = "SQL Kod başarıyla çalıştırıldı.\n";
+// The success message and "N satır, X sn" with the time left out.
+std::string withoutTime(const std::string& err) {
+    return std::regex_replace(err, std::regex("[0-9.]+,[0-9]{2} sn\n"), "X sn\n");
+}
+
 constexpr const char* kScriptOk = "Script başarıyla çalıştırıldı.\n";
 constexpr const char* kSelectKisi = "SELECT ID, AD, DOGUM, MAAS FROM KISI ORDER BY ID";
 
@@ -120,6 +130,7 @@ class CliTest : public ::testing::Test {
         return runCli(args, folder_, input, env);
     }
     std::string file(const std::string& name) const { return (folder_ / name).string(); }
+    const std::filesystem::path& folder() const { return folder_; }
     const std::string& db() const { return db_; }
 
     void exec(const std::vector<std::string>& statements) { execOn(db_, statements); }
@@ -145,7 +156,7 @@ TEST_F(CliTest, QueryPrintsTheTextLayoutInUtf8) {
     makeKisi();
     const CliResult r = cli({"query", db(), kSelectKisi});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.err, kSqlOk);
+    EXPECT_EQ(withoutTime(r.err), std::string(kSqlOk) + "2 satır, X sn\n");
     // Widths in characters of code page 1254: 2, 13, 10 and 8.
     const std::string expected = cell("ID", 2) + cell("AD", 13) + cell("DOGUM", 10) +
                                  cell("MAAS", 8) + "\n" + cell("1", 2) + cell("Şükrü Öztürk", 13) +
@@ -272,6 +283,192 @@ TEST_F(CliTest, WorkbookExportHoldsNativeValuesReadByXlrd) {
               "1 0 number 1.0\n1 1 text Şükrü Öztürk\n1 2 date 1980-05-17 00:00:00\n"
               "1 3 number 1234.5\n"
               "2 0 number 2.0\n2 1 text İğdır ılıcası\n2 2 empty \n2 3 number 99.99\n");
+}
+
+// ---- CSV, TSV, streaming and signals ---------------------------------------
+
+// The JSON array read_delimited.py prints for a record.
+std::string jsonRecord(const std::vector<std::string>& fields) {
+    std::string out = "[";
+    for (size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0) out += ", ";
+        out += '"';
+        for (char c : fields[i]) {
+            const char* escaped = c == '"'    ? "\\\""
+                                  : c == '\\' ? "\\\\"
+                                  : c == '\n' ? "\\n"
+                                  : c == '\r' ? "\\r"
+                                  : c == '\t' ? "\\t"
+                                              : nullptr;
+            if (escaped)
+                out += escaped;
+            else
+                out += c;
+        }
+        out += '"';
+    }
+    return out + "]\n";
+}
+
+// Every column type; Turkish text with a comma, quotes and line breaks; a
+// row of NULLs; an empty text, a large double and a far date.
+void addEveryType(const std::string& path) {
+    execOn(path, {"CREATE TABLE TUM (ID INTEGER, S SMALLINT, B BIGINT, N NUMERIC(10,2), F FLOAT, "
+                  "D DOUBLE PRECISION, DT DATE, T TIME, TS TIMESTAMP, C CHAR(3), V VARCHAR(40), "
+                  "BL BLOB SUB_TYPE TEXT, BO BOOLEAN, O VARCHAR(4) CHARACTER SET OCTETS)"});
+    execOn(path,
+           {cp("INSERT INTO TUM VALUES (1, -5, 9007199254740993, -1234.5, 0.1, 1.5, '2024-12-31', "
+               "'23:59:59.5', '0001-01-01 00:00:00.0001', 'ab', "
+               "'Şükrü, \"Öz\"' || ASCII_CHAR(10) || 'türk', "
+               "'Çok satırlı' || ASCII_CHAR(13) || ASCII_CHAR(10) || 'not' || ASCII_CHAR(9) || "
+               "'sekme\\', TRUE, x'00FF')"),
+            "INSERT INTO TUM (ID) VALUES (2)",
+            "INSERT INTO TUM (ID, D, V, BO) VALUES (3, 1e300, '', FALSE)"});
+}
+
+constexpr const char* kSelectTum = "SELECT * FROM TUM ORDER BY ID";
+
+// The records of TUM as a reader should see them; `null` for NULL.
+std::vector<std::vector<std::string>> tumRecords(const std::string& null) {
+    std::vector<std::vector<std::string>> records{
+        {"ID", "S", "B", "N", "F", "D", "DT", "T", "TS", "C", "V", "BL", "BO", "O"},
+        {"1", "-5", "9007199254740993", "-1234.50", "0.1", "1.5", "2024-12-31", "23:59:59.5000",
+         "0001-01-01 00:00:00.0001", "ab ", "Şükrü, \"Öz\"\ntürk", "Çok satırlı\r\nnot\tsekme\\",
+         "true", "00FF"}};
+    std::vector<std::string> nulls(14, null);
+    nulls[0] = "2";
+    records.push_back(nulls);
+    std::vector<std::string> third(14, null);
+    third[0] = "3";
+    third[5] = "1e+300";
+    third[10] = "";
+    third[12] = "false";
+    records.push_back(third);
+    return records;
+}
+
+TEST_F(CliTest, CsvAndTsvAreReadBackByPythonsReaders) {
+    addEveryType(db());
+    const struct {
+        const char* format;
+        std::vector<std::string> options;
+        std::string null;
+        bool header;
+    } cases[] = {
+        {"csv", {}, "", true},
+        {"tsv", {}, "", true},
+        {"csv", {"--null", "(yok)", "--no-header"}, "(yok)", false},
+        {"tsv", {"--null=\\N"}, "\\N", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.format) + " " + c.null);
+        std::vector<std::string> args{"query", db(), kSelectTum, "--format", c.format};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const CliResult r = cli(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(withoutTime(r.err), std::string(kSqlOk) + "3 satır, X sn\n");
+        writeBytes(file("okunan"), r.out);
+        std::string expected;
+        const auto records = tumRecords(c.null);
+        for (size_t i = c.header ? 0 : 1; i < records.size(); ++i)
+            expected += jsonRecord(records[i]);
+        EXPECT_EQ(python("read_delimited.py", std::string(c.format) + " '" + file("okunan") + "'"),
+                  expected);
+    }
+}
+
+TEST_F(CliTest, CsvLinesAndNumbersDoNotDependOnTheLocale) {
+    addEveryType(db());
+    const CliResult c = cli({"query", db(), kSelectTum, "--format", "csv"});
+    ASSERT_EQ(c.status, 0) << c.err;
+    // CR LF after every record; an empty text quoted, a NULL not.
+    EXPECT_EQ(c.out.rfind("ID,S,B,N,F,D,DT,T,TS,C,V,BL,BO,O\r\n1,-5,9007199254740993,-1234.50,", 0),
+              0u)
+        << c.out;
+    EXPECT_NE(c.out.find("\r\n3,,,,,1e+300,,,,,\"\",,false,\r\n"), std::string::npos) << c.out;
+    const CliResult turkish =
+        cli({"query", db(), kSelectTum, "--format", "csv"}, {}, {"LC_ALL=tr_TR.UTF-8"});
+    ASSERT_EQ(turkish.status, 0) << turkish.err;
+    EXPECT_EQ(turkish.out, c.out);
+    // The export writes the same bytes to the file.
+    const CliResult exported = cli({"query", db(), kSelectTum, "--export", file("tum.csv")});
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    EXPECT_EQ(exported.out, "");
+    EXPECT_EQ(readBytes(file("tum.csv")), c.out);
+}
+
+TEST_F(CliTest, RowsAndTimeFollowTheSuccessMessageUnlessQuiet) {
+    exec({"CREATE TABLE SAYI (N INTEGER)"});
+    exec(
+        {"EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 1234) DO BEGIN "
+         "INSERT INTO SAYI VALUES (:I); I = I + 1; END END"});
+    for (const char* format : {"table", "csv", "tsv"}) {
+        const CliResult r = cli({"query", db(), "SELECT N FROM SAYI", "--format", format});
+        EXPECT_EQ(withoutTime(r.err), std::string(kSqlOk) + "1.234 satır, X sn\n") << format;
+    }
+    const CliResult update = cli({"query", db(), "UPDATE SAYI SET N = N + 1"});
+    EXPECT_EQ(withoutTime(update.err), std::string(kSqlOk) + "X sn\n");
+    const CliResult quiet = cli({"query", db(), "SELECT N FROM SAYI", "--quiet"});
+    EXPECT_EQ(quiet.status, 0);
+    EXPECT_EQ(quiet.err, "");
+    EXPECT_NE(quiet.out.find("1235"), std::string::npos);
+}
+
+// A select that inserts a row and then counts for minutes, one row at a time.
+constexpr const char* kCountingSelect =
+    "EXECUTE BLOCK RETURNS (N INTEGER) AS BEGIN INSERT INTO IZ VALUES (1); N = 0; "
+    "WHILE (N < 100000000) DO BEGIN N = N + 1; SUSPEND; END END";
+// A statement that inserts a row and then counts for minutes.
+constexpr const char* kLongBlock =
+    "EXECUTE BLOCK AS DECLARE I BIGINT = 0; BEGIN INSERT INTO IZ VALUES (2); "
+    "WHILE (I < 5000000000) DO I = I + 1; END";
+
+TEST_F(CliTest, ClosedPipeEndsTheOutputQuietlyAndKeepsTheWork) {
+    exec({"CREATE TABLE IZ (ID INTEGER)"});
+    CliChild child({"query", db(), kCountingSelect, "--format", "tsv"}, folder());
+    EXPECT_EQ(child.readUntil("\n1\n").substr(0, 4), "N\n1\n");
+    child.closeOutput();  // as `| head -2` does
+    const CliResult r = child.wait();
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    // The reader going away is no failure: the work is kept as after success.
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM IZ"), (TextRows{{"1"}}));
+}
+
+TEST_F(CliTest, SignalsCancelRollBackAndGiveTheirExitStatus) {
+    exec({"CREATE TABLE IZ (ID INTEGER)"});
+    writeBytes(file("uzun.sql"), std::string("SET TERM ^ ;\nINSERT INTO IZ VALUES (3)^\n") +
+                                     kLongBlock + "^\nSET TERM ; ^\n");
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        int signal;
+        int status;
+        const char* firstRows;  // what to wait for on standard output; nullptr: a second
+    } cases[] = {
+        {"Ctrl+C while rows stream",
+         {"query", db(), kCountingSelect, "--format", "csv"},
+         SIGINT,
+         130,
+         "N\r\n1\r\n"},
+        {"SIGTERM in a long statement", {"query", db(), kLongBlock}, SIGTERM, 143, nullptr},
+        {"SIGHUP in a script", {"script", db(), file("uzun.sql")}, SIGHUP, 129, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CliChild child(c.args, folder());
+        if (c.firstRows)
+            child.readUntil(c.firstRows);
+        else
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+        child.signal(c.signal);
+        const CliResult r = child.wait();
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_NE(r.err.find("İşlem iptal edildi."), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("başarıyla"), std::string::npos) << r.err;
+        // The uncommitted insert is rolled back.
+        EXPECT_EQ(rows("SELECT COUNT(*) FROM IZ"), (TextRows{{"0"}}));
+    }
 }
 
 // ---- script --------------------------------------------------------------
@@ -496,6 +693,19 @@ INSTANTIATE_TEST_SUITE_P(
                    {"query", "{db}", "SELECT 1 FROM RDB$DATABASE", "--export", "{dir}rapor"},
                    2,
                    "uzantısı"},
+        StatusCase{"UnknownFormat",
+                   {"query", "{db}", "SELECT 1 FROM RDB$DATABASE", "--format", "xml"},
+                   2,
+                   "Bilinmeyen biçim: \"xml\""},
+        StatusCase{"FormatWithExport",
+                   {"query", "{db}", "SELECT 1 FROM RDB$DATABASE", "--format=csv", "--export",
+                    "{dir}rapor.csv"},
+                   2,
+                   "--format ile --export"},
+        StatusCase{"NullWithoutText",
+                   {"query", "{db}", "SELECT 1 FROM RDB$DATABASE", "--null"},
+                   2,
+                   "--null bir değer ister"},
         StatusCase{"BlankDatabasePath",
                    {"query", "  ", "SELECT 1 FROM RDB$DATABASE"},
                    2,
@@ -546,7 +756,8 @@ TEST_F(CliTest, HelpOfEachCommandGoesToStandardOutput) {
     for (const auto& [args, usage] : std::vector<std::pair<std::vector<std::string>, std::string>>{
              {{"--help"}, "Kullanım: sqlcalistir-cli KOMUT"},
              {{"query", "--help"},
-              "Kullanım: sqlcalistir-cli query VERITABANI SQL [--export DOSYA]"},
+              "Kullanım: sqlcalistir-cli query VERITABANI SQL [--format table|csv|tsv] "
+              "[--export DOSYA]"},
              {{"script", "-h"}, "Kullanım: sqlcalistir-cli script [VERITABANI] DOSYA"},
              {{"validate", "x.sql", "--help"},
               "Kullanım: sqlcalistir-cli validate DOSYA [--verbose]"}}) {

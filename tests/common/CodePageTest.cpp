@@ -1,6 +1,6 @@
-#include "common/CodePage.h"
-
 #include <gtest/gtest.h>
+
+#include "common/CodePage.h"
 
 using namespace sqlc::common;
 
@@ -11,6 +11,19 @@ TEST(CodePage, TurkishLettersRoundTripThroughCp1254) {
     EXPECT_EQ(toUtf16(bytes), turkish);
     EXPECT_EQ(cp1254ToUtf8(bytes), "ğüşıöçĞÜŞİÖÇ");
     EXPECT_EQ(utf8ToCp1254("ğüşıöçĞÜŞİÖÇ"), bytes);
+}
+
+TEST(CodePage, TableConversionToUtf8AppendsWhatTheFullConversionGives) {
+    std::string every;
+    for (int b = 0; b < 256; ++b) every += static_cast<char>(b);
+    std::string out = "önce ";
+    appendCp1254AsUtf8(out, every);
+    EXPECT_EQ(out, "önce " + cp1254ToUtf8(every));
+    out.clear();
+    appendCp1254AsUtf8(out,
+                       "\xDE"
+                       "ehir");
+    EXPECT_EQ(out, "Şehir");
 }
 
 TEST(CodePage, MissingCharacterBecomesQuestionMark) {
@@ -24,9 +37,16 @@ TEST(CodePage, OtherCodePagesGoThroughIconv) {
 }
 
 TEST(CodePage, ExternalTextIsUtf8WhenValidElse1254) {
-    EXPECT_EQ(externalTextToCp1254("\xEF\xBB\xBFşeker"), "\xFE" "eker");
-    EXPECT_EQ(externalTextToCp1254("şeker"), "\xFE" "eker");
-    EXPECT_EQ(externalTextToCp1254("\xFE" "eker"), "\xFE" "eker");
+    EXPECT_EQ(externalTextToCp1254("\xEF\xBB\xBFşeker"),
+              "\xFE"
+              "eker");
+    EXPECT_EQ(externalTextToCp1254("şeker"),
+              "\xFE"
+              "eker");
+    EXPECT_EQ(externalTextToCp1254("\xFE"
+                                   "eker"),
+              "\xFE"
+              "eker");
     EXPECT_EQ(externalTextToCp1254("plain"), "plain");
     EXPECT_FALSE(isValidUtf8("\xC3"));
     EXPECT_FALSE(isValidUtf8("\xED\xA0\x80"));  // surrogate

@@ -89,7 +89,7 @@ TEST_P(ColumnTypes, FieldTypeAndValue) {
     EXPECT_EQ(f.octets, c.octets);
     q.fetchAll();
     ASSERT_EQ(q.rowCount(), 1u);
-    const Value& v = q.row(0)[0];
+    const Value v = q.row(0)[0];
     EXPECT_EQ(v.kind(), c.kind);
     const std::string text =
         v.kind() == Value::Kind::Text8 ? common::cp1254ToUtf8(v.asText8()) : valueText(v);
