@@ -1,6 +1,8 @@
 // sqlcalistir-cli against isql-fb on the same large select, in one run:
 //   (a) time from start to the first printed row (the reader stops there, as
-//       `| head` does);
+//       `| head` does), and the same for "SELECT FIRST 1 * FROM BIG": the
+//       difference is the wait that the size of the result adds to what
+//       every start costs (loading the client, attaching, preparing);
 //   (b) wall time and peak memory (the child's maximum resident set) of the
 //       whole print to /dev/null;
 // for the table, CSV and TSV formats and for isql-fb. The database (table
@@ -179,16 +181,21 @@ int main(int argc, char** argv) {
     }
     const std::string select = "SELECT * FROM BIG";
     const std::string marker = "kayit-0000001";
-    std::vector<Tool> tools{
-        {"isql-fb", {"isql-fb", "-q", "-ch", "UTF8", db}, select + ";\n", marker},
-        {"cli table", {SQLC_CLI_PATH, "query", db, select}, "", marker},
-        {"cli csv", {SQLC_CLI_PATH, "query", db, select, "--format", "csv"}, "", marker},
-        {"cli tsv", {SQLC_CLI_PATH, "query", db, select, "--format", "tsv"}, "", marker},
+    auto toolsFor = [&](const std::string& sql) {
+        return std::vector<Tool>{
+            {"isql-fb", {"isql-fb", "-q", "-ch", "UTF8", db}, sql + ";\n", marker},
+            {"cli table", {SQLC_CLI_PATH, "query", db, sql}, "", marker},
+            {"cli csv", {SQLC_CLI_PATH, "query", db, sql, "--format", "csv"}, "", marker},
+            {"cli tsv", {SQLC_CLI_PATH, "query", db, sql, "--format", "tsv"}, "", marker},
+        };
     };
-    std::vector<std::vector<double>> first(tools.size()), whole(tools.size());
+    const std::vector<Tool> tools = toolsFor(select);
+    const std::vector<Tool> oneRow = toolsFor("SELECT FIRST 1 * FROM BIG");
+    std::vector<std::vector<double>> first(tools.size()), start(tools.size()), whole(tools.size());
     std::vector<long> peak(tools.size(), 0);
     for (int round = 0; round < rounds; ++round) {
         for (size_t i = 0; i < tools.size(); ++i) {
+            start[i].push_back(firstRow(oneRow[i], dir));
             first[i].push_back(firstRow(tools[i], dir));
             const Run r = wholePrint(tools[i], dir);
             if (r.status != 0) {
@@ -200,11 +207,12 @@ int main(int argc, char** argv) {
         }
     }
     std::printf("%ld rows x 5 columns, %d rounds, medians\n", rows, rounds);
-    std::printf("%-10s %14s %14s %12s %14s\n", "", "first row (s)", "whole (s)", "vs isql",
-                "peak RSS (MB)");
+    std::printf("%-10s %14s %14s %12s %12s %10s %14s\n", "", "first row (s)", "FIRST 1 (s)",
+                "difference", "whole (s)", "vs isql", "peak RSS (MB)");
     const double isqlWhole = median(whole[0]);
     for (size_t i = 0; i < tools.size(); ++i) {
-        std::printf("%-10s %14.3f %14.2f %12.2f %14.1f\n", tools[i].name.c_str(), median(first[i]),
+        std::printf("%-10s %14.3f %14.3f %12.3f %12.2f %10.2f %14.1f\n", tools[i].name.c_str(),
+                    median(first[i]), median(start[i]), median(first[i]) - median(start[i]),
                     median(whole[i]), median(whole[i]) / isqlWhole,
                     static_cast<double>(peak[i]) / 1024.0);
     }
