@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <string>
 
 #include "common/CodePage.h"
 #include "core/DelimitedText.h"
@@ -30,7 +31,8 @@ double moment(double days, int64_t units) {
 
 TEST(PlainText, NumbersDatesAndTexts) {
     // Under a Turkish numeric locale the texts stay those of the C locale.
-    const char* previous = std::setlocale(LC_NUMERIC, "tr_TR.UTF-8");
+    const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
+    std::setlocale(LC_NUMERIC, "tr_TR.UTF-8");
     const struct {
         FieldType type;
         Value value;
@@ -66,7 +68,7 @@ TEST(PlainText, NumbersDatesAndTexts) {
         appendPlainText(text, field(c.type), c.value);
         EXPECT_EQ(text, c.expected);
     }
-    std::setlocale(LC_NUMERIC, previous ? previous : "C");
+    std::setlocale(LC_NUMERIC, previous.c_str());
 }
 
 std::vector<db::FieldInfo> twoFields() {
