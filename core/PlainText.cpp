@@ -1,12 +1,12 @@
-// Plain texts of values with std::to_chars and the standard calendar.
+// Plain texts of values with std::to_chars and the serial-date calendar.
 #include "core/PlainText.h"
 
 #include <charconv>
-#include <chrono>
-#include <cmath>
 #include <cstdint>
 
 #include "common/CodePage.h"
+#include "common/FixedPointText.h"
+#include "common/SerialDate.h"
 
 namespace sqlc::core {
 
@@ -14,9 +14,6 @@ namespace {
 
 using common::Value;
 using K = Value::Kind;
-
-constexpr int64_t kUnitsPerDay = 864000000;  // 1/10,000 second
-constexpr int kDaysFrom1899To1970 = 25569;   // 1899-12-30 .. 1970-01-01
 
 template <class T>
 void appendNumber(std::string& out, T value) {
@@ -33,26 +30,6 @@ void appendPadded(std::string& out, int64_t value, int width) {
     out.append(buf, r.ptr);
 }
 
-// An exact fixed-point number: unscaled / 10^scale.
-void appendFixed(std::string& out, int64_t unscaled, int scale) {
-    const bool negative = unscaled < 0;
-    const uint64_t magnitude =
-        negative ? uint64_t(0) - static_cast<uint64_t>(unscaled) : static_cast<uint64_t>(unscaled);
-    char buf[24];
-    const auto r = std::to_chars(buf, buf + sizeof buf, magnitude);
-    std::string digits(buf, r.ptr);
-    if (scale > 0 && digits.size() <= static_cast<size_t>(scale))
-        digits.insert(0, static_cast<size_t>(scale) + 1 - digits.size(), '0');
-    if (negative) out += '-';
-    if (scale <= 0) {
-        out += digits;
-        return;
-    }
-    out.append(digits, 0, digits.size() - static_cast<size_t>(scale));
-    out += '.';
-    out.append(digits, digits.size() - static_cast<size_t>(scale));
-}
-
 void appendHex(std::string& out, const std::string& bytes) {
     static const char* digits = "0123456789ABCDEF";
     for (unsigned char c : bytes) {
@@ -61,43 +38,26 @@ void appendHex(std::string& out, const std::string& bytes) {
     }
 }
 
-// Whole days and the time of day in units. Days before 1899-12-30 count the
-// fraction away from zero, as the dates of the data layer do.
-struct Moment {
-    int64_t day = 0;
-    int64_t units = 0;
-};
-
-Moment split(double days) {
-    const double whole = std::trunc(days);
-    int64_t units = std::llround(std::fabs(days - whole) * static_cast<double>(kUnitsPerDay));
-    if (units >= kUnitsPerDay) units = kUnitsPerDay - 1;
-    return {static_cast<int64_t>(whole), units};
-}
-
 }  // namespace
 
 void appendIsoDate(std::string& out, double days) {
-    using namespace std::chrono;
-    const year_month_day date{sys_days{std::chrono::days{split(days).day - kDaysFrom1899To1970}}};
-    appendPadded(out, static_cast<int>(date.year()), 4);
+    const common::TimeStamp t = common::timeStampFromSerial(days);
+    appendPadded(out, t.year, 4);
     out += '-';
-    appendPadded(out, static_cast<unsigned>(date.month()), 2);
+    appendPadded(out, t.month, 2);
     out += '-';
-    appendPadded(out, static_cast<unsigned>(date.day()), 2);
+    appendPadded(out, t.day, 2);
 }
 
 void appendIsoTime(std::string& out, double days) {
-    int64_t units = split(days).units;
-    const int64_t fraction = units % 10000;
-    units /= 10000;
-    appendPadded(out, units / 3600, 2);
+    const common::TimeStamp t = common::timeStampFromSerial(days);
+    appendPadded(out, t.hour, 2);
     out += ':';
-    appendPadded(out, units / 60 % 60, 2);
+    appendPadded(out, t.minute, 2);
     out += ':';
-    appendPadded(out, units % 60, 2);
+    appendPadded(out, t.second, 2);
     out += '.';
-    appendPadded(out, fraction, 4);
+    appendPadded(out, t.fraction, 4);
 }
 
 void appendPlainText(std::string& out, const db::FieldInfo& field, const Value& value) {
@@ -118,11 +78,12 @@ void appendPlainText(std::string& out, const db::FieldInfo& field, const Value& 
                 appendNumber(out, value.asDouble());
             return;
         case K::Decimal:
-            appendFixed(out, value.get<common::Decimal>().unscaled,
-                        value.get<common::Decimal>().scale);
+            out += common::fixedPointText(value.get<common::Decimal>().unscaled,
+                                          value.get<common::Decimal>().scale,
+                                          value.get<common::Decimal>().scale);
             return;
         case K::Currency:
-            appendFixed(out, value.get<common::Currency>().scaled, 4);
+            out += common::fixedPointText(value.get<common::Currency>().scaled, 4, 4);
             return;
         case K::Date:
         case K::TimeStamp: {
