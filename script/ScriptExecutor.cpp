@@ -46,21 +46,6 @@ int toInteger(const std::string& text) {
     return value;
 }
 
-// A "name=value" line of the connection's attach parameters: a bare word
-// before the first "=".
-bool isAttachLine(const std::string& line) {
-    const size_t eq = line.find('=');
-    if (eq == std::string::npos) return false;
-    const std::string_view name = common::trim(std::string_view(line).substr(0, eq));
-    if (name.empty()) return false;
-    for (char c : name) {
-        const bool word =
-            (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
-        if (!word) return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 ScriptExecutor::ScriptExecutor(std::string ownerPath)

@@ -15,6 +15,7 @@
 
 #include "cli/CliProcess.h"
 #include "support/FirebirdTestDb.h"
+#include "support/ShellCommand.h"
 
 namespace {
 
@@ -28,17 +29,7 @@ using sqlc::testsupport::TextRows;
 
 // Runs a shell command and returns its standard output; a failing command
 // adds its status to the text so that the comparison shows it.
-std::string shell(const std::string& command) {
-    FILE* p = ::popen(command.c_str(), "r");
-    if (!p) return "(popen failed)";
-    std::string out;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    const int status = ::pclose(p);
-    if (status != 0) out += "(exit status " + std::to_string(status) + ")";
-    return out;
-}
+std::string shell(const std::string& command) { return sqlc::testsupport::shellOutput(command); }
 
 std::string python(const std::string& script, const std::string& args) {
     return shell("/usr/bin/python3 '" SQLC_SOURCE_DIR "/tests/cli/" + script + "' " + args);
@@ -576,7 +567,9 @@ TEST_F(CliTest, ScriptErrorsArePlacedInTheFileTheyCameFrom) {
         const CliResult r = cli({"script", db(), "-"}, c.script);
         EXPECT_EQ(r.status, 1) << c.script;
         EXPECT_EQ(r.err.rfind(c.errStart, 0), 0u) << r.err;
-        if (c.table) EXPECT_FALSE(tableExists(c.table)) << c.table;
+        if (c.table) {
+            EXPECT_FALSE(tableExists(c.table)) << c.table;
+        }
     }
 }
 

@@ -14,6 +14,7 @@
 
 #include "cli/CliProcess.h"
 #include "support/FirebirdTestDb.h"
+#include "support/ShellCommand.h"
 
 namespace {
 
@@ -25,17 +26,7 @@ constexpr const char* kEmployeeSql =
     "/usr/share/doc/firebird3.0-common-doc/examples/employee.sql.gz";
 
 // Standard output of a shell command; a failing command adds its status.
-std::string shell(const std::string& command) {
-    FILE* p = ::popen(command.c_str(), "r");
-    if (!p) return "(popen failed)";
-    std::string out;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    const int status = ::pclose(p);
-    if (status != 0) out += "(exit status " + std::to_string(status) + ")";
-    return out;
-}
+std::string shell(const std::string& command) { return sqlc::testsupport::shellOutput(command); }
 
 std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
     for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))

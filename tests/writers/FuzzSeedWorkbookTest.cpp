@@ -15,6 +15,7 @@
 #include "export/ExportTestSupport.h"
 #include "export/writers/StandardProviders.h"
 #include "fuzz/support/FuzzGrid.h"
+#include "support/ShellCommand.h"
 
 using namespace sqlc::exports;
 using namespace sqlc::exporttest;
@@ -23,17 +24,7 @@ using sqlc::fuzz::FuzzInput;
 
 namespace {
 
-std::string run(const std::string& command) {
-    FILE* p = ::popen(command.c_str(), "r");
-    if (!p) return "(popen failed)";
-    std::string out;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    const int status = ::pclose(p);
-    if (status != 0) out += "(exit status " + std::to_string(status) + ")";
-    return out;
-}
+std::string run(const std::string& command) { return sqlc::testsupport::shellOutput(command); }
 
 std::string hexOf(const std::string& bytes) {
     static const char* digits = "0123456789abcdef";

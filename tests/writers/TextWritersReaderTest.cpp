@@ -9,23 +9,14 @@
 #include "export/ExportTestSupport.h"
 #include "export/GridExport.h"
 #include "export/writers/StandardProviders.h"
+#include "support/ShellCommand.h"
 
 using namespace sqlc::exports;
 using namespace sqlc::exporttest;
 
 namespace {
 
-std::string run(const std::string& command) {
-    FILE* p = ::popen(command.c_str(), "r");
-    if (!p) return "(popen failed)";
-    std::string out;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    const int status = ::pclose(p);
-    if (status != 0) out += "(exit status " + std::to_string(status) + ")";
-    return out;
-}
+std::string run(const std::string& command) { return sqlc::testsupport::shellOutput(command); }
 
 std::string readTable(const std::string& file, const std::string& encoding) {
     return run("/usr/bin/python3 '" SQLC_SOURCE_DIR "/tests/writers/read_html_table.py' '" + file +
