@@ -12,14 +12,14 @@ namespace sqlc::app {
 FileNameEdit::FileNameEdit(QWidget* parent) : QLineEdit(parent) {
     browse_ = addAction(ButtonPictures::browse(), QLineEdit::TrailingPosition);
     browse_->setObjectName("FilenameEdit1Browse");
-    browse_->setToolTip("Browse");
+    browse_->setToolTip(QString::fromUtf8("Gözat"));
     connect(browse_, &QAction::triggered, this, &FileNameEdit::browse);
 }
 
 QString FileNameEdit::browseFilter() { return QString::fromUtf8("Veri Dosyaları (*.fdb *.gdb)"); }
 
 void FileNameEdit::browse() {
-    QFileDialog dialog(this, "Browse", QString(), browseFilter());
+    QFileDialog dialog(this, QString::fromUtf8("Gözat"), QString(), browseFilter());
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);

@@ -1,5 +1,5 @@
 // A one-line edit for a database file name with a browse button that opens a
-// file-open dialog titled "Browse" with the data file filter.
+// file-open dialog titled "Gözat" with the data file filter.
 #pragma once
 
 #include <QLineEdit>

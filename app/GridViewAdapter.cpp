@@ -89,9 +89,4 @@ exports::GridCellLook GridViewAdapter::contentLook(int, int) const {
     return look;
 }
 
-void GridViewAdapter::setGridMode(bool on) {
-    if (!on) model_.fetchAll();
-    gridMode_ = on;
-}
-
 }  // namespace sqlc::app

@@ -1,7 +1,8 @@
 // Presents the result grid (its table view and model) to the export as a
 // GridViewSource: visible columns in on-screen order with their pixel widths
 // and looks from the palette and fonts; captions, alignments, editor kinds,
-// display texts and native values come from the core's result grid.
+// display texts and native values come from the core's result grid. It reads
+// widgets, so it is read on the window's thread only.
 #pragma once
 
 #include <QTableView>
@@ -28,15 +29,14 @@ class GridViewAdapter : public exports::GridViewSource {
     common::Value value(int row, int column) const override;
     exports::GridCellLook contentLook(int row, int column) const override;
 
-    // Rows come in as the grid scrolls; turning that off fetches the rest.
+    // Rows come in as the grid scrolls. The export reads a snapshot of this
+    // view on the worker (core::GridSnapshot), which fetches the rest.
     bool isDataSetBound() const override { return true; }
-    bool gridMode() const override { return gridMode_; }
-    void setGridMode(bool on) override;
+    bool gridMode() const override { return true; }
 
   private:
     QTableView& view_;
     ResultModel& model_;
-    bool gridMode_ = true;
 };
 
 // 0x00BBGGRR of a colour.

@@ -1,31 +1,41 @@
-// Builds Form1 and wires its buttons to the commands.
+// Builds Form1 and wires its buttons and keys to the commands, which run on
+// the worker thread.
 #include "app/MainWindow.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QTabWidget>
-#include <QTableView>
 #include <QTextCursor>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <iostream>
 
 #include "app/ButtonPictures.h"
 #include "app/CheckBoxDelegate.h"
+#include "app/CodeEditor.h"
+#include "app/CommandRunner.h"
 #include "app/FileNameEdit.h"
 #include "app/GridViewAdapter.h"
+#include "app/GuiThreadPresenter.h"
 #include "app/Panel.h"
 #include "app/QtMessagePresenter.h"
 #include "app/QtSaveFileDialog.h"
 #include "app/QtText.h"
+#include "app/ResultGridView.h"
 #include "app/ResultModel.h"
+#include "app/WorkerResultView.h"
 #include "core/ExportCommand.h"
+#include "core/GridSnapshot.h"
+#include "core/Messages.h"
 #include "core/RunCommand.h"
 #include "core/ScriptCommand.h"
 
@@ -36,6 +46,9 @@ namespace {
 // The area inside the window's 5-pixel border.
 constexpr int kBorder = 5;
 constexpr int kInnerWidth = MainWindow::kClientWidth - 2 * kBorder;  // 487
+// A fetch started by scrolling shows the running look only when it lasts.
+constexpr int kQuietJobDelayMs = 300;
+constexpr int kStatusTickMs = 100;
 
 core::LocaleTexts systemLocaleTexts() {
     const QLocale locale = QLocale::system();
@@ -60,15 +73,6 @@ QPushButton* makeButton(const char* name, const QString& text, const QIcon& icon
     return button;
 }
 
-QPlainTextEdit* makeMemo(const char* name) {
-    auto* memo = new QPlainTextEdit;
-    memo->setObjectName(name);
-    memo->setLineWrapMode(QPlainTextEdit::NoWrap);
-    memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    return memo;
-}
-
 // A tab page: its main control above a 40-pixel button strip.
 QWidget* makePage(const char* name, QWidget* main, Panel* strip) {
     auto* page = new QWidget;
@@ -89,9 +93,13 @@ MainWindow::MainWindow(std::unique_ptr<core::MessagePresenter> presenter,
     : QWidget(parent),
       session_(std::make_unique<core::Session>()),
       presenter_(std::move(presenter)),
-      saveDialog_(std::move(saveDialog)) {
+      saveDialog_(std::move(saveDialog)),
+      gui_(this),
+      statusTexts_(systemLocaleTexts()) {
     if (!presenter_) presenter_ = std::make_unique<QtMessagePresenter>();
     if (!saveDialog_) saveDialog_ = std::make_unique<QtSaveFileDialog>(this);
+    workerPresenter_ = std::make_unique<GuiThreadPresenter>(*presenter_, gui_);
+    runner_ = std::make_unique<CommandRunner>();
     setObjectName("Form1");
     setWindowTitle(QString::fromUtf8("ZEM.k Veltora - SQL Çalıştırma Programı"));
     // Where Tahoma is missing, a face of similar width keeps the layout's texts in place.
@@ -108,7 +116,13 @@ MainWindow::MainWindow(std::unique_ptr<core::MessagePresenter> presenter,
 }
 
 MainWindow::~MainWindow() {
-    // The grid's model goes before the query whose close hook it holds.
+    // A job still running is stopped: its waits on this thread return, the
+    // server is asked to stop its call, and the worker ends.
+    gui_.abandon();
+    if (job_ != Job::Shutdown) session_->runControl().cancel();
+    runner_.reset();
+    // The grid's model goes before the query whose close hook points at it.
+    session_->fQuery().onClose = nullptr;
     grid1_->setModel(nullptr);
     delete model_;
     model_ = nullptr;
@@ -148,14 +162,14 @@ void MainWindow::buildWidgets() {
     pageControl1_ = new QTabWidget(this);
     pageControl1_->setObjectName("PageControl1");
 
-    memoSql_ = makeMemo("memoSQL");
+    memoSql_ = new CodeEditor("memoSQL");
     auto* panel4 = new Panel("Panel4", QSize(kInnerWidth, 40), nullptr);
     btnExecSql_ =
         makeButton("btnExecSQL", QString::fromUtf8("SQL Çalıştır"), ButtonPictures::runSql());
     panel4->place(btnExecSql_, 4, 8, 143, 25);
     pageControl1_->addTab(makePage("TabSheet1", memoSql_, panel4), "SQL");
 
-    grid1_ = new QTableView;
+    grid1_ = new ResultGridView;
     grid1_->setObjectName("Grid1");
     grid1_->horizontalHeader()->setSectionsMovable(true);
     grid1_->horizontalHeader()->setHighlightSections(false);
@@ -170,10 +184,16 @@ void MainWindow::buildWidgets() {
     model_ = new ResultModel(session_->fQuery(), core::DisplayFormat(systemLocaleTexts()),
                              [this](const std::string& name) { return isComponentName(name); });
     grid1_->setModel(model_);
+    // The query closes on the worker too; the model lets go of its rows first.
+    session_->fQuery().onClose = [this] { gui_.run([this] { model_->queryClosed(); }); };
+    workerView_ = std::make_unique<WorkerResultView>(*model_, gui_, session_->runControl());
     connect(model_, &QAbstractItemModel::modelReset, this, [this] {
         for (size_t i = 0; i < model_->columns().size(); ++i)
             grid1_->setColumnHidden(static_cast<int>(i), !model_->columns()[i].visible);
     });
+    connect(model_, &ResultModel::moreRowsWanted, this,
+            [this] { fetchRows(ResultModel::kFetchBatch); });
+    connect(grid1_, &ResultGridView::allRowsWanted, this, [this] { fetchRows(0); });
     gridAdapter_ = std::make_unique<GridViewAdapter>(*grid1_, *model_);
     auto* panel3 = new Panel("Panel3", QSize(kInnerWidth, 40), nullptr);
     exportHtml_ = makeButton("ExportHTML", "HTML", ButtonPictures::exportHtml());
@@ -186,7 +206,7 @@ void MainWindow::buildWidgets() {
     panel3->place(exportText_, 328, 8, 100, 25);
     pageControl1_->addTab(makePage("TabSheet2", grid1_, panel3), "Veri");
 
-    memoScript_ = makeMemo("memoScript");
+    memoScript_ = new CodeEditor("memoScript");
     auto* panel5 = new Panel("Panel5", QSize(kInnerWidth, 40), nullptr);
     btnExecScript_ = makeButton("btnExecScript", QString::fromUtf8("Script Çalıştır"),
                                 ButtonPictures::runScript());
@@ -195,27 +215,53 @@ void MainWindow::buildWidgets() {
     pageControl1_->setCurrentIndex(0);
     outer->addWidget(pageControl1_, 1);
 
-    // Panel1: the exit button in the bottom-right corner.
+    // Panel1: the status line and "İptal" left of the exit button in the
+    // bottom-right corner.
     auto* panel1 = new Panel("Panel1", QSize(kInnerWidth, 33), this);
     panel1->setFixedHeight(33);
+    statusLine_ = new QLabel;
+    statusLine_->setObjectName("StatusLine");
+    statusLine_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    panel1->place(statusLine_, 2, 8, 254, 25);
+    panel1->anchorRight(statusLine_);
+    btnCancel_ = makeButton("btnCancel", QString::fromUtf8("İptal"), QIcon());
+    btnCancel_->setShortcut(QKeySequence(Qt::Key_Escape));
+    btnCancel_->setToolTip(QString::fromUtf8("Çalışan işlemi durdurur (Esc)"));
+    btnCancel_->hide();
+    panel1->place(btnCancel_, 262, 8, 76, 25);
+    panel1->anchorBottomRight(btnCancel_);
     button2_ = makeButton("Button2", QString::fromUtf8("Çıkış"), QIcon());
     panel1->place(button2_, 344, 8, 143, 25);
     panel1->anchorBottomRight(button2_);
     outer->addWidget(panel1);
+    btnCancel_->hide();
+
+    statusTimer_ = new QTimer(this);
+    statusTimer_->setInterval(kStatusTickMs);
+    connect(statusTimer_, &QTimer::timeout, this, &MainWindow::updateRunningStatus);
 
     connect(btnExecSql_, &QPushButton::clicked, this, &MainWindow::execSqlScript);
     connect(btnExecScript_, &QPushButton::clicked, this, &MainWindow::execSqlScript);
     for (QPushButton* b : {exportHtml_, exportXml_, exportExcel_, exportText_})
         connect(b, &QPushButton::clicked, this, &MainWindow::exportGrid);
+    connect(btnCancel_, &QPushButton::clicked, this, &MainWindow::cancelCommand);
     connect(button2_, &QPushButton::clicked, this, &QWidget::close);
+    connect(filenameEdit1_, &QLineEdit::returnPressed, this,
+            [this] { runCommand(core::CommandSource::SqlButton); });
+    for (const QKeySequence& key :
+         {QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_Return),
+          QKeySequence(Qt::CTRL | Qt::Key_Enter)}) {
+        auto* shortcut = new QShortcut(key, this);
+        connect(shortcut, &QShortcut::activated, this, &MainWindow::runShownPage);
+    }
 }
 
 void MainWindow::setTabOrder() {
     // Panel1, Panel2, PageControl1; on the result page the buttons go XML,
     // HTML, TEXT, EXCEL; on the script page the button comes before the editor.
-    const QList<QWidget*> chain{button2_,    filenameEdit1_, pageControl1_,  memoSql_,
-                                btnExecSql_, grid1_,         exportXml_,     exportHtml_,
-                                exportText_, exportExcel_,   btnExecScript_, memoScript_};
+    const QList<QWidget*> chain{
+        btnCancel_, button2_,    filenameEdit1_, pageControl1_, memoSql_,       btnExecSql_, grid1_,
+        exportXml_, exportHtml_, exportText_,    exportExcel_,  btnExecScript_, memoScript_};
     for (int i = 0; i + 1 < chain.size(); ++i) QWidget::setTabOrder(chain[i], chain[i + 1]);
 }
 
@@ -233,28 +279,189 @@ bool MainWindow::isComponentName(const std::string& name) const {
     return objectName().compare(wanted, Qt::CaseInsensitive) == 0;
 }
 
-void MainWindow::guarded(const std::function<void()>& handler) {
-    try {
-        handler();
-    } catch (const std::exception& e) {
-        presenter_->showError(e.what());
-    } catch (...) {
-        presenter_->showError("Unknown error");
+bool MainWindow::busy() const { return runner_->busy(); }
+
+QString MainWindow::statusText() const { return statusLine_->text(); }
+
+void MainWindow::showStatus(const std::string& text) { statusLine_->setText(fromCp1254(text)); }
+
+bool MainWindow::startJob(Job job, std::function<void()> work) {
+    if (busy() || shutDown_) return false;
+    session_->runControl().begin();
+    job_ = job;
+    outcome_ = core::Outcome::done;
+    jobClock_.start();
+    quietJob_ = job == Job::Fetch;
+    if (quietJob_) {
+        QTimer::singleShot(kQuietJobDelayMs, this, [this] {
+            if (busy() && quietJob_) {
+                quietJob_ = false;
+                setBusyLook(true);
+            }
+        });
+    } else {
+        setBusyLook(true);
+    }
+    runner_->start(std::move(work),
+                   [this, job](std::exception_ptr failure) { finishJob(job, failure); });
+    return true;
+}
+
+void MainWindow::setBusyLook(bool isBusy) {
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{btnExecSql_, btnExecScript_, exportHtml_, exportXml_,
+                                         exportExcel_, exportText_, filenameEdit1_})
+        w->setEnabled(!isBusy);
+    btnCancel_->setVisible(isBusy && job_ != Job::Shutdown);
+    if (isBusy) {
+        updateRunningStatus();
+        statusTimer_->start();
+    } else {
+        statusTimer_->stop();
+    }
+}
+
+void MainWindow::updateRunningStatus() {
+    if (!busy() || quietJob_) return;
+    const core::RunControl& control = session_->runControl();
+    std::string text;
+    switch (job_) {
+        case Job::Sql:
+            text = statusTexts_.sqlRunning();
+            break;
+        case Job::Script:
+            text = statusTexts_.scriptRunning(control.done(), control.total());
+            break;
+        case Job::Export:
+            text = control.total() < 0 ? statusTexts_.fetching(control.done())
+                                       : statusTexts_.exporting(control.done(), control.total());
+            break;
+        case Job::Fetch:
+            text = statusTexts_.fetching(control.done());
+            break;
+        case Job::Shutdown:
+            text = statusTexts_.shuttingDown();
+            break;
+        case Job::None:
+            return;
+    }
+    showStatus(statusTexts_.withTime(text, jobClock_.elapsed() / 1000.0));
+}
+
+void MainWindow::finishJob(Job job, std::exception_ptr failure) {
+    const double seconds = jobClock_.elapsed() / 1000.0;
+    job_ = Job::None;
+    quietJob_ = false;
+    setBusyLook(false);
+    if (failure) {
+        outcome_ = core::Outcome::statementFailed;
+        try {
+            std::rethrow_exception(failure);
+        } catch (const std::exception& e) {
+            presenter_->showError(e.what());
+        } catch (...) {
+            presenter_->showError(core::messages::unknownError());
+        }
+    }
+    if (job == Job::Shutdown) {
+        if (!failure) {
+            shutDown_ = true;
+            close();
+            if (exitStatus_ != 0) QCoreApplication::exit(exitStatus_);
+            return;
+        }
+        if (exitStatus_ != 0) {
+            // Ended by a signal: nobody may be there to close a box.
+            QCoreApplication::exit(exitStatus_);
+            return;
+        }
+        closeRequested_ = false;
+    }
+    if (job == Job::Sql) resultSeconds_ = seconds;
+    if (job == Job::Fetch || job == Job::Export) resultSeconds_ += seconds;
+    statusAfter(job);
+    if (job == Job::Script) selectFailedStatement(lastScriptText_);
+    if (job == Job::Sql && outcome_ == core::Outcome::done && model_->columnCount() > 0)
+        pageControl1_->setCurrentIndex(1);
+    if (job == Job::Fetch && outcome_ == core::Outcome::done && !model_->hasMoreRows() &&
+        model_->rowCount() > 0)
+        grid1_->scrollToBottom();
+    emit jobFinished();
+    if (closeRequested_) startShutdown();
+}
+
+void MainWindow::statusAfter(Job job) {
+    const double seconds = jobClock_.isValid() ? jobClock_.elapsed() / 1000.0 : 0;
+    switch (outcome_) {
+        case core::Outcome::cancelled:
+            showStatus(statusTexts_.withTime(statusTexts_.cancelled(), seconds));
+            return;
+        case core::Outcome::statementFailed:
+        case core::Outcome::connectFailed:
+            showStatus(statusTexts_.withTime(statusTexts_.failed(), seconds));
+            return;
+        case core::Outcome::missingInput:
+        case core::Outcome::invalidScript:
+            showStatus({});
+            return;
+        case core::Outcome::done:
+            break;
+    }
+    const auto rowsText = [this] {
+        const int64_t rows = model_->rowCount();
+        if (model_->hasMoreRows()) return statusTexts_.rows(rows, false);
+        return statusTexts_.withTime(statusTexts_.rows(rows, true), resultSeconds_);
+    };
+    switch (job) {
+        case Job::Sql: {
+            if (model_->columnCount() > 0) {
+                showStatus(rowsText());
+                return;
+            }
+            const int64_t affected = session_->fQuery().statement().affectedRows();
+            showStatus(statusTexts_.withTime(
+                affected >= 0 ? statusTexts_.rowsAffected(affected) : statusTexts_.statementRan(),
+                seconds));
+            return;
+        }
+        case Job::Script:
+            showStatus(statusTexts_.withTime(statusTexts_.scriptRan(session_->runControl().done()),
+                                             seconds));
+            return;
+        case Job::Fetch:
+        case Job::Export:
+            showStatus(model_->columnCount() > 0 ? rowsText() : std::string());
+            return;
+        case Job::Shutdown:
+        case Job::None:
+            return;
     }
 }
 
 void MainWindow::execSqlScript() {
-    const core::CommandSource source = sender() == btnExecScript_
-                                           ? core::CommandSource::ScriptButton
-                                           : core::CommandSource::SqlButton;
+    runCommand(sender() == btnExecScript_ ? core::CommandSource::ScriptButton
+                                          : core::CommandSource::SqlButton);
+}
+
+void MainWindow::runShownPage() {
+    const QWidget* page = pageControl1_->currentWidget();
+    if (page && page->objectName() == "TabSheet1") runCommand(core::CommandSource::SqlButton);
+    if (page && page->objectName() == "TabSheet3") runCommand(core::CommandSource::ScriptButton);
+}
+
+void MainWindow::runCommand(core::CommandSource source) {
+    if (busy()) return;
     core::CommandInputs inputs;
     inputs.typedPath = toCp1254(filenameEdit1_->text());
     inputs.sqlText = toCp1254(memoSql_->toPlainText());
     inputs.scriptText =
         common::fromUtf16ToCp1254(memoScript_->toPlainText().toStdU16String(), inputs.scriptLost);
-    guarded(
-        [&] { core::RunCommand(*session_, *model_, *presenter_).execSqlScript(source, inputs); });
-    if (source == core::CommandSource::ScriptButton) selectFailedStatement(inputs.scriptText);
+    const Job job = source == core::CommandSource::SqlButton ? Job::Sql : Job::Script;
+    if (job == Job::Script) lastScriptText_ = inputs.scriptText;
+    startJob(job, [this, source, inputs] {
+        outcome_ =
+            core::RunCommand(*session_, *workerView_, *workerPresenter_).execSqlScript(source, inputs);
+    });
 }
 
 void MainWindow::selectFailedStatement(const std::string& scriptText) {
@@ -269,7 +476,26 @@ void MainWindow::selectFailedStatement(const std::string& scriptText) {
     memoScript_->ensureCursorVisible();
 }
 
+void MainWindow::fetchRows(std::size_t limit) {
+    if (busy() || !model_->hasMoreRows()) return;
+    startJob(Job::Fetch,
+             [this, limit] { untilCancelled([this, limit] { workerView_->fetch(limit); }); });
+}
+
+void MainWindow::untilCancelled(const std::function<void()>& work) {
+    try {
+        work();
+    } catch (const std::exception&) {
+        // A cancel ends the work between its steps or makes the server's call
+        // fail; either way the user asked for it and is told so.
+        if (!session_->runControl().cancelRequested()) throw;
+        outcome_ = core::Outcome::cancelled;
+        workerPresenter_->showMessage(core::messages::cancelled());
+    }
+}
+
 void MainWindow::exportGrid() {
+    if (busy()) return;
     const QObject* s = sender();
     core::ExportButton button;
     if (s == exportHtml_) {
@@ -283,16 +509,48 @@ void MainWindow::exportGrid() {
     } else {
         return;
     }
-    guarded([&] { core::exportGrid(button, *saveDialog_, gridAdapter_.get()); });
+    std::optional<std::string> fileName;
+    try {
+        fileName = core::chooseExportFile(button, *saveDialog_);
+    } catch (const std::exception& e) {
+        presenter_->showError(e.what());
+        return;
+    }
+    if (!fileName) return;
+    // The layout of the columns is read here, on the widgets' thread.
+    auto snapshot = std::make_shared<core::GridSnapshot>(
+        *gridAdapter_, model_->grid(), session_->runControl(), [this] { workerView_->fetch(0); });
+    startJob(Job::Export, [this, button, file = *fileName, snapshot] {
+        untilCancelled([&] { core::exportGridToFile(button, file, snapshot.get()); });
+    });
+}
+
+void MainWindow::cancelCommand() {
+    if (busy()) session_->runControl().cancel();
+}
+
+void MainWindow::terminate(int signalNumber) {
+    exitStatus_ = 128 + signalNumber;
+    close();
+}
+
+void MainWindow::startShutdown() {
+    closeRequested_ = false;
+    startJob(Job::Shutdown, [this] { session_->shutdown(); });
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    try {
-        session_->shutdown();
+    if (shutDown_) {
         event->accept();
-    } catch (const std::exception& e) {
-        presenter_->showError(e.what());
-        event->ignore();
+        return;
+    }
+    event->ignore();
+    if (job_ == Job::Shutdown) return;
+    closeRequested_ = true;
+    if (busy()) {
+        cancelCommand();
+    } else {
+        startShutdown();
     }
 }
 

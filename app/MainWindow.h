@@ -1,29 +1,38 @@
 // The program's one window, Form1: the database file edit, the SQL, result
-// and script pages with their buttons, and the exit button. It builds the
-// widgets and wires them to the commands of the core; it owns the shared
+// and script pages with their buttons, the status line with "İptal" and the
+// exit button. It builds the widgets and wires them to the commands of the
+// core, which run on a worker thread one at a time; it owns the shared
 // database components for the whole run.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QWidget>
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "app/GuiThread.h"
+#include "core/CommandInputs.h"
 #include "core/MessagePresenter.h"
+#include "core/Outcome.h"
 #include "core/SaveFileDialog.h"
 #include "core/Session.h"
+#include "core/StatusText.h"
 
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
-class QTableView;
+class QTimer;
 
 namespace sqlc::app {
 
+class CommandRunner;
 class FileNameEdit;
 class GridViewAdapter;
+class ResultGridView;
 class ResultModel;
+class WorkerResultView;
 
 class MainWindow : public QWidget {
     Q_OBJECT
@@ -32,6 +41,9 @@ class MainWindow : public QWidget {
     // size of 505 × 450. The window cannot be made smaller.
     static constexpr int kClientWidth = 497;
     static constexpr int kClientHeight = 423;
+
+    // What runs on the worker.
+    enum class Job { None, Sql, Script, Export, Fetch, Shutdown };
 
     // presenter and saveDialog default to message boxes and a file dialog;
     // tests hand in their own.
@@ -42,23 +54,55 @@ class MainWindow : public QWidget {
 
     core::Session& session() { return *session_; }
     ResultModel& resultModel() { return *model_; }
+    // Whether a command (or a fetch, or the shutdown) runs on the worker.
+    bool busy() const;
+    Job runningJob() const { return job_; }
+    // The status line's text.
+    QString statusText() const;
+    // The exit status the program ends with: 0, or 128 + the number of the
+    // signal that ended it.
+    int exitStatus() const { return exitStatus_; }
 
   public slots:
     // Click handler of btnExecSQL and btnExecScript.
     void execSqlScript();
     // Click handler of the four export buttons.
     void exportGrid();
+    // F5 and Ctrl+Enter: the command of the page shown.
+    void runShownPage();
+    // "İptal" and Esc: stops the running command.
+    void cancelCommand();
+    // A termination signal: cancel, orderly shutdown, end of the program.
+    void terminate(int signalNumber);
+
+  signals:
+    // A job on the worker has ended (on the window's thread).
+    void jobFinished();
 
   protected:
-    // Shuts the database components down; a failure keeps the window open.
+    // Cancels the running command, then shuts the database components down
+    // on the worker; the window closes when that succeeds. A failure keeps
+    // the window open.
     void closeEvent(QCloseEvent* event) override;
 
   private:
     void buildWidgets();
     void setTabOrder();
     void centreOnScreen();
-    // Runs a handler; what it lets through goes to the default error display.
-    void guarded(const std::function<void()>& handler);
+    void runCommand(core::CommandSource source);
+    // Fetches up to `limit` further rows (0: all) in the background.
+    void fetchRows(std::size_t limit);
+    // Starts work on the worker with its running look; false when busy.
+    bool startJob(Job job, std::function<void()> work);
+    void finishJob(Job job, std::exception_ptr failure);
+    // On the worker: runs work; when the user cancelled it, whatever it
+    // raised ends in the cancel message instead.
+    void untilCancelled(const std::function<void()>& work);
+    void setBusyLook(bool busy);
+    void updateRunningStatus();
+    void showStatus(const std::string& text);
+    void statusAfter(Job job);
+    void startShutdown();
     // Selects the statement the last script run stopped at and scrolls to it.
     void selectFailedStatement(const std::string& scriptText);
     bool isComponentName(const std::string& name) const;
@@ -66,6 +110,10 @@ class MainWindow : public QWidget {
     std::unique_ptr<core::Session> session_;
     std::unique_ptr<core::MessagePresenter> presenter_;
     std::unique_ptr<core::SaveFileDialog> saveDialog_;
+    GuiThread gui_;
+    std::unique_ptr<core::MessagePresenter> workerPresenter_;
+    std::unique_ptr<CommandRunner> runner_;
+    core::StatusText statusTexts_;
 
     QLabel* label1_ = nullptr;
     QLabel* label2_ = nullptr;
@@ -73,17 +121,31 @@ class MainWindow : public QWidget {
     QTabWidget* pageControl1_ = nullptr;
     QPlainTextEdit* memoSql_ = nullptr;
     QPushButton* btnExecSql_ = nullptr;
-    QTableView* grid1_ = nullptr;
+    ResultGridView* grid1_ = nullptr;
     QPushButton* exportHtml_ = nullptr;
     QPushButton* exportXml_ = nullptr;
     QPushButton* exportExcel_ = nullptr;
     QPushButton* exportText_ = nullptr;
     QPlainTextEdit* memoScript_ = nullptr;
     QPushButton* btnExecScript_ = nullptr;
+    QLabel* statusLine_ = nullptr;
+    QPushButton* btnCancel_ = nullptr;
     QPushButton* button2_ = nullptr;
+    QTimer* statusTimer_ = nullptr;
 
     ResultModel* model_ = nullptr;
     std::unique_ptr<GridViewAdapter> gridAdapter_;
+    std::unique_ptr<WorkerResultView> workerView_;
+
+    Job job_ = Job::None;
+    std::string lastScriptText_;  // the text the last script run was given
+    bool quietJob_ = false;  // a scroll fetch: the running look only when it lasts
+    core::Outcome outcome_ = core::Outcome::done;  // what the last job came to
+    QElapsedTimer jobClock_;
+    double resultSeconds_ = 0;     // time spent on the result shown (statement and fetches)
+    bool closeRequested_ = false;  // close once the running job has ended
+    bool shutDown_ = false;        // the shutdown succeeded; the close may go through
+    int exitStatus_ = 0;
 };
 
 }  // namespace sqlc::app

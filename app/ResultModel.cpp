@@ -1,7 +1,11 @@
-// Rows of the query for the grid, fetched on demand; texts made when painted.
+// Rows of the query for the grid; texts made when painted. Everything here
+// runs on the window's thread; the model reads the query's rows only below
+// the count it has shown, which the worker never changes behind its back.
 #include "app/ResultModel.h"
 
 #include <QApplication>
+#include <QBrush>
+#include <QColor>
 
 #include "app/QtText.h"
 
@@ -30,17 +34,14 @@ Qt::Alignment qtAlignment(core::Alignment a) {
 
 ResultModel::ResultModel(db::DbDataSet& query, core::DisplayFormat format,
                          std::function<bool(const std::string&)> isNameTaken, QObject* parent)
-    : QAbstractTableModel(parent), grid_(query, std::move(format), std::move(isNameTaken)) {
-    // A closed query (also one closed by the end of its transaction) shows no rows.
-    query.onClose = [this] { reset([] {}); };
-}
-
-ResultModel::~ResultModel() { grid_.query().onClose = nullptr; }
+    : QAbstractTableModel(parent), grid_(query, std::move(format), std::move(isNameTaken)) {}
 
 void ResultModel::reset(const std::function<void()>& change) {
     beginResetModel();
     change();
+    columnCount_ = static_cast<int>(grid_.columns().size());
     shownRows_ = grid_.rowCount();
+    moreRows_ = grid_.showsRows() && !grid_.query().allFetched();
     endResetModel();
 }
 
@@ -62,29 +63,54 @@ void ResultModel::createAllColumns() {
     reset([this] { grid_.createAllColumns(); });
 }
 
+void ResultModel::queryClosed() {
+    reset([] {});
+}
+
+void ResultModel::appendRows(db::DbDataSet::RowBatch&& batch) {
+    grid_.query().appendRows(std::move(batch));
+    if (!grid_.showsRows()) return;
+    const int total = grid_.rowCount();
+    moreRows_ = !grid_.query().allFetched();
+    if (total <= shownRows_) return;
+    beginInsertRows({}, shownRows_, total - 1);
+    shownRows_ = total;
+    endInsertRows();
+}
+
+void ResultModel::stopFetching() {
+    grid_.query().stopFetching();
+    moreRows_ = false;
+}
+
 int ResultModel::rowCount(const QModelIndex& parent) const {
-    if (parent.isValid() || !grid_.showsRows()) return 0;
-    return shownRows_;
+    return parent.isValid() ? 0 : shownRows_;
 }
 
 int ResultModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(grid_.columns().size());
+    return parent.isValid() ? 0 : columnCount_;
 }
 
 QVariant ResultModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= rowCount() || index.column() >= columnCount()) return {};
+    if (!index.isValid() || index.row() >= shownRows_ || index.column() >= columnCount_) return {};
     const core::GridColumn& column = grid_.columns()[index.column()];
+    const common::Value& stored = grid_.storedValue(index.row(), index.column());
+    const bool isNull = stored.isNull();
     switch (role) {
         case Qt::DisplayRole:
+            if (isNull) return nullText();
             if (column.editor == core::EditorKind::CheckBox) return {};
             return fromCp1254(grid_.displayText(index.row(), index.column()));
+        case Qt::ForegroundRole:
+            if (isNull) return QBrush(QColor(Qt::gray));
+            return {};
         case Qt::CheckStateRole: {
-            if (column.editor != core::EditorKind::CheckBox) return {};
-            const common::Value& v = grid_.storedValue(index.row(), index.column());
-            if (v.kind() != common::Value::Kind::Bool) return Qt::PartiallyChecked;
-            return v.asBool() ? Qt::Checked : Qt::Unchecked;
+            if (column.editor != core::EditorKind::CheckBox || isNull) return {};
+            if (stored.kind() != common::Value::Kind::Bool) return Qt::PartiallyChecked;
+            return stored.asBool() ? Qt::Checked : Qt::Unchecked;
         }
         case Qt::TextAlignmentRole:
+            if (isNull) return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
             return QVariant::fromValue(qtAlignment(column.alignment));
         default:
             return {};
@@ -95,7 +121,7 @@ QVariant ResultModel::headerData(int section, Qt::Orientation orientation, int r
     if (orientation != Qt::Horizontal) {
         return QAbstractTableModel::headerData(section, orientation, role);
     }
-    if (section < 0 || section >= columnCount()) return {};
+    if (section < 0 || section >= columnCount_) return {};
     switch (role) {
         case Qt::DisplayRole:
             return fromCp1254(grid_.caption(section));
@@ -107,28 +133,11 @@ QVariant ResultModel::headerData(int section, Qt::Orientation orientation, int r
 }
 
 bool ResultModel::canFetchMore(const QModelIndex& parent) const {
-    if (parent.isValid() || !grid_.showsRows()) return false;
-    return shownRows_ < grid_.rowCount() || !grid_.query().allFetched();
-}
-
-void ResultModel::showFetchedRows() {
-    const int total = grid_.rowCount();
-    if (total <= shownRows_) return;
-    beginInsertRows({}, shownRows_, total - 1);
-    shownRows_ = total;
-    endInsertRows();
+    return !parent.isValid() && moreRows_;
 }
 
 void ResultModel::fetchMore(const QModelIndex& parent) {
-    if (!canFetchMore(parent)) return;
-    if (shownRows_ >= grid_.rowCount()) grid_.query().fetchMore(kFetchBatch);
-    showFetchedRows();
-}
-
-void ResultModel::fetchAll() {
-    if (!grid_.showsRows()) return;
-    grid_.query().fetchAll();
-    showFetchedRows();
+    if (canFetchMore(parent)) emit moreRowsWanted();
 }
 
 }  // namespace sqlc::app

@@ -1,6 +1,9 @@
-// The table model behind the result grid: the rows of the core's result grid,
-// fetched as the view asks for them. It is the result view the SQL command
-// drives, telling the view about every change.
+// The table model behind the result grid: the rows of the core's result grid
+// as far as they have been fetched. Rows are read from the cursor on the
+// worker thread and handed to the model on the window's thread
+// (appendRows); when the view wants more, the model asks for them
+// (moreRowsWanted) instead of fetching itself. It is the result view the SQL
+// command drives; every change reaches it on the window's thread.
 #pragma once
 
 #include <QAbstractTableModel>
@@ -20,7 +23,6 @@ class ResultModel : public QAbstractTableModel, public core::ResultView {
     // for the column names.
     ResultModel(db::DbDataSet& query, core::DisplayFormat format,
                 std::function<bool(const std::string&)> isNameTaken, QObject* parent = nullptr);
-    ~ResultModel() override;
 
     // core::ResultView
     void removeAllColumns() override;
@@ -28,13 +30,20 @@ class ResultModel : public QAbstractTableModel, public core::ResultView {
     void attach() override;
     void createAllColumns() override;
 
+    // The query closed: no rows are shown (its rows are freed afterwards).
+    void queryClosed();
+    // Keeps rows read from the cursor and shows them.
+    void appendRows(db::DbDataSet::RowBatch&& batch);
+    // After a failed or cancelled fetch: the rows shown stay, no more are asked for.
+    void stopFetching();
+
     core::ResultGrid& grid() { return grid_; }
     const core::ResultGrid& grid() const { return grid_; }
     const std::vector<core::GridColumn>& columns() const { return grid_.columns(); }
-    // The text a cell shows (code page 1254).
+    // The text a cell shows (code page 1254); empty for NULL.
     std::string displayText(int row, int column) const { return grid_.displayText(row, column); }
-    // Fetches every remaining row of the result.
-    void fetchAll();
+    // Whether the result has rows that are not fetched yet.
+    bool hasMoreRows() const { return moreRows_; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -45,14 +54,21 @@ class ResultModel : public QAbstractTableModel, public core::ResultView {
 
     // Rows read per fetch as the view scrolls.
     static constexpr std::size_t kFetchBatch = 256;
+    // What a NULL cell shows; its display text stays empty.
+    static QString nullText() { return QStringLiteral("(null)"); }
+
+  signals:
+    // The view has scrolled to the last row shown and the result has more.
+    void moreRowsWanted();
 
   private:
     // Runs a change of the grid as one model reset.
     void reset(const std::function<void()>& change);
-    void showFetchedRows();
 
     core::ResultGrid grid_;
     int shownRows_ = 0;
+    int columnCount_ = 0;
+    bool moreRows_ = false;
 };
 
 }  // namespace sqlc::app

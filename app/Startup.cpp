@@ -2,15 +2,28 @@
 #include "app/Startup.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QPalette>
 #include <QScreen>
+#include <QTranslator>
 
 #include "app/GridViewAdapter.h"
 #include "app/QtText.h"
 #include "core/SystemColors.h"
 
 namespace sqlc::app {
+
+bool installToolkitTranslations(QCoreApplication& application) {
+    auto* translator = new QTranslator(&application);
+    if (!translator->load(QLocale::system(), "qtbase", "_",
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    QCoreApplication::installTranslator(translator);
+    return true;
+}
 
 void initialiseExport() {
     const QPalette palette = QApplication::palette();

@@ -1,8 +1,10 @@
-// Program start: the application, its title, the window on the "SQL" page.
+// Program start: the application, its title and translations, the window on
+// the "SQL" page; a termination signal closes it in order.
 #include <QApplication>
 
 #include "app/MainWindow.h"
 #include "app/Startup.h"
+#include "app/TerminationSignals.h"
 #include "db/ClientLocale.h"
 
 int main(int argc, char* argv[]) {
@@ -12,8 +14,13 @@ int main(int argc, char* argv[]) {
     // formats come from QLocale).
     sqlc::db::useClientLocale();
     QApplication::setApplicationName(QString::fromUtf8("SQL Çalıştır"));
+    sqlc::app::installToolkitTranslations(application);
     sqlc::app::initialiseExport();
     sqlc::app::MainWindow window;
+    sqlc::app::TerminationSignals terminationSignals;
+    QObject::connect(&terminationSignals, &sqlc::app::TerminationSignals::received, &window,
+                     &sqlc::app::MainWindow::terminate);
     window.show();
-    return application.exec();
+    const int status = application.exec();
+    return window.exitStatus() != 0 ? window.exitStatus() : status;
 }

@@ -52,12 +52,18 @@ void exportGridToFile(ExportButton button, const std::string& fileName,
     }
 }
 
-Outcome exportGrid(ExportButton button, SaveFileDialog& dialog, exports::GridViewSource* grid) {
+std::optional<std::string> chooseExportFile(ExportButton button, SaveFileDialog& dialog) {
     const ExportTarget& target = exportTargetFor(button);
     dialog.setDefaultExtension(target.defaultExtension);
     dialog.setFilter(target.filterDescription, target.filterPattern);
-    if (!dialog.execute()) return Outcome::cancelled;
-    exportGridToFile(button, dialog.fileName(), grid);
+    if (!dialog.execute()) return std::nullopt;
+    return dialog.fileName();
+}
+
+Outcome exportGrid(ExportButton button, SaveFileDialog& dialog, exports::GridViewSource* grid) {
+    const auto fileName = chooseExportFile(button, dialog);
+    if (!fileName) return Outcome::cancelled;
+    exportGridToFile(button, *fileName, grid);
     return Outcome::done;
 }
 

@@ -35,6 +35,10 @@ std::optional<ExportButton> exportButtonForExtension(const std::string& extensio
 void exportGridToFile(ExportButton button, const std::string& fileName,
                       exports::GridViewSource* grid);
 
+// Sets up the dialog with the button's extension and filter and shows it:
+// the chosen name, or nullopt when the user cancelled it.
+std::optional<std::string> chooseExportFile(ExportButton button, SaveFileDialog& dialog);
+
 // Sets up the dialog for the button, shows it and, unless it is cancelled,
 // writes the grid under the chosen name: done, or cancelled (nothing shown)
 // when the user closed the dialog without a name.

@@ -41,5 +41,9 @@ const std::string& cancelled() {
     static const std::string text = cp1254("İşlem iptal edildi.");
     return text;
 }
+const std::string& unknownError() {
+    static const std::string text = cp1254("Bilinmeyen hata");
+    return text;
+}
 
 }  // namespace sqlc::core::messages

@@ -12,6 +12,7 @@ const std::string& noScriptText();      // blank script editor
 const std::string& connectFailed();     // attach or transaction start failed
 const std::string& sqlSucceeded();
 const std::string& scriptSucceeded();
-const std::string& cancelled();  // the user stopped the running command
+const std::string& cancelled();     // the user stopped the running command
+const std::string& unknownError();  // a failure that carries no text of its own
 
 }  // namespace sqlc::core::messages

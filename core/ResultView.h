@@ -16,6 +16,10 @@ class ResultView {
     // One column per field of the attached query, in field order; nothing
     // when no query is attached.
     virtual void createAllColumns() = 0;
+    // The query has just opened, before its work is committed: a view that
+    // shows rows may read the first ones now, so that an error in them is
+    // the statement's error. Reads nothing by default.
+    virtual void fetchFirstRows() {}
 };
 
 }  // namespace sqlc::core

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/ConnectionSettings.h"
+#include "core/RunControl.h"
 #include "db/DbConnection.h"
 #include "db/DbDataSet.h"
 #include "db/DbTransaction.h"
@@ -26,6 +27,8 @@ class Session {
     db::DbTransaction& passwordTransaction() { return transaction_; }
     db::DbDataSet& fQuery() { return query_; }
     script::ScriptExecutor& fScript() { return script_; }
+    // Cancel and progress of the command running on the session.
+    RunControl& runControl() { return runControl_; }
 
     // Closing handling: close the query, commit retaining while the transaction
     // is active, disconnect, make the transaction inactive. Failures pass on.
@@ -36,6 +39,7 @@ class Session {
     db::DbTransaction transaction_;
     db::DbDataSet query_;
     script::ScriptExecutor script_;
+    RunControl runControl_{&database_};
 };
 
 }  // namespace sqlc::core

@@ -22,6 +22,7 @@ Outcome SqlCommand::execute(const std::string& sqlText) {
     view_.detach();
     try {
         query.open();
+        view_.fetchFirstRows();
         session_.passwordTransaction().commitRetaining();
         view_.attach();
         view_.createAllColumns();

@@ -67,6 +67,7 @@ DbConnection::~DbConnection() {
     // No error can be reported from here: end the transactions and detach
     // without raising, then let the transactions forget this connection.
     for (DbTransaction* t : std::vector<DbTransaction*>(transactions_)) t->abandon();
+    const std::lock_guard lock(impl_->cancelMutex);
     if (Firebird::IAttachment* att = impl_->attachment()) {
         detail::Status st;
         att->detach(st.get());
@@ -78,6 +79,10 @@ DbConnection::~DbConnection() {
 }
 
 void DbConnection::cancelOperation() {
+    // Never waits: while the attachment is being handed over or detached
+    // there is no call left to cancel.
+    std::unique_lock lock(impl_->cancelMutex, std::try_to_lock);
+    if (!lock.owns_lock()) return;
     Firebird::IAttachment* att = impl_->attachment();
     if (!att) return;
     detail::Status st;
@@ -158,16 +163,18 @@ void DbConnection::open() {
     dpb.b->insertTag(st.get(), isc_dpb_utf8_filename);
     st.check(ownerPath_);
     const std::string fileName = common::cp1254ToUtf8(databaseName_);
-    Firebird::IAttachment* att =
-        c.provider->attachDatabase(st.get(), fileName.c_str(),
-                                   dpb.b->getBufferLength(st.get()), dpb.b->getBuffer(st.get()));
+    Firebird::IAttachment* att = c.provider->attachDatabase(
+        st.get(), fileName.c_str(), dpb.b->getBufferLength(st.get()), dpb.b->getBuffer(st.get()));
     st.check(ownerPath_);
     attached(att);
 }
 
 void DbConnection::attached(Firebird::IAttachment* att) {
-    impl_->state = std::make_shared<detail::AttachState>();
-    impl_->state->attachment = att;
+    {
+        const std::lock_guard lock(impl_->cancelMutex);
+        impl_->state = std::make_shared<detail::AttachState>();
+        impl_->state->attachment = att;
+    }
     // Lower the dialect to the database's own (1 when it reports none).
     const unsigned char items[] = {isc_info_db_sql_dialect, isc_info_end};
     unsigned char buffer[32] = {};
@@ -191,6 +198,7 @@ void DbConnection::endTransactions() {
 void DbConnection::close() {
     if (!connected()) return;
     endTransactions();
+    const std::lock_guard lock(impl_->cancelMutex);
     detail::Status st;
     impl_->attachment()->detach(st.get());
     st.check(ownerPath_);
@@ -223,6 +231,7 @@ void DbConnection::createDatabase() {
 void DbConnection::dropDatabase() {
     if (!connected()) throw detail::layerError(ownerPath_, "Database not connected");
     endTransactions();
+    const std::lock_guard lock(impl_->cancelMutex);
     detail::Status st;
     impl_->attachment()->dropDatabase(st.get());
     st.check(ownerPath_);

@@ -13,9 +13,10 @@ DbDataSet::DbDataSet(std::string ownerPath)
       statement_(detail::joinOwnerPath(ownerPath_, "SelectQuery")) {
     statement_.onClosedByTransaction = [this] {
         // The transaction ended and closed the cursor: the dataset is closed.
+        const auto released = std::move(rows_);
+        rows_.clear();
         active_ = false;
         eof_ = true;
-        rows_.clear();
         if (onClose) onClose();
     };
 }
@@ -45,8 +46,9 @@ void DbDataSet::close() {
     const bool wasActive = active_;
     active_ = false;
     eof_ = true;
-    rows_.clear();
     statement_.close();
+    const auto released = std::move(rows_);
+    rows_.clear();
     if (wasActive && onClose) onClose();
 }
 
@@ -67,6 +69,33 @@ std::size_t DbDataSet::fetchMore(std::size_t count) {
         ++fetched;
     }
     return fetched;
+}
+
+DbDataSet::RowBatch DbDataSet::fetchRows(std::size_t count) {
+    RowBatch batch;
+    if (!active_ || eof_) {
+        batch.atEnd = true;
+        return batch;
+    }
+    std::vector<common::Value> row;
+    while (batch.rows.size() < count) {
+        if (!statement_.fetch(row)) {
+            batch.atEnd = true;
+            break;
+        }
+        batch.rows.push_back(std::move(row));
+        row = {};
+    }
+    return batch;
+}
+
+void DbDataSet::appendRows(RowBatch&& batch) {
+    if (!active_) return;
+    // Appending adds rows at the end: the bytes of the rows kept so far never
+    // move, only the row index grows.
+    for (const auto& row : batch.rows) rows_.append(row);
+    batch.rows.clear();
+    if (batch.atEnd) eof_ = true;
 }
 
 bool DbDataSet::fetchNext(std::vector<common::Value>& row) {

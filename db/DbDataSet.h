@@ -57,8 +57,25 @@ class DbDataSet {
     // Bytes the kept rows take.
     std::size_t rowBytes() const { return rows_.bytesUsed(); }
 
-    // Called after the dataset was closed, also when its transaction ended
-    // (hard commit, rollback, disconnect): the grid then shows no rows.
+    // fetchMore in two steps, for a window that reads from the cursor on a
+    // worker thread while its own thread shows the rows kept so far:
+    // fetchRows reads up to `count` rows from the cursor and keeps none of
+    // them (it touches neither the kept rows nor allFetched); appendRows
+    // keeps them. A batch that reached the end of the result marks the
+    // dataset as all fetched when it is appended.
+    struct RowBatch {
+        std::vector<std::vector<common::Value>> rows;
+        bool atEnd = false;
+    };
+    RowBatch fetchRows(std::size_t count);
+    void appendRows(RowBatch&& batch);
+    // After a failed fetch: no further row is asked for, the rows kept stay.
+    void stopFetching() { eof_ = true; }
+
+    // Called when the dataset closes, also when its transaction ended (hard
+    // commit, rollback, disconnect): the grid then shows no rows. It runs
+    // after active() turned false and before the kept rows are freed, so that
+    // a grid on another thread stops reading them first.
     std::function<void()> onClose;
 
     DbStatement& statement() { return statement_; }

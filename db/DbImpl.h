@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,9 @@ namespace sqlc::db {
 struct DbConnection::Impl {
     // Null while not connected; a new one for every attachment.
     std::shared_ptr<detail::AttachState> state;
+    // Held while the attachment is handed over or detached and while another
+    // thread asks it to cancel, so that a cancel never meets a freed attachment.
+    std::mutex cancelMutex;
 
     Firebird::IAttachment* attachment() const { return state ? state->attachment : nullptr; }
 };
@@ -52,6 +56,7 @@ struct DbStatement::Impl {
     std::vector<unsigned char> outBuffer;
     std::vector<std::string> paramNames;
     std::vector<common::Value> params;
+    int64_t affectedRows = -1;
     bool singletonPending = false;  // an executed non-select left one output row
     Firebird::ITransaction* readTransaction = nullptr;  // blobs of fetched rows are read in it
     std::unique_ptr<detail::Status> fetchStatus;

@@ -451,6 +451,7 @@ void DbStatement::execute() {
     close();
     DbTransaction& tr = activeTransaction();
     Impl& m = *impl_;
+    m.affectedRows = -1;
     Firebird::ITransaction* tra = tr.impl().transaction;
     Firebird::IAttachment* att = m.state->attachment;
     const detail::Client& client = detail::client();
@@ -643,8 +644,16 @@ void DbStatement::execute() {
         st.check(ownerPath_);
         m.singletonPending = hasOutput;
         m.readTransaction = tra;
+        if (m.statementType == isc_info_sql_stmt_insert ||
+            m.statementType == isc_info_sql_stmt_update ||
+            m.statementType == isc_info_sql_stmt_delete) {
+            const ISC_UINT64 count = m.statement->getAffectedRecords(st.get());
+            m.affectedRows = st.failed() ? -1 : static_cast<int64_t>(count);
+        }
     }
 }
+
+int64_t DbStatement::affectedRows() const { return impl_->affectedRows; }
 
 bool DbStatement::open() const {
     dropStaleHandles();

@@ -47,6 +47,9 @@ class DbStatement {
     bool prepared() const;
     void unprepare();
     bool isSelect() const;  // the prepared statement returns a cursor
+    // Rows the last execute of an INSERT, UPDATE or DELETE inserted, changed or
+    // removed; -1 for every other kind of statement.
+    int64_t affectedRows() const;
 
     // Parameters of the prepared statement, in order of appearance.
     int paramCount() const;

@@ -140,6 +140,13 @@ void DbTransaction::commitRetaining() {
     st.check(ownerPath_);
 }
 
+void DbTransaction::rollbackRetaining() {
+    if (!inTransaction()) throw detail::layerError(ownerPath_, "Transaction is not active");
+    detail::Status st;
+    impl_->transaction->rollbackRetaining(st.get());
+    st.check(ownerPath_);
+}
+
 void DbTransaction::setActive(bool active) {
     if (active == inTransaction()) return;
     if (active)

@@ -32,6 +32,9 @@ class DbTransaction {
     void rollback();
     // Commits the work; the transaction and every open result stay open.
     void commitRetaining();
+    // Undoes the work since the last commit; the transaction and every open
+    // result stay open.
+    void rollbackRetaining();
     // active := true starts, active := false rolls back (nothing when already so).
     void setActive(bool active);
 

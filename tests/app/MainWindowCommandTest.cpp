@@ -3,6 +3,7 @@
 // adapter, and shutdown.
 #include <gtest/gtest.h>
 
+#include <QBrush>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QLocale>
@@ -14,10 +15,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "WindowWait.h"
 #include "app/GridViewAdapter.h"
 #include "app/MainWindow.h"
 #include "app/QtText.h"
 #include "app/ResultModel.h"
+#include "core/GridSnapshot.h"
 #include "core/KisiTableTest.h"
 #include "core/Recorders.h"
 #include "support/FirebirdTestDb.h"
@@ -76,7 +79,12 @@ class MainWindowCommandTest : public testsupport::KisiTableTest {
 
     void runSql(const QString& sql) {
         memo("memoSQL")->setPlainText(sql);
-        button("btnExecSQL")->click();
+        click("btnExecSQL");
+    }
+    // Clicks and waits for the job the click started.
+    void click(const char* name) {
+        button(name)->click();
+        ASSERT_TRUE(testsupport::waitIdle(*window_)) << name;
     }
     QString lastMessage() const {
         return presenter_->messages.empty()
@@ -87,7 +95,10 @@ class MainWindowCommandTest : public testsupport::KisiTableTest {
         return model().data(model().index(row, column), Qt::DisplayRole).toString();
     }
     void fetchShownRows() {
-        while (model().canFetchMore({})) model().fetchMore({});
+        while (model().canFetchMore({})) {
+            model().fetchMore({});
+            ASSERT_TRUE(testsupport::waitIdle(*window_));
+        }
     }
 
     std::unique_ptr<app::MainWindow> window_;
@@ -99,6 +110,8 @@ TEST_F(MainWindowCommandTest, SelectShowsItsRowsAndTurkishTextRoundTrips) {
     runSql(u("INSERT INTO KISI (ID, AD) VALUES (3, 'Ağaç Işığı ÖÜ')"));
     EXPECT_EQ(lastMessage(), u("SQL Kod başarıyla çalıştırıldı."));
     EXPECT_EQ(model().columnCount(), 0);
+    // A statement without a result leaves the SQL page shown.
+    EXPECT_EQ(window_->findChild<QWidget*>("PageControl1")->property("currentIndex").toInt(), 0);
 
     runSql("SELECT ID, AD, DOGUM, MAAS FROM KISI ORDER BY ID");
     EXPECT_EQ(lastMessage(), u("SQL Kod başarıyla çalıştırıldı."));
@@ -112,12 +125,19 @@ TEST_F(MainWindowCommandTest, SelectShowsItsRowsAndTurkishTextRoundTrips) {
     EXPECT_EQ(cell(2, 1), u("Ağaç Işığı ÖÜ"));
     EXPECT_EQ(cell(0, 0), "1");
     EXPECT_EQ(cell(0, 2), "17.05.1980");
-    EXPECT_TRUE(cell(1, 3).isEmpty());
+    // NULL is drawn as a grey "(null)"; its display text, which exports and
+    // copies use, stays empty.
+    EXPECT_EQ(cell(1, 3), "(null)");
+    EXPECT_EQ(model().data(model().index(1, 3), Qt::ForegroundRole).value<QBrush>().color(),
+              QColor(Qt::gray));
+    EXPECT_EQ(model().displayText(1, 3), "");
+    EXPECT_NE(model().data(model().index(0, 3), Qt::ForegroundRole).value<QBrush>().color(),
+              QColor(Qt::gray));
     const auto numberAlignment =
         model().data(model().index(0, 3), Qt::TextAlignmentRole).value<Qt::Alignment>();
     EXPECT_TRUE(numberAlignment & Qt::AlignRight);
-    // The window stays on the SQL page.
-    EXPECT_EQ(window_->findChild<QWidget*>("PageControl1")->property("currentIndex").toInt(), 0);
+    // After a select the rows are shown.
+    EXPECT_EQ(window_->findChild<QWidget*>("PageControl1")->property("currentIndex").toInt(), 1);
 }
 
 // 99,856 rows: a cross join of a 316-row derived table with itself.
@@ -128,14 +148,16 @@ const char* kLargeSelect =
 TEST_F(MainWindowCommandTest, RowsAreFetchedAsTheGridAsksAndAllOfThemForAnExport) {
     runSql(kLargeSelect);
     ASSERT_EQ(model().columnCount(), 1);
-    EXPECT_EQ(model().rowCount(), 0);
+    // The command fetched the first batch; scrolling asks for the next.
+    EXPECT_EQ(model().rowCount(), int(app::ResultModel::kFetchBatch));
     ASSERT_TRUE(model().canFetchMore({}));
     model().fetchMore({});
-    EXPECT_EQ(model().rowCount(), int(app::ResultModel::kFetchBatch));
+    ASSERT_TRUE(testsupport::waitIdle(*window_));
+    EXPECT_EQ(model().rowCount(), 2 * int(app::ResultModel::kFetchBatch));
     EXPECT_TRUE(model().canFetchMore({}));
 
     dialog_->answer = pathIn("hepsi.txt");
-    button("ExportTEXT")->click();
+    click("ExportTEXT");
     ASSERT_TRUE(presenter_->errors.empty());
     EXPECT_EQ(model().rowCount(), 316 * 316);
     EXPECT_FALSE(model().canFetchMore({}));
@@ -148,7 +170,7 @@ TEST_F(MainWindowCommandTest, CommitInAScriptEmptiesTheGridButKeepsItsColumns) {
     fetchShownRows();
     ASSERT_EQ(model().rowCount(), 2);
     memo("memoScript")->setPlainText(u("INSERT INTO KISI (ID, AD) VALUES (5, 'Beş');\nCOMMIT;\n"));
-    button("btnExecScript")->click();
+    click("btnExecScript");
     EXPECT_EQ(lastMessage(), u("Script başarıyla çalıştırıldı."));
     EXPECT_EQ(model().columnCount(), 2);
     EXPECT_EQ(model().rowCount(), 0);
@@ -192,7 +214,7 @@ TEST_F(MainWindowCommandTest, ScriptButtonRunsTheScriptPage) {
     memo("memoScript")
         ->setPlainText(u("INSERT INTO KISI (ID, AD) VALUES (7, 'Şükrü');\n"
                          "INSERT INTO KISI (ID, AD) VALUES (8, 'Çiğdem');\n"));
-    button("btnExecScript")->click();
+    click("btnExecScript");
     EXPECT_EQ(lastMessage(), u("Script başarıyla çalıştırıldı."));
     EXPECT_EQ(queryStrings("SELECT AD FROM KISI WHERE ID IN (7, 8) ORDER BY ID"),
               (testsupport::TextRows{{"Şükrü"}, {"Çiğdem"}}));
@@ -211,7 +233,7 @@ TEST_F(MainWindowCommandTest, ExportButtonsWriteTheGridUnderTheChosenName) {
     for (const auto& r : rows) {
         SCOPED_TRACE(r.button);
         dialog_->answer = pathIn("sonuc.dat");
-        button(r.button)->click();
+        click(r.button);
         EXPECT_EQ(dialog_->extension, r.extension);
         EXPECT_TRUE(std::filesystem::exists(pathIn(std::string("sonuc.") + r.extension)));
     }
@@ -243,7 +265,7 @@ std::string readWorkbook(const std::string& file) {
 TEST_F(MainWindowCommandTest, ExcelButtonWritesNumbersAndDatesNatively) {
     runSql("SELECT ID, AD, DOGUM, MAAS FROM KISI ORDER BY ID");
     dialog_->answer = pathIn("tablo");
-    button("ExportEXCEL")->click();
+    click("ExportEXCEL");
     ASSERT_TRUE(presenter_->errors.empty()) << presenter_->errors[0];
     const std::string cells = readWorkbook(pathIn("tablo.xls"));
     for (const char* expected :
@@ -257,13 +279,13 @@ TEST_F(MainWindowCommandTest, CancelledExportWritesNothingAndFailuresReachTheErr
     runSql("SELECT ID FROM KISI");
     dialog_->accept = false;
     dialog_->answer = pathIn("iptal.html");
-    button("ExportHTML")->click();
+    click("ExportHTML");
     EXPECT_FALSE(std::filesystem::exists(pathIn("iptal.html")));
     EXPECT_TRUE(presenter_->errors.empty());
 
     dialog_->accept = true;
     dialog_->answer = pathIn("klasor-yok/rapor.html");
-    button("ExportHTML")->click();
+    click("ExportHTML");
     EXPECT_EQ(presenter_->errors.size(), 1u);
 }
 
@@ -273,7 +295,9 @@ TEST_F(MainWindowCommandTest, AdapterReadsOnScreenOrderWidthsAndNativeValues) {
     header->moveSection(3, 0);          // MAAS first
     header->setSectionHidden(2, true);  // DOGUM hidden
     header->resizeSection(1, 150);
-    app::GridViewAdapter adapter(*grid(), model());
+    app::GridViewAdapter view(*grid(), model());
+    // What the export reads on the worker: the layout copied from the view.
+    core::GridSnapshot adapter(view, model().grid(), window_->session().runControl(), nullptr);
     const auto cells = adapter.headerCells();
     ASSERT_EQ(cells.size(), 3u);
     EXPECT_EQ(cells[0].column, 3);
@@ -283,10 +307,8 @@ TEST_F(MainWindowCommandTest, AdapterReadsOnScreenOrderWidthsAndNativeValues) {
     EXPECT_EQ(adapter.caption(3), "MAAS");
     EXPECT_EQ(adapter.editorKind(0), exports::GridEditorKind::Spin);
     EXPECT_EQ(adapter.editorKind(1), exports::GridEditorKind::Text);
-    EXPECT_EQ(adapter.editorKind(2), exports::GridEditorKind::Date);
+    EXPECT_EQ(view.editorKind(2), exports::GridEditorKind::Date);
     EXPECT_EQ(adapter.editorAlignment(3), exports::GridAlignment::Right);
-    // Saving all rows fetches the rest of the result first.
-    adapter.setGridMode(false);
     ASSERT_EQ(adapter.rowCount(), 2);
     EXPECT_EQ(adapter.value(0, 0), common::Value(int32_t{1}));
     EXPECT_EQ(adapter.value(0, 3), common::Value(1234.5));
@@ -330,16 +352,17 @@ TEST_F(MainWindowCommandTest, ClosingCommitsWorkLeftByAFailedScript) {
     memo("memoScript")
         ->setPlainText(
             "INSERT INTO KISI (ID, AD) VALUES (9, 'Dokuz');\nINSERT INTO YOK VALUES (1);\n");
-    button("btnExecScript")->click();
+    click("btnExecScript");
     EXPECT_EQ(presenter_->messages.size(), 1u);
     button("Button2")->click();
-    EXPECT_FALSE(window_->isVisible());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !window_->isVisible(); }));
     EXPECT_FALSE(window_->session().passwordDatabase().connected());
     EXPECT_EQ(testsupport::valueText(scalar("SELECT COUNT(*) FROM KISI WHERE ID = 9")), "1");
 }
 
 TEST_F(MainWindowCommandTest, ClosingWithoutACommandEndsQuietly) {
-    EXPECT_TRUE(window_->close());
+    window_->close();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !window_->isVisible(); }));
     EXPECT_TRUE(presenter_->messages.empty());
     EXPECT_TRUE(presenter_->errors.empty());
 }

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <map>
 
+#include "WindowWait.h"
 #include "app/MainWindow.h"
 #include "common/CodePage.h"
 #include "core/Recorders.h"
@@ -107,6 +108,7 @@ TEST_F(ScriptEndToEndTest, MaintenanceScriptRunsThroughTheScriptButton) {
     ASSERT_GE(script.count(QChar(10)), 250);
     window.findChild<QPlainTextEdit*>("memoScript")->setPlainText(script);
     window.findChild<QPushButton*>("btnExecScript")->click();
+    ASSERT_TRUE(testsupport::waitIdle(window));
     ASSERT_EQ(messages->messages.size(), 1u);
     EXPECT_EQ(common::cp1254ToUtf8(messages->messages[0]), "Script başarıyla çalıştırıldı.");
     ASSERT_TRUE(messages->errors.empty());
@@ -139,6 +141,7 @@ TEST_F(ScriptEndToEndTest, MaintenanceScriptRunsThroughTheScriptButton) {
                            "AND RDB$RELATION_NAME IN ('URUN', 'STOK_DURUMU')"),
               (testsupport::TextRows{{"2"}}));
     window.close();
+    EXPECT_TRUE(testsupport::waitUntil([&] { return !window.busy() && !window.isVisible(); }));
 }
 
 }  // namespace

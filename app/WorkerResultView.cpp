@@ -1,0 +1,62 @@
+// Column changes on the window's thread, rows read on the worker.
+#include "app/WorkerResultView.h"
+
+#include <algorithm>
+
+namespace sqlc::app {
+
+namespace {
+// Rows per batch when many are wanted: large enough that the hand-over to the
+// window's thread costs nothing, small enough for a quick cancel.
+constexpr std::size_t kLargeBatch = 4096;
+}  // namespace
+
+void WorkerResultView::removeAllColumns() {
+    gui_.run([this] { model_.removeAllColumns(); });
+}
+
+void WorkerResultView::detach() {
+    gui_.run([this] { model_.detach(); });
+}
+
+void WorkerResultView::attach() {
+    gui_.run([this] { model_.attach(); });
+}
+
+void WorkerResultView::createAllColumns() {
+    gui_.run([this] { model_.createAllColumns(); });
+}
+
+void WorkerResultView::fetchFirstRows() {
+    if (!model_.grid().query().statement().isSelect()) return;
+    fetchBatch(ResultModel::kFetchBatch);
+}
+
+void WorkerResultView::fetchBatch(std::size_t count) {
+    db::DbDataSet& query = model_.grid().query();
+    db::DbDataSet::RowBatch batch = query.fetchRows(count);
+    gui_.run([&] { model_.appendRows(std::move(batch)); });
+}
+
+void WorkerResultView::fetch(std::size_t limit) {
+    db::DbDataSet& query = model_.grid().query();
+    std::size_t fetched = 0;
+    try {
+        while (!query.allFetched() && (limit == 0 || fetched < limit)) {
+            control_.checkCancelled();
+            const std::size_t before = query.rowCount();
+            const std::size_t want =
+                limit == 0 ? kLargeBatch : std::min(kLargeBatch, limit - fetched);
+            fetchBatch(want);
+            fetched += query.rowCount() - before;
+            control_.setProgress(static_cast<int64_t>(query.rowCount()));
+        }
+    } catch (const core::CommandCancelled&) {
+        throw;  // between batches: the cursor stays usable
+    } catch (...) {
+        gui_.run([this] { model_.stopFetching(); });
+        throw;
+    }
+}
+
+}  // namespace sqlc::app

@@ -1,0 +1,84 @@
+// Status line texts, written here in UTF-8 and converted to code page 1254.
+#include "core/StatusText.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "common/CodePage.h"
+
+namespace sqlc::core {
+
+namespace {
+std::string cp(const char* utf8) { return common::utf8ToCp1254(utf8); }
+
+std::string digits(int64_t n) {
+    char buffer[24];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, n).ptr;
+    return std::string(buffer, end);
+}
+}  // namespace
+
+std::string StatusText::count(int64_t n) const {
+    const std::string plain = digits(n < 0 ? -n : n);
+    std::string grouped;
+    for (size_t i = 0; i < plain.size(); ++i) {
+        if (i > 0 && (plain.size() - i) % 3 == 0) grouped += texts_.thousandsSeparator;
+        grouped += plain[i];
+    }
+    return n < 0 ? "-" + grouped : grouped;
+}
+
+std::string StatusText::seconds(double value) const {
+    if (!(value >= 0)) value = 0;
+    if (value < 60) {
+        // Tenths, cut rather than rounded up into the next second.
+        const int64_t tenths = static_cast<int64_t>(std::floor(value * 10));
+        return digits(tenths / 10) + texts_.decimalSeparator + digits(tenths % 10) + " sn";
+    }
+    const int64_t whole = static_cast<int64_t>(value);
+    const int64_t secs = whole % 60;
+    return count(whole / 60) + " dk " + (secs < 10 ? "0" : "") + digits(secs) + " sn";
+}
+
+std::string StatusText::withTime(const std::string& text, double value) const {
+    return text + cp(" · ") + seconds(value);
+}
+
+std::string StatusText::sqlRunning() const { return cp("SQL çalışıyor…"); }
+
+std::string StatusText::scriptRunning(int64_t done, int64_t total) const {
+    if (total < 0) return cp("Script: ") + count(done) + cp(" ifade");
+    return cp("Script: ") + count(done) + " / " + count(total) + cp(" ifade");
+}
+
+std::string StatusText::exporting(int64_t done, int64_t total) const {
+    if (total < 0) return cp("Dışa aktarılıyor…");
+    return cp("Dışa aktarılıyor: ") + count(done) + " / " + count(total) + cp(" satır");
+}
+
+std::string StatusText::fetching(int64_t rows) const {
+    return cp("Satırlar getiriliyor: ") + count(rows);
+}
+
+std::string StatusText::shuttingDown() const { return cp("Kapatılıyor…"); }
+
+std::string StatusText::rows(int64_t rows, bool allFetched) const {
+    if (allFetched) return count(rows) + cp(" satır");
+    return count(rows) + cp(" satır getirildi, devamı var");
+}
+
+std::string StatusText::rowsAffected(int64_t rows) const {
+    return count(rows) + cp(" satır etkilendi");
+}
+
+std::string StatusText::statementRan() const { return cp("SQL çalıştırıldı"); }
+
+std::string StatusText::scriptRan(int64_t statements) const {
+    return cp("Script: ") + count(statements) + cp(" ifade çalıştırıldı");
+}
+
+std::string StatusText::failed() const { return cp("Hata"); }
+
+std::string StatusText::cancelled() const { return cp("İptal edildi"); }
+
+}  // namespace sqlc::core

@@ -1,0 +1,39 @@
+// The texts of the window's status line: what runs and how far it has got,
+// and what the last command came to, with numbers grouped by the locale's
+// separators ("1.000.000 satır · 1,6 sn" in a Turkish session). Code page 1254.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/DisplayFormat.h"
+
+namespace sqlc::core {
+
+class StatusText {
+  public:
+    explicit StatusText(LocaleTexts texts = {}) : texts_(std::move(texts)) {}
+
+    std::string count(int64_t n) const;       // 1.234.567
+    std::string seconds(double value) const;  // 1,6 sn; 2 dk 05 sn from a minute on
+    std::string withTime(const std::string& text, double value) const;  // text · 1,6 sn
+
+    std::string sqlRunning() const;                                // SQL çalışıyor…
+    std::string scriptRunning(int64_t done, int64_t total) const;  // Script: 12 / 20 ifade
+    std::string exporting(int64_t done, int64_t total) const;  // Dışa aktarılıyor: 45 / 100 satır
+    std::string fetching(int64_t rows) const;                  // Satırlar getiriliyor: 45.000
+    std::string shuttingDown() const;                          // Kapatılıyor…
+
+    // 1.000.000 satır, or "250 satır getirildi, devamı var" while rows remain.
+    std::string rows(int64_t rows, bool allFetched) const;
+    std::string rowsAffected(int64_t rows) const;     // 3 satır etkilendi
+    std::string statementRan() const;                 // SQL çalıştırıldı
+    std::string scriptRan(int64_t statements) const;  // Script: 20.000 ifade çalıştırıldı
+    std::string failed() const;                       // Hata
+    std::string cancelled() const;                    // İptal edildi
+
+  private:
+    LocaleTexts texts_;
+};
+
+}  // namespace sqlc::core
