@@ -3,7 +3,6 @@
 #include "app/MainWindow.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -33,6 +32,7 @@
 #include "app/ResultGridView.h"
 #include "app/ResultModel.h"
 #include "app/WorkerResultView.h"
+#include "common/CodePage.h"
 #include "core/ExportCommand.h"
 #include "core/GridSnapshot.h"
 #include "core/Messages.h"
@@ -353,26 +353,29 @@ void MainWindow::finishJob(Job job, std::exception_ptr failure) {
     job_ = Job::None;
     quietJob_ = false;
     setBusyLook(false);
+    // Ended by a signal: nobody may be there to close a box, so a failed
+    // shutdown is told on standard error and the program ends all the same.
+    const bool ending = job == Job::Shutdown && exitStatus_ != 0;
     if (failure) {
         outcome_ = core::Outcome::statementFailed;
+        std::string text;
         try {
             std::rethrow_exception(failure);
         } catch (const std::exception& e) {
-            presenter_->showError(e.what());
+            text = e.what();
         } catch (...) {
-            presenter_->showError(core::messages::unknownError());
+            text = core::messages::unknownError();
         }
+        if (ending)
+            std::cerr << common::cp1254ToUtf8(core::MessagePresenter::errorDisplayText(text))
+                      << std::endl;
+        else
+            presenter_->showError(text);
     }
     if (job == Job::Shutdown) {
-        if (!failure) {
+        if (!failure || ending) {
             shutDown_ = true;
             close();
-            if (exitStatus_ != 0) QCoreApplication::exit(exitStatus_);
-            return;
-        }
-        if (exitStatus_ != 0) {
-            // Ended by a signal: nobody may be there to close a box.
-            QCoreApplication::exit(exitStatus_);
             return;
         }
         closeRequested_ = false;

@@ -6,13 +6,18 @@
 
 #include "core/MessagePresenter.h"
 #include "core/Outcome.h"
+#include "core/Session.h"
 
 namespace sqlc::core {
 
-// Shows the message and returns cancelled or statementFailed.
-Outcome showStatementFailure(MessagePresenter& presenter, const std::exception& error);
+// Shows the message and returns cancelled or statementFailed. After a cancel
+// the work the session has not committed is rolled back first (for a script:
+// everything since its last COMMIT).
+Outcome showStatementFailure(Session& session, MessagePresenter& presenter,
+                             const std::exception& error);
 
-// Whether the error is the server's answer to a cancel request.
+// Whether the error is the server's answer to a cancel request or a cancel
+// noticed between the steps of a command (CommandCancelled).
 bool isCancellation(const std::exception& error);
 
 }  // namespace sqlc::core

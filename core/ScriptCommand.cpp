@@ -6,23 +6,66 @@
 
 #include "core/CommandFailure.h"
 #include "core/Messages.h"
+#include "core/RunControl.h"
 #include "script/TextLines.h"
 
 namespace sqlc::core {
 
+namespace {
+// Puts the executor's statement event back as it was when the run ends.
+class StatementCounter {
+  public:
+    StatementCounter(script::ScriptExecutor& executor, RunControl& control)
+        : executor_(executor), saved_(executor.onParse) {
+        executor_.onParse = [this, &control](script::ParseKind kind, const std::string&) {
+            if (kind == script::ParseKind::stmtEMPTY) return;
+            // Between statements: a cancel stops the run before the next one.
+            control.checkCancelled();
+            control.setProgress(++count_, total_);
+        };
+    }
+    ~StatementCounter() { executor_.onParse = saved_; }
+    StatementCounter(const StatementCounter&) = delete;
+    StatementCounter& operator=(const StatementCounter&) = delete;
+
+    int64_t count() const { return count_; }
+    // From validation on to execution: the statements found are the total.
+    void startExecution() {
+        total_ = count_;
+        count_ = 0;
+    }
+
+  private:
+    script::ScriptExecutor& executor_;
+    script::ParseStatementEvent saved_;
+    int64_t count_ = 0;
+    int64_t total_ = -1;
+};
+}  // namespace
+
 Outcome ScriptCommand::run(const std::string& scriptText,
                            const std::vector<common::LostChar>& lost) {
     script::ScriptExecutor& executor = session_.fScript();
+    RunControl& control = session_.runControl();
     // Replacing the lines in place keeps the conditional-line filter out.
     executor.script() = script::TextLines::split(scriptText);
     executor.sqlParser().setLostCharacters(script::TextLines::locate(scriptText, lost));
     executor.setTerminator(kTerminator);
-    if (!executor.validate()) {
-        // An invalid script shows nothing, but a character the connection
-        // cannot carry is named.
-        if (executor.failedOnLostCharacter()) presenter_.showMessage(executor.failureMessage());
-        return Outcome::invalidScript;
+    StatementCounter counter(executor, control);
+    try {
+        if (!executor.validate()) {
+            // An invalid script shows nothing, but a character the connection
+            // cannot carry is named.
+            if (executor.failedOnLostCharacter())
+                presenter_.showMessage(executor.failureMessage());
+            return Outcome::invalidScript;
+        }
+    } catch (const CommandCancelled& e) {
+        // Nothing has run yet: nothing to undo.
+        presenter_.showMessage(e.what());
+        return Outcome::cancelled;
     }
+    counter.startExecution();
     try {
         executor.setTerminator(kTerminator);
         executor.execute();
@@ -31,7 +74,7 @@ Outcome ScriptCommand::run(const std::string& scriptText,
         presenter_.showMessage(messages::scriptSucceeded());
         return Outcome::done;
     } catch (const std::exception& e) {
-        return showStatementFailure(presenter_, e);
+        return showStatementFailure(session_, presenter_, e);
     }
 }
 

@@ -40,4 +40,10 @@ void Session::shutdown() {
     transaction_.setActive(false);
 }
 
+void Session::undoUncommittedWork() {
+    if (transaction_.inTransaction()) transaction_.rollbackRetaining();
+    db::DbTransaction& ddl = script_.ddlTransaction();
+    if (ddl.inTransaction()) ddl.rollback();
+}
+
 }  // namespace sqlc::core

@@ -34,6 +34,11 @@ class Session {
     // is active, disconnect, make the transaction inactive. Failures pass on.
     void shutdown();
 
+    // After a cancel: the work not yet committed is rolled back, in the shared
+    // transaction (which stays active, its results open) and in the script's
+    // own transaction of data definitions. Failures pass on.
+    void undoUncommittedWork();
+
   private:
     db::DbConnection database_;
     db::DbTransaction transaction_;

@@ -21,6 +21,8 @@ Outcome SqlCommand::execute(const std::string& sqlText) {
     view_.removeAllColumns();
     view_.detach();
     try {
+        // A cancel that came while connecting stops the command here.
+        session_.runControl().checkCancelled();
         query.open();
         view_.fetchFirstRows();
         session_.passwordTransaction().commitRetaining();
@@ -28,7 +30,7 @@ Outcome SqlCommand::execute(const std::string& sqlText) {
         view_.createAllColumns();
         return Outcome::done;
     } catch (const std::exception& e) {
-        return showStatementFailure(presenter_, e);
+        return showStatementFailure(session_, presenter_, e);
     }
 }
 

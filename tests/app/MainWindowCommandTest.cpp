@@ -15,7 +15,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "WindowWait.h"
+#include "WindowCommandFixture.h"
 #include "app/GridViewAdapter.h"
 #include "app/MainWindow.h"
 #include "app/QtText.h"
@@ -27,10 +27,9 @@
 
 using namespace sqlc;
 using testsupport::cp;
+using testsupport::u;
 
 namespace {
-
-QString u(const char* utf8) { return QString::fromUtf8(utf8); }
 
 std::string readFile(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -53,58 +52,7 @@ std::string pathOfScript(const std::string& workbook) {
     return script;
 }
 
-class MainWindowCommandTest : public testsupport::KisiTableTest {
-  protected:
-    void SetUp() override {
-        KisiTableTest::SetUp();
-        if (HasFatalFailure()) return;
-        auto presenter = std::make_unique<testsupport::RecordingPresenter>();
-        auto dialog = std::make_unique<testsupport::ScriptedSaveDialog>();
-        presenter_ = presenter.get();
-        dialog_ = dialog.get();
-        window_ = std::make_unique<app::MainWindow>(std::move(presenter), std::move(dialog));
-        window_->show();
-        edit("FilenameEdit1")->setText(QString::fromStdString(path()));
-    }
-    void TearDown() override {
-        window_.reset();
-        KisiTableTest::TearDown();
-    }
-
-    QLineEdit* edit(const char* name) { return window_->findChild<QLineEdit*>(name); }
-    QPlainTextEdit* memo(const char* name) { return window_->findChild<QPlainTextEdit*>(name); }
-    QPushButton* button(const char* name) { return window_->findChild<QPushButton*>(name); }
-    QTableView* grid() { return window_->findChild<QTableView*>("Grid1"); }
-    app::ResultModel& model() { return window_->resultModel(); }
-
-    void runSql(const QString& sql) {
-        memo("memoSQL")->setPlainText(sql);
-        click("btnExecSQL");
-    }
-    // Clicks and waits for the job the click started.
-    void click(const char* name) {
-        button(name)->click();
-        ASSERT_TRUE(testsupport::waitIdle(*window_)) << name;
-    }
-    QString lastMessage() const {
-        return presenter_->messages.empty()
-                   ? QString()
-                   : QString::fromStdString(common::cp1254ToUtf8(presenter_->messages.back()));
-    }
-    QString cell(int row, int column) {
-        return model().data(model().index(row, column), Qt::DisplayRole).toString();
-    }
-    void fetchShownRows() {
-        while (model().canFetchMore({})) {
-            model().fetchMore({});
-            ASSERT_TRUE(testsupport::waitIdle(*window_));
-        }
-    }
-
-    std::unique_ptr<app::MainWindow> window_;
-    testsupport::RecordingPresenter* presenter_ = nullptr;
-    testsupport::ScriptedSaveDialog* dialog_ = nullptr;
-};
+class MainWindowCommandTest : public testsupport::WindowCommandFixture {};
 
 TEST_F(MainWindowCommandTest, SelectShowsItsRowsAndTurkishTextRoundTrips) {
     runSql(u("INSERT INTO KISI (ID, AD) VALUES (3, 'Ağaç Işığı ÖÜ')"));

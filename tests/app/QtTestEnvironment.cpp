@@ -6,6 +6,7 @@
 #include <QPalette>
 
 #include "app/Startup.h"
+#include "db/ClientLocale.h"
 
 namespace {
 
@@ -24,6 +25,8 @@ class QtEnvironment : public ::testing::Environment {
         static char* argv[] = {name, nullptr};
         application_ = new QApplication(argc, argv);
         QApplication::setApplicationName(QString::fromUtf8("SQL Çalıştır"));
+        // As at program start: before the window's worker thread exists.
+        sqlc::db::useClientLocale();
         // Colours unlike any default, so that tests see they come from the palette.
         QPalette palette = QApplication::palette();
         palette.setColor(QPalette::Base, QColor(0xFF, 0xFE, 0xE0));

@@ -14,7 +14,12 @@ namespace sqlc::testsupport {
 class RecordingPresenter : public core::MessagePresenter {
   public:
     void showMessage(const std::string& text) override { messages.push_back(text); }
+    void showMessageWithDetails(const std::string& text, const std::string& more) override {
+        messages.push_back(text);
+        details.push_back(more);
+    }
     std::vector<std::string> messages;  // the user message box
+    std::vector<std::string> details;   // the details of the boxes that had them
     std::vector<std::string> errors;    // the default error display, "." rule applied
 
   protected:
