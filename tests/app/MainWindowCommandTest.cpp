@@ -286,7 +286,7 @@ TEST_F(MainWindowCommandTest, ScriptStatementThatFailsOrIsRefusedIsSelected) {
                cyrillic, 1}}) {
         presenter_->messages.clear();
         memo("memoScript")->setPlainText(c.script);
-        button("btnExecScript")->click();
+        click("btnExecScript");
         EXPECT_EQ(presenter_->messages.size(), c.messages) << c.script.toStdString();
         EXPECT_EQ(memo("memoScript")->textCursor().selectedText().replace(QChar(0x2029), '\n'),
                   c.selected);
