@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "app/MainWindow.h"
+#include "tests/support/LoopWatch.h"
 #include "app/ResultModel.h"
 #include "app/Startup.h"
 #include "core/DisplayFormat.h"
@@ -53,28 +54,6 @@ class QuietPresenter : public core::MessagePresenter {
         std::fprintf(stderr, "error: %s\n", text.c_str());
         std::exit(1);
     }
-};
-
-// The longest gap between two ticks of a 5 ms timer.
-class LoopWatch {
-  public:
-    LoopWatch() {
-        timer_.setInterval(5);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            const qint64 gap = clock_.restart();
-            if (gap > 30 && std::getenv("SQLC_BENCH_GAPS"))
-                std::fprintf(stderr, "gap %lld ms\n", static_cast<long long>(gap));
-            longest_ = std::max(longest_, gap);
-        });
-        clock_.start();
-        timer_.start();
-    }
-    qint64 longestMs() const { return longest_; }
-
-  private:
-    QTimer timer_;
-    QElapsedTimer clock_;
-    qint64 longest_ = 0;
 };
 
 void waitIdle(app::MainWindow& w) {
@@ -148,7 +127,7 @@ int main(int argc, char* argv[]) {
             window.findChild<QPlainTextEdit*>("memoSQL")->setPlainText(
                 QString::fromUtf8(kMillionRows));
             {
-                LoopWatch watch;
+                testsupport::LoopWatch watch(std::getenv("SQLC_BENCH_GAPS") ? 30 : 0);
                 QElapsedTimer clock;
                 clock.start();
                 window.findChild<QPushButton*>("btnExecSQL")->click();
@@ -165,7 +144,7 @@ int main(int argc, char* argv[]) {
                 }
             }
             {
-                LoopWatch watch;
+                testsupport::LoopWatch watch(std::getenv("SQLC_BENCH_GAPS") ? 30 : 0);
                 QElapsedTimer clock;
                 clock.start();
                 window.findChild<QPushButton*>("btnExecScript")->click();

@@ -25,6 +25,7 @@
 #include "app/QtMessagePresenter.h"
 #include "app/Startup.h"
 #include "app/TerminationSignals.h"
+#include "tests/support/LoopWatch.h"
 
 using namespace sqlc;
 using testsupport::u;
@@ -48,24 +49,6 @@ std::string readFile(const std::filesystem::path& p) {
     return s.str();
 }
 
-// The longest time between two ticks of a timer on the event loop.
-class LoopWatch {
-  public:
-    LoopWatch() {
-        timer_.setInterval(5);
-        QObject::connect(&timer_, &QTimer::timeout,
-                         [this] { longest_ = std::max(longest_, clock_.restart()); });
-        clock_.start();
-        timer_.start();
-    }
-    qint64 longestMs() const { return longest_; }
-
-  private:
-    QTimer timer_;
-    QElapsedTimer clock_;
-    qint64 longest_ = 0;
-};
-
 class MainWindowBackgroundTest : public testsupport::WindowCommandFixture {
   protected:
     std::string firstName() {
@@ -87,7 +70,7 @@ class MainWindowBackgroundTest : public testsupport::WindowCommandFixture {
 
 TEST_F(MainWindowBackgroundTest, LongStatementLeavesTheLoopFreeAndCancelUndoesIt) {
     memo("memoSQL")->setPlainText(kEndlessChange);
-    LoopWatch watch;
+    testsupport::LoopWatch watch;
     button("btnExecSQL")->click();
     ASSERT_TRUE(window_->busy());
     // The buttons that start commands and the file edit wait; İptal is there.
