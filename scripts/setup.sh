@@ -8,7 +8,7 @@ packages=(
   build-essential cmake pkg-config
   qt6-base-dev libgl-dev qt6-translations-l10n
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils
-  firebird3.0-examples
+  firebird3.0-examples firebird3.0-server
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-xlrd python3-olefile xsltproc
   xvfb xauth imagemagick locales
