@@ -746,9 +746,15 @@ void ScriptParser::loadInputFile() {
                           name + "\"");
     }
     // A file already being read, however its name is spelled (links, "./"),
-    // would be read for ever.
+    // would be read for ever; so would a device such as /dev/zero, and a
+    // folder or pipe is no script either: only regular files are read.
     struct stat target {};
     if (::stat(name.c_str(), &target) == 0) {
+        if (!S_ISREG(target.st_mode)) {
+            throw ScriptError(
+                common::utf8ToCp1254("INPUT yalnızca dosya okur: \"") + name +
+                common::utf8ToCp1254("\" normal bir dosya değil (aygıt, klasör ya da boru)"));
+        }
         auto same = [&target](std::uint64_t device, std::uint64_t inode) {
             return device == static_cast<std::uint64_t>(target.st_dev) &&
                    inode == static_cast<std::uint64_t>(target.st_ino);

@@ -2,6 +2,7 @@
 // lines, terminators, procedure bodies, comments, DESCRIBE, INPUT, the
 // conditional-line filter and pausing.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -480,6 +481,24 @@ TEST_F(ParserInput, MissingFileIsReportedAndRunGoesOn) {
     EXPECT_EQ(events[1].text, "INPUT '" + missing + "'");
     EXPECT_EQ(events[1].line, 1);
     EXPECT_EQ(events[2].event, "COMMIT");
+}
+
+TEST_F(ParserInput, OnlyRegularFilesAreRead) {
+    // A device that never ends, a folder and a named pipe are refused at their
+    // INPUT statement without reading from them; the run goes on.
+    const std::string fifo = (folder_ / "pipe").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& name : {std::string("/dev/zero"), folder_.string(), fifo}) {
+        ScriptParser parser;
+        ParserRecorder recorder(parser);
+        const auto events = recorder.run("INPUT '" + name + "';\nCOMMIT;");
+        ASSERT_EQ(events.size(), 2u) << name;
+        EXPECT_EQ(events[0].event,
+                  "error: " + common::utf8ToCp1254("INPUT yalnızca dosya okur: \"") + name +
+                      common::utf8ToCp1254("\" normal bir dosya değil (aygıt, klasör ya da boru)"));
+        EXPECT_EQ(events[0].line, 0);
+        EXPECT_EQ(events[1].event, "COMMIT");
+    }
 }
 
 TEST_F(ParserInput, InputInsideInputNestsAndRestOfOuterFileFollows) {
