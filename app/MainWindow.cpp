@@ -456,7 +456,8 @@ void MainWindow::runCommand(core::CommandSource source) {
     if (busy()) return;
     core::CommandInputs inputs;
     inputs.typedPath = toCp1254(filenameEdit1_->text());
-    inputs.sqlText = toCp1254(memoSql_->toPlainText());
+    inputs.sqlText =
+        common::fromUtf16ToCp1254(memoSql_->toPlainText().toStdU16String(), inputs.sqlLost);
     inputs.scriptText =
         common::fromUtf16ToCp1254(memoScript_->toPlainText().toStdU16String(), inputs.scriptLost);
     const Job job = source == core::CommandSource::SqlButton ? Job::Sql : Job::Script;

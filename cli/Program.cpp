@@ -176,8 +176,8 @@ int Program::runQuery(const CommandLine& line) {
     const auto started = std::chrono::steady_clock::now();
     core::CommandInputs inputs;
     inputs.typedPath = argumentText(line.operands[0]);
-    inputs.sqlText =
-        line.operands[1] == "-" ? readSourceText("-", in_) : argumentText(line.operands[1]);
+    inputs.sqlText = line.operands[1] == "-" ? readSourceText("-", in_, inputs.sqlLost)
+                                             : argumentText(line.operands[1], inputs.sqlLost);
     const core::LocaleTexts locale = systemLocaleTexts();
     startExport(locale);
     out_.flush();  // rows go to the descriptor directly
@@ -193,7 +193,8 @@ int Program::runQuery(const CommandLine& line) {
     core::Outcome outcome = core::Outcome::statementFailed;
     QueryOutputResult written;
     try {
-        outcome = core::SqlCommand(session, grid, presenter_).execute(inputs.sqlText);
+        outcome =
+            core::SqlCommand(session, grid, presenter_).execute(inputs.sqlText, inputs.sqlLost);
         if (outcome == core::Outcome::done && !signals.signal())
             written = writeQueryOutput(line, grid, signals, resultFd_);
     } catch (...) {

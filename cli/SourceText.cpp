@@ -12,6 +12,10 @@ std::string argumentText(const std::string& argument) {
     return common::externalTextToCp1254(argument);
 }
 
+std::string argumentText(const std::string& argument, std::vector<common::LostChar>& lost) {
+    return common::externalTextToCp1254(argument, lost);
+}
+
 std::string readSourceText(const std::string& name, std::istream& standardInput) {
     std::vector<common::LostChar> lost;
     return readSourceText(name, standardInput, lost);

@@ -14,6 +14,8 @@ namespace sqlc::cli {
 
 // The argument's text in code page 1254.
 std::string argumentText(const std::string& argument);
+// The same, listing the characters code page 1254 lacks (each stands as "?").
+std::string argumentText(const std::string& argument, std::vector<common::LostChar>& lost);
 
 // The text of the named file, or of standard input when the name is "-", in
 // code page 1254. A file that cannot be read raises ScriptError naming the

@@ -18,6 +18,8 @@ struct CommandInputs {
     // Characters of the script editor that code page 1254 lacks (each stands
     // as "?" in scriptText).
     std::vector<common::LostChar> scriptLost;
+    // The same for the SQL editor.
+    std::vector<common::LostChar> sqlLost;
 };
 
 }  // namespace sqlc::core

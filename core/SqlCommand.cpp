@@ -5,16 +5,24 @@
 
 #include "core/CommandFailure.h"
 #include "core/Messages.h"
+#include "script/TextLines.h"
 
 namespace sqlc::core {
 
-Outcome SqlCommand::run(const std::string& sqlText) {
-    const Outcome outcome = execute(sqlText);
+Outcome SqlCommand::run(const std::string& sqlText, const std::vector<common::LostChar>& lost) {
+    const Outcome outcome = execute(sqlText, lost);
     if (outcome == Outcome::done) presenter_.showMessage(messages::sqlSucceeded());
     return outcome;
 }
 
-Outcome SqlCommand::execute(const std::string& sqlText) {
+Outcome SqlCommand::execute(const std::string& sqlText, const std::vector<common::LostChar>& lost) {
+    if (!lost.empty()) {
+        // The previous result stays: nothing has been done.
+        const script::LostCharacter first = script::TextLines::locate(sqlText, {lost.front()})[0];
+        presenter_.showMessage(
+            script::TextLines::lostCharacterMessage(first.position.line, first.code));
+        return Outcome::statementFailed;
+    }
     db::DbDataSet& query = session_.fQuery();
     query.close();
     query.setSelectSql(sqlText);

@@ -586,14 +586,9 @@ bool ScriptParser::findLostCharacter() {
             setSpan(statementBegin_, statementEnd_);
             span_.file = sourceInfo_[static_cast<size_t>(place.source)].name;
             span_.line = place.line;
-            char code[16];
-            std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(it->code));
             lostCharacterError_ = true;
-            reportErrorAtSpan(
-                common::utf8ToCp1254("Satır " + std::to_string(span_.line + 1) + ": " + code +
-                                     " karakteri WIN1254 karakter kümesinde yok; "
-                                     "deyim çalıştırılmadı."),
-                statementText_);
+            reportErrorAtSpan(TextLines::lostCharacterMessage(span_.line, it->code),
+                              statementText_);
             lostCharacterError_ = false;
             return true;
         }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "common/CodePage.h"
@@ -97,6 +98,14 @@ std::vector<LostCharacter> TextLines::locate(std::string_view text,
         places.push_back({{line, static_cast<int>(l.offset - lineStart)}, l.code});
     }
     return places;
+}
+
+std::string TextLines::lostCharacterMessage(int line, char32_t code) {
+    char text[16];
+    std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(code));
+    return common::utf8ToCp1254("Satır " + std::to_string(line + 1) + ": " + text +
+                                " karakteri WIN1254 karakter kümesinde yok; "
+                                "deyim çalıştırılmadı.");
 }
 
 size_t TextLines::offsetOf(std::string_view text, ScriptPosition position) {

@@ -46,6 +46,11 @@ class TextLines {
     // the text when the place lies beyond it.
     static size_t offsetOf(std::string_view text, ScriptPosition position);
 
+    // The refusal of a statement that holds a character code page 1254 lacks
+    // (code page 1254 text): "Satır N: U+XXXX karakteri WIN1254 karakter
+    // kümesinde yok; deyim çalıştırılmadı." with the character's 0-based line.
+    static std::string lostCharacterMessage(int line, char32_t code);
+
     // Reads the whole file as bytes; raises ScriptError as load does.
     static std::string readBytes(const std::string& fileName);
 };

@@ -265,6 +265,21 @@ TEST_F(MainWindowCommandTest, AdapterReadsOnScreenOrderWidthsAndNativeValues) {
     EXPECT_EQ(adapter.headerLook(0).font.size, 8);
 }
 
+TEST_F(MainWindowCommandTest, SqlWithALetterTheConnectionCannotCarryIsRefused) {
+    // The statement would store "?" for the Cyrillic letter: it is refused
+    // with a message naming the letter and its line, and nothing runs; the
+    // rows of the previous select stay. A "?" typed as such runs.
+    runSql("SELECT ID FROM KISI");
+    runSql(u("UPDATE KISI\nSET AD = 'Жанна' WHERE ID = 1"));
+    EXPECT_EQ(lastMessage(),
+              u("Satır 2: U+0416 karakteri WIN1254 karakter kümesinde yok; deyim çalıştırılmadı."));
+    EXPECT_EQ(model().columnCount(), 1);
+    EXPECT_EQ(testsupport::valueText(scalar("SELECT AD FROM KISI WHERE ID = 1")), cp("Gül Şahin"));
+    runSql(u("UPDATE KISI SET AD = 'Şu?' WHERE ID = 1"));
+    EXPECT_EQ(lastMessage(), u("SQL Kod başarıyla çalıştırıldı."));
+    EXPECT_EQ(testsupport::valueText(scalar("SELECT AD FROM KISI WHERE ID = 1")), cp("Şu?"));
+}
+
 TEST_F(MainWindowCommandTest, ScriptStatementThatFailsOrIsRefusedIsSelected) {
     // A failing statement (message shown), an invalid one (no message) and one
     // with a letter WIN1254 lacks (message naming it, nothing runs): each is

@@ -199,6 +199,27 @@ TEST_F(CliTest, QueryReadsTheStatementFromStandardInput) {
     EXPECT_EQ(rows("SELECT AD FROM KISI WHERE ID = 2"), (TextRows{{"Ağrı"}}));
 }
 
+TEST_F(CliTest, QueryWithALetterCodePage1254LacksIsRefused) {
+    // As an argument and on standard input: the statement would store "?", so
+    // it is refused before it runs, naming the letter and its line.
+    makeKisi();
+    struct Case {
+        std::string operand, input, message;
+    };
+    for (const Case& c :
+         {Case{"UPDATE KISI SET AD = 'Ωμέγα' WHERE ID = 2", "",
+               "Satır 1: U+03A9 karakteri WIN1254 karakter kümesinde yok; deyim çalıştırılmadı."},
+          Case{"-", "UPDATE KISI\nSET AD = 'Жанна'\nWHERE ID = 2",
+               "Satır 2: U+0416 karakteri WIN1254 karakter kümesinde yok; deyim "
+               "çalıştırılmadı."}}) {
+        const CliResult r = cli({"query", db(), c.operand}, c.input);
+        EXPECT_EQ(r.status, 1) << c.operand;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+    EXPECT_EQ(rows("SELECT AD FROM KISI WHERE ID = 2"), (TextRows{{"İğdır ılıcası"}}));
+}
+
 // ---- export --------------------------------------------------------------
 
 TEST_F(CliTest, TextExportHoldsCodePage1254LinesWithCrLf) {

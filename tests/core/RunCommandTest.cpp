@@ -87,6 +87,23 @@ TEST_F(RunCommandTest, FailingStatementAfterASelectLeavesTheViewEmpty) {
     EXPECT_TRUE(presenter_.errors.empty());
 }
 
+TEST_F(RunCommandTest, SqlWithACharacterTheConnectionCannotCarryIsRefused) {
+    // The text as the editor gives it: the Cyrillic letter stands as "?" and
+    // is listed. Nothing runs and the view is left as it was.
+    core::CommandInputs inputs;
+    inputs.typedPath = path();
+    inputs.sqlText =
+        common::fromUtf16ToCp1254(u"UPDATE KISI\n  SET AD = 'Жанна' WHERE ID = 1", inputs.sqlLost);
+    ASSERT_EQ(inputs.sqlLost.size(), 5u);
+    EXPECT_EQ(core::RunCommand(session_, view_, presenter_)
+                  .execSqlScript(CommandSource::SqlButton, inputs),
+              core::Outcome::statementFailed);
+    EXPECT_EQ(shown(), std::vector<std::string>{"Satır 2: U+0416 karakteri WIN1254 karakter "
+                                                "kümesinde yok; deyim çalıştırılmadı."});
+    EXPECT_TRUE(view_.calls.empty());
+    EXPECT_EQ(scalar("SELECT AD FROM KISI WHERE ID = 1"), common::Value(cp("Gül Şahin")));
+}
+
 TEST_F(RunCommandTest, OpenConnectionSkipsTheInputChecks) {
     runSql("SELECT ID FROM KISI");
     EXPECT_EQ(runSql("  \n"), core::Outcome::statementFailed);
