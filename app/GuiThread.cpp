@@ -17,12 +17,10 @@ struct GuiThread::State {
     bool abandoned = false;
 };
 
-namespace {
-struct Call {
+struct GuiThread::Pending::Call {
     bool done = false;
     std::exception_ptr error;
 };
-}  // namespace
 
 GuiThread::GuiThread(QObject* context) : context_(context), state_(std::make_shared<State>()) {}
 
@@ -31,17 +29,22 @@ void GuiThread::run(const std::function<void()>& work) const {
         work();
         return;
     }
-    const std::shared_ptr<State> state = state_;
-    auto call = std::make_shared<Call>();
+    post(work).wait();
+}
+
+GuiThread::Pending GuiThread::post(std::function<void()> work) const {
+    Pending pending;
+    pending.state_ = state_;
+    pending.call_ = std::make_shared<Pending::Call>();
     {
-        const std::lock_guard lock(state->mutex);
-        if (state->abandoned) throw core::CommandCancelled();
+        const std::lock_guard lock(state_->mutex);
+        if (state_->abandoned) throw core::CommandCancelled();
     }
     // The work runs on the window's thread, where abandon() runs too: either
     // it runs to its end before abandon(), or it sees the flag and skips.
     QMetaObject::invokeMethod(
         context_,
-        [state, call, &work] {
+        [state = state_, call = pending.call_, work = std::move(work)] {
             bool skip;
             {
                 const std::lock_guard lock(state->mutex);
@@ -63,10 +66,33 @@ void GuiThread::run(const std::function<void()>& work) const {
             state->changed.notify_all();
         },
         Qt::QueuedConnection);
-    std::unique_lock lock(state->mutex);
-    state->changed.wait(lock, [&] { return call->done || state->abandoned; });
+    return pending;
+}
+
+void GuiThread::Pending::wait() {
+    if (!call_) return;
+    const auto call = std::move(call_);
+    std::unique_lock lock(state_->mutex);
+    state_->changed.wait(lock, [&] { return call->done || state_->abandoned; });
     if (!call->done) throw core::CommandCancelled();
     if (call->error) std::rethrow_exception(call->error);
+}
+
+GuiThread::Pending& GuiThread::Pending::operator=(Pending&& other) noexcept {
+    // The call held before was waited for: its outcome cannot get lost here.
+    Q_ASSERT(!call_);
+    state_ = std::move(other.state_);
+    call_ = std::move(other.call_);
+    return *this;
+}
+
+GuiThread::Pending::~Pending() {
+    try {
+        wait();
+    } catch (...) {
+        // Only reached while an earlier failure is being passed on (the
+        // normal path waits itself): that failure is the one reported.
+    }
 }
 
 void GuiThread::abandon() {

@@ -40,18 +40,31 @@ void WorkerResultView::fetchBatch(std::size_t count) {
 
 void WorkerResultView::fetch(std::size_t limit) {
     db::DbDataSet& query = model_.grid().query();
+    // While the window's thread keeps one batch, the worker reads the next
+    // from the cursor. The cursor is only touched here; the kept rows only on
+    // the window's thread.
+    GuiThread::Pending appending;
     std::size_t fetched = 0;
+    const std::size_t shown = query.rowCount();
+    bool atEnd = query.allFetched();
     try {
-        while (!query.allFetched() && (limit == 0 || fetched < limit)) {
+        while (!atEnd && (limit == 0 || fetched < limit)) {
             control_.checkCancelled();
-            const std::size_t before = query.rowCount();
             const std::size_t want =
                 limit == 0 ? kLargeBatch : std::min(kLargeBatch, limit - fetched);
-            fetchBatch(want);
-            fetched += query.rowCount() - before;
-            control_.setProgress(static_cast<int64_t>(query.rowCount()));
+            db::DbDataSet::RowBatch batch = query.fetchRows(want);
+            appending.wait();
+            atEnd = batch.atEnd;
+            fetched += batch.rows.size();
+            appending = gui_.post(
+                [this, b = std::make_shared<db::DbDataSet::RowBatch>(std::move(batch))]() mutable {
+                    model_.appendRows(std::move(*b));
+                });
+            control_.setProgress(static_cast<int64_t>(shown + fetched));
         }
+        appending.wait();
     } catch (const core::CommandCancelled&) {
+        appending.wait();
         throw;  // between batches: the cursor stays usable
     } catch (...) {
         gui_.run([this] { model_.stopFetching(); });

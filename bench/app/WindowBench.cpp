@@ -11,6 +11,7 @@
 //   QT_QPA_PLATFORM=offscreen bench_window [rounds]   (default 3)
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -24,7 +25,6 @@
 #include <vector>
 
 #include "app/MainWindow.h"
-#include "tests/support/LoopWatch.h"
 #include "app/ResultModel.h"
 #include "app/Startup.h"
 #include "core/DisplayFormat.h"
@@ -33,6 +33,7 @@
 #include "core/Session.h"
 #include "core/SqlCommand.h"
 #include "db/DbConnection.h"
+#include "tests/support/LoopWatch.h"
 
 namespace {
 
@@ -56,11 +57,16 @@ class QuietPresenter : public core::MessagePresenter {
     }
 };
 
+// Runs the event loop as the program does until the window's job has ended.
 void waitIdle(app::MainWindow& w) {
-    while (w.busy()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(1);
-    }
+    QEventLoop loop;
+    QTimer poll;
+    poll.setInterval(1);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!w.busy()) loop.quit();
+    });
+    poll.start();
+    if (w.busy()) loop.exec();
 }
 
 double median(std::vector<double> v) {
