@@ -4,14 +4,16 @@
 #pragma once
 
 #include "app/GuiThread.h"
+#include "app/WorkClock.h"
 #include "core/MessagePresenter.h"
 
 namespace sqlc::app {
 
 class GuiThreadPresenter : public core::MessagePresenter {
   public:
-    GuiThreadPresenter(core::MessagePresenter& presenter, const GuiThread& gui)
-        : presenter_(presenter), gui_(gui) {}
+    // The job's clock stops while a box waits for the user.
+    GuiThreadPresenter(core::MessagePresenter& presenter, const GuiThread& gui, WorkClock& clock)
+        : presenter_(presenter), gui_(gui), clock_(clock) {}
 
     void showMessage(const std::string& text) override;
     void showMessageWithDetails(const std::string& text, const std::string& details) override;
@@ -22,6 +24,7 @@ class GuiThreadPresenter : public core::MessagePresenter {
   private:
     core::MessagePresenter& presenter_;
     const GuiThread& gui_;
+    WorkClock& clock_;
 };
 
 }  // namespace sqlc::app

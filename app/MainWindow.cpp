@@ -98,7 +98,7 @@ MainWindow::MainWindow(std::unique_ptr<core::MessagePresenter> presenter,
       statusTexts_(systemLocaleTexts()) {
     if (!presenter_) presenter_ = std::make_unique<QtMessagePresenter>();
     if (!saveDialog_) saveDialog_ = std::make_unique<QtSaveFileDialog>(this);
-    workerPresenter_ = std::make_unique<GuiThreadPresenter>(*presenter_, gui_);
+    workerPresenter_ = std::make_unique<GuiThreadPresenter>(*presenter_, gui_, jobClock_);
     runner_ = std::make_unique<CommandRunner>();
     setObjectName("Form1");
     setWindowTitle(QString::fromUtf8("ZEM.k Veltora - SQL Çalıştırma Programı"));
@@ -345,11 +345,11 @@ void MainWindow::updateRunningStatus() {
         case Job::None:
             return;
     }
-    showStatus(statusTexts_.withTime(text, jobClock_.elapsed() / 1000.0));
+    showStatus(statusTexts_.withTime(text, jobClock_.seconds()));
 }
 
 void MainWindow::finishJob(Job job, std::exception_ptr failure) {
-    const double seconds = jobClock_.elapsed() / 1000.0;
+    const double seconds = jobClock_.seconds();
     job_ = Job::None;
     quietJob_ = false;
     setBusyLook(false);
@@ -382,7 +382,7 @@ void MainWindow::finishJob(Job job, std::exception_ptr failure) {
     }
     if (job == Job::Sql) resultSeconds_ = seconds;
     if (job == Job::Fetch || job == Job::Export) resultSeconds_ += seconds;
-    statusAfter(job);
+    statusAfter(job, seconds);
     if (job == Job::Script) selectFailedStatement(lastScriptText_);
     if (job == Job::Sql && outcome_ == core::Outcome::done && model_->columnCount() > 0)
         pageControl1_->setCurrentIndex(1);
@@ -393,8 +393,7 @@ void MainWindow::finishJob(Job job, std::exception_ptr failure) {
     if (closeRequested_) startShutdown();
 }
 
-void MainWindow::statusAfter(Job job) {
-    const double seconds = jobClock_.isValid() ? jobClock_.elapsed() / 1000.0 : 0;
+void MainWindow::statusAfter(Job job, double seconds) {
     switch (outcome_) {
         case core::Outcome::cancelled:
             showStatus(statusTexts_.withTime(statusTexts_.cancelled(), seconds));

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/GuiThread.h"
+#include "app/WorkClock.h"
 #include "core/CommandInputs.h"
 #include "core/MessagePresenter.h"
 #include "core/Outcome.h"
@@ -101,7 +102,7 @@ class MainWindow : public QWidget {
     void setBusyLook(bool busy);
     void updateRunningStatus();
     void showStatus(const std::string& text);
-    void statusAfter(Job job);
+    void statusAfter(Job job, double seconds);
     void startShutdown();
     // Selects the statement the last script run stopped at and scrolls to it.
     void selectFailedStatement(const std::string& scriptText);
@@ -141,7 +142,7 @@ class MainWindow : public QWidget {
     std::string lastScriptText_;  // the text the last script run was given
     bool quietJob_ = false;  // a scroll fetch: the running look only when it lasts
     core::Outcome outcome_ = core::Outcome::done;  // what the last job came to
-    QElapsedTimer jobClock_;
+    WorkClock jobClock_;  // the job's time without its boxes
     double resultSeconds_ = 0;     // time spent on the result shown (statement and fetches)
     bool closeRequested_ = false;  // close once the running job has ended
     bool shutDown_ = false;        // the shutdown succeeded; the close may go through

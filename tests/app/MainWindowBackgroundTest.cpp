@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <csignal>
@@ -153,6 +154,18 @@ TEST_F(MainWindowBackgroundTest, StatusLineAfterASelectTheEndOfTheResultAndAScri
                     .match(status())
                     .hasMatch())
         << status().toStdString();
+}
+
+TEST_F(MainWindowBackgroundTest, TimeShownLeavesOutTheTimeABoxWaitedForTheUser) {
+    // The user reads the success box for 1.5 s; the select itself is quick.
+    presenter_->onMessage = [] { QThread::msleep(1500); };
+    runSql("SELECT ID, AD FROM KISI");
+    ASSERT_EQ(lastMessage(), u("SQL Kod başarıyla çalıştırıldı."));
+    const QRegularExpression quick("^" + QRegularExpression::escape(number(model().rowCount())) +
+                                   u(" satır · 0") +
+                                   QRegularExpression::escape(QLocale::system().decimalPoint()) +
+                                   "\\d sn$");
+    EXPECT_TRUE(quick.match(status()).hasMatch()) << status().toStdString();
 }
 
 TEST_F(MainWindowBackgroundTest, CtrlCCopiesTheSelectedCellsAsTabSeparatedLines) {

@@ -2,6 +2,7 @@
 // record what they are asked to do, and a save dialog that answers by itself.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,11 +14,17 @@ namespace sqlc::testsupport {
 
 class RecordingPresenter : public core::MessagePresenter {
   public:
-    void showMessage(const std::string& text) override { messages.push_back(text); }
+    void showMessage(const std::string& text) override {
+        messages.push_back(text);
+        if (onMessage) onMessage();
+    }
     void showMessageWithDetails(const std::string& text, const std::string& more) override {
         messages.push_back(text);
         details.push_back(more);
+        if (onMessage) onMessage();
     }
+    // Runs while a message box would be open (e.g. a user reading it).
+    std::function<void()> onMessage;
     std::vector<std::string> messages;  // the user message box
     std::vector<std::string> details;   // the details of the boxes that had them
     std::vector<std::string> errors;    // the default error display, "." rule applied
