@@ -381,7 +381,7 @@ void MainWindow::finishJob(Job job, std::exception_ptr failure) {
         closeRequested_ = false;
     }
     if (job == Job::Sql) resultSeconds_ = seconds;
-    if (job == Job::Fetch || job == Job::Export) resultSeconds_ += seconds;
+    if (job == Job::Fetch) resultSeconds_ += seconds;
     statusAfter(job, seconds);
     if (job == Job::Script) selectFailedStatement(lastScriptText_);
     if (job == Job::Sql && outcome_ == core::Outcome::done && model_->columnCount() > 0)
@@ -431,8 +431,10 @@ void MainWindow::statusAfter(Job job, double seconds) {
                                              seconds));
             return;
         case Job::Fetch:
-        case Job::Export:
             showStatus(model_->columnCount() > 0 ? rowsText() : std::string());
+            return;
+        case Job::Export:
+            showStatus(statusTexts_.withTime(statusTexts_.exported(model_->rowCount()), seconds));
             return;
         case Job::Shutdown:
         case Job::None:
@@ -462,8 +464,8 @@ void MainWindow::runCommand(core::CommandSource source) {
     const Job job = source == core::CommandSource::SqlButton ? Job::Sql : Job::Script;
     if (job == Job::Script) lastScriptText_ = inputs.scriptText;
     startJob(job, [this, source, inputs] {
-        outcome_ =
-            core::RunCommand(*session_, *workerView_, *workerPresenter_).execSqlScript(source, inputs);
+        outcome_ = core::RunCommand(*session_, *workerView_, *workerPresenter_)
+                       .execSqlScript(source, inputs);
     });
 }
 

@@ -2,7 +2,9 @@
 // selected and copied.
 #include "app/QtMessagePresenter.h"
 
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 #include "app/QtText.h"
 #include "core/Messages.h"
@@ -10,11 +12,19 @@
 namespace sqlc::app {
 
 namespace {
+// Wide enough for the title "SQL Çalıştır" beside a window manager's buttons:
+// a box with a short text ("İşlem iptal edildi.") is narrower than its title.
+constexpr int kMinimumBoxWidth = 300;
+
 void showBox(QMessageBox::Icon icon, const std::string& text, const std::string& details = {}) {
     QMessageBox box(icon, fromCp1254(core::messages::applicationTitle()), fromCp1254(text),
                     QMessageBox::Ok);
     box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     if (!details.empty()) box.setDetailedText(fromCp1254(details));
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(
+            new QSpacerItem(kMinimumBoxWidth, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+            grid->rowCount(), 0, 1, grid->columnCount());
     box.exec();
 }
 }  // namespace

@@ -32,7 +32,8 @@ std::string StatusText::seconds(double value) const {
     if (!(value >= 0)) value = 0;
     if (value < 60) {
         // Tenths, cut rather than rounded up into the next second.
-        const int64_t tenths = static_cast<int64_t>(std::floor(value * 10));
+        // (A hair added: 2.3 s must not become 22.999… tenths.)
+        const int64_t tenths = static_cast<int64_t>(std::floor(value * 10 + 1e-9));
         return digits(tenths / 10) + texts_.decimalSeparator + digits(tenths % 10) + " sn";
     }
     const int64_t whole = static_cast<int64_t>(value);
@@ -69,6 +70,10 @@ std::string StatusText::rows(int64_t rows, bool allFetched) const {
 
 std::string StatusText::rowsAffected(int64_t rows) const {
     return count(rows) + cp(" satır etkilendi");
+}
+
+std::string StatusText::exported(int64_t rows) const {
+    return count(rows) + cp(" satır dışa aktarıldı");
 }
 
 std::string StatusText::statementRan() const { return cp("SQL çalıştırıldı"); }

@@ -27,6 +27,7 @@ class StatusText {
     // 1.000.000 satır, or "250 satır getirildi, devamı var" while rows remain.
     std::string rows(int64_t rows, bool allFetched) const;
     std::string rowsAffected(int64_t rows) const;     // 3 satır etkilendi
+    std::string exported(int64_t rows) const;         // 1.000 satır dışa aktarıldı
     std::string statementRan() const;                 // SQL çalıştırıldı
     std::string scriptRan(int64_t statements) const;  // Script: 20.000 ifade çalıştırıldı
     std::string failed() const;                       // Hata

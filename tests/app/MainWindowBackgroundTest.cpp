@@ -128,7 +128,7 @@ TEST_F(MainWindowBackgroundTest, CancelledExportKeepsTheOldFileAndLeavesNoTempor
             << entry.path();
 }
 
-TEST_F(MainWindowBackgroundTest, StatusLineAfterASelectTheEndOfTheResultAndAScript) {
+TEST_F(MainWindowBackgroundTest, StatusLineAfterASelectTheEndOfTheResultAnExportAndAScript) {
     runSql(kMillionRows);
     EXPECT_EQ(pages()->currentIndex(), 1);
     EXPECT_EQ(status(), u("256 satır getirildi, devamı var"));
@@ -140,6 +140,15 @@ TEST_F(MainWindowBackgroundTest, StatusLineAfterASelectTheEndOfTheResultAndAScri
     EXPECT_FALSE(model().hasMoreRows());
     EXPECT_TRUE(QRegularExpression("^" + QRegularExpression::escape(number(1000000)) + u(" satır") +
                                    seconds())
+                    .match(status())
+                    .hasMatch())
+        << status().toStdString();
+
+    dialog_->answer = pathIn("rapor.txt");
+    click("ExportTEXT");
+    EXPECT_TRUE(presenter_->errors.empty());
+    EXPECT_TRUE(QRegularExpression("^" + QRegularExpression::escape(number(1000000)) +
+                                   u(" satır dışa aktarıldı") + seconds())
                     .match(status())
                     .hasMatch())
         << status().toStdString();
@@ -161,10 +170,9 @@ TEST_F(MainWindowBackgroundTest, TimeShownLeavesOutTheTimeABoxWaitedForTheUser) 
     presenter_->onMessage = [] { QThread::msleep(1500); };
     runSql("SELECT ID, AD FROM KISI");
     ASSERT_EQ(lastMessage(), u("SQL Kod başarıyla çalıştırıldı."));
-    const QRegularExpression quick("^" + QRegularExpression::escape(number(model().rowCount())) +
-                                   u(" satır · 0") +
-                                   QRegularExpression::escape(QLocale::system().decimalPoint()) +
-                                   "\\d sn$");
+    const QRegularExpression quick(
+        "^" + QRegularExpression::escape(number(model().rowCount())) + u(" satır · 0") +
+        QRegularExpression::escape(QLocale::system().decimalPoint()) + "\\d sn$");
     EXPECT_TRUE(quick.match(status()).hasMatch()) << status().toStdString();
 }
 
