@@ -33,11 +33,16 @@ char upperChar(char c) {
     if (b >= 'a' && b <= 'z') return static_cast<char>(b - 32);
     if (b < 0x80) return c;
     switch (b) {
-        case 0x9A: return static_cast<char>(0x8A);  // s caron
-        case 0x9C: return static_cast<char>(0x8C);  // oe
-        case 0xFF: return static_cast<char>(0x9F);  // y diaeresis
-        case 0xFD: return 'I';                      // dotless i
-        default: break;
+        case 0x9A:
+            return static_cast<char>(0x8A);  // s caron
+        case 0x9C:
+            return static_cast<char>(0x8C);  // oe
+        case 0xFF:
+            return static_cast<char>(0x9F);  // y diaeresis
+        case 0xFD:
+            return 'I';  // dotless i
+        default:
+            break;
     }
     if (b >= 0xE0 && b <= 0xFE && b != 0xF7) return static_cast<char>(b - 0x20);
     return c;
@@ -55,6 +60,13 @@ bool equalsIgnoreCase(std::string_view a, std::string_view b) {
         if (upperChar(a[i]) != upperChar(b[i])) return false;
     }
     return true;
+}
+
+std::string asciiLower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
 }
 
 }  // namespace sqlc::common

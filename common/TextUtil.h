@@ -20,4 +20,8 @@ char upperChar(char c);
 std::string upper(std::string_view text);
 bool equalsIgnoreCase(std::string_view a, std::string_view b);
 
+// Lower-casing of the ASCII letters only, for option names written in any
+// case ("FORCE_WRITE", "Lock_Timeout"); every other byte stays.
+std::string asciiLower(std::string_view text);
+
 }  // namespace sqlc::common

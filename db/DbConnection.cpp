@@ -32,31 +32,16 @@ constexpr DpbName kDpbNames[] = {
     {"no_garbage_collect", isc_dpb_no_garbage_collect, true},
 };
 
-std::string lower(std::string_view s) {
-    std::string r(s);
-    for (char& c : r)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return r;
-}
-
 // Splits "name=value" into a lower-case name (prefix "isc_dpb_" removed) and
 // the value as written.
 bool splitLine(const std::string& line, std::string& name, std::string& value) {
     const size_t eq = line.find('=');
     if (eq == std::string::npos) return false;
-    name = lower(common::trim(std::string_view(line).substr(0, eq)));
+    name = common::asciiLower(common::trim(std::string_view(line).substr(0, eq)));
     if (name.rfind("isc_dpb_", 0) == 0) name.erase(0, 8);
     value = line.substr(eq + 1);
     return true;
 }
-
-// Frees an XPB builder when it goes out of scope.
-struct Xpb {
-    IXpbBuilder* b;
-    ~Xpb() {
-        if (b) b->dispose();
-    }
-};
 
 }  // namespace
 
@@ -105,7 +90,7 @@ void DbConnection::setDatabaseName(const std::string& name) {
 }
 
 void DbConnection::setParam(const std::string& name, const std::string& value) {
-    const std::string wanted = lower(name);
+    const std::string wanted = common::asciiLower(name);
     for (auto& line : params_) {
         std::string n, v;
         if (splitLine(line, n, v) && n == wanted) {
@@ -117,7 +102,7 @@ void DbConnection::setParam(const std::string& name, const std::string& value) {
 }
 
 std::string DbConnection::param(const std::string& name) const {
-    const std::string wanted = lower(name);
+    const std::string wanted = common::asciiLower(name);
     for (const auto& line : params_) {
         std::string n, v;
         if (splitLine(line, n, v) && n == wanted) return v;
@@ -143,7 +128,7 @@ void DbConnection::open() {
     if (connected()) return;
     const detail::Client& c = detail::loadClient();
     detail::Status st;
-    Xpb dpb{c.util->getXpbBuilder(st.get(), IXpbBuilder::DPB, nullptr, 0)};
+    detail::Ref<IXpbBuilder> dpb(c.util->getXpbBuilder(st.get(), IXpbBuilder::DPB, nullptr, 0));
     st.check(ownerPath_);
     for (const auto& line : params_) {
         std::string name, value;
@@ -151,20 +136,20 @@ void DbConnection::open() {
         for (const auto& d : kDpbNames) {
             if (name != d.name) continue;
             if (d.isInt)
-                dpb.b->insertInt(st.get(), d.tag, std::atoi(value.c_str()));
+                dpb->insertInt(st.get(), d.tag, std::atoi(value.c_str()));
             else
-                dpb.b->insertString(st.get(), d.tag, value.c_str());
+                dpb->insertString(st.get(), d.tag, value.c_str());
             st.check(ownerPath_);
             break;
         }
     }
     // The name is held in code page 1254; file names on this system are UTF-8,
     // so it is passed as UTF-8 and flagged as such.
-    dpb.b->insertTag(st.get(), isc_dpb_utf8_filename);
+    dpb->insertTag(st.get(), isc_dpb_utf8_filename);
     st.check(ownerPath_);
     const std::string fileName = common::cp1254ToUtf8(databaseName_);
     Firebird::IAttachment* att = c.provider->attachDatabase(
-        st.get(), fileName.c_str(), dpb.b->getBufferLength(st.get()), dpb.b->getBuffer(st.get()));
+        st.get(), fileName.c_str(), dpb->getBufferLength(st.get()), dpb->getBuffer(st.get()));
     st.check(ownerPath_);
     attached(att);
 }

@@ -44,10 +44,10 @@ struct OutputColumn {
 
 struct DbStatement::Impl {
     std::shared_ptr<detail::AttachState> state;  // the attachment it was prepared on
-    Firebird::IStatement* statement = nullptr;
-    Firebird::IMessageMetadata* inMeta = nullptr;
-    Firebird::IMessageMetadata* outMeta = nullptr;
-    Firebird::IResultSet* cursor = nullptr;
+    detail::Ref<Firebird::IStatement> statement;
+    detail::Ref<Firebird::IMessageMetadata> inMeta;
+    detail::Ref<Firebird::IMessageMetadata> outMeta;
+    detail::Ref<Firebird::IResultSet> cursor;
     DbTransaction* cursorTransaction = nullptr;  // where the open cursor is registered
     unsigned statementType = 0;
     bool select = false;

@@ -139,30 +139,24 @@ bool blobBytes(const common::Value& v, std::string& out) {
     }
 }
 
-// How one parameter travels in the input message.
-struct ParamPlan {
-    bool isNull = false;
-    bool blob = false;  // native blob: a blob is created with `bytes`
-    unsigned type = 0;  // SQL_* without the nullable bit
-    unsigned length = 0;
-    int scale = 0;
-    unsigned charSet = 0;
-    std::string bytes;  // text, bytes or blob contents
-};
-
-template <class F>
-void releaseIf(F*& p) {
-    if (p) {
-        p->release();
-        p = nullptr;
+// Frees the prepared statement on the server while the attachment lives;
+// otherwise (or when freeing fails) only its handle is released.
+void freeStatement(DbStatement::Impl& m) {
+    if (m.statement && m.state && m.state->attachment) {
+        detail::Status st;
+        m.statement->free(st.get());
+        if (!st.failed()) m.statement.forget();  // free() ended it
     }
+    m.statement.reset();
+    m.inMeta.reset();
+    m.outMeta.reset();
 }
 
 std::string readBlob(DbStatement::Impl& m, const std::string& ownerPath, const ISC_QUAD& id) {
     detail::Status st;
     ISC_QUAD blobId = id;
-    Firebird::IBlob* blob =
-        m.state->attachment->openBlob(st.get(), m.readTransaction, &blobId, 0, nullptr);
+    detail::Ref<Firebird::IBlob> blob(
+        m.state->attachment->openBlob(st.get(), m.readTransaction, &blobId, 0, nullptr));
     st.check(ownerPath);
     std::string data;
     char segment[32768];
@@ -174,12 +168,11 @@ std::string readBlob(DbStatement::Impl& m, const std::string& ownerPath, const I
             continue;
         }
         if (r == IStatus::RESULT_NO_DATA) break;
-        blob->release();
         st.check(ownerPath);
         throw detail::layerError(ownerPath, "Reading a blob failed");
     }
     blob->close(st.get());
-    if (st.failed()) blob->release();
+    if (!st.failed()) blob.forget();  // close() ended it
     st.check(ownerPath);
     return data;
 }
@@ -253,6 +246,192 @@ void decodeRow(DbStatement::Impl& m, const std::string& ownerPath,
     }
 }
 
+// How one parameter travels in the input message: the type it is sent as
+// (the server converts it to the parameter's own type) and its bytes as they
+// go into the message.
+struct ParamPlan {
+    bool isNull = false;
+    bool blob = false;        // a blob is created from `bytes`; the message holds its id
+    unsigned nativeType = 0;  // the parameter's own type with its nullable bit
+    unsigned type = 0;        // SQL_* without the nullable bit
+    int scale = 0;
+    unsigned charSet = 0;
+    std::string bytes;  // text, bytes, blob contents, or the value in its binary form
+};
+
+template <class T>
+std::string binary(T v) {
+    std::string out(sizeof v, '\0');
+    std::memcpy(out.data(), &v, sizeof v);
+    return out;
+}
+
+// One switch over the value's kind decides the type sent and the bytes.
+ParamPlan planParam(const common::Value& v, unsigned nativeType, unsigned nativeCharSet,
+                    unsigned index, const std::string& ownerPath) {
+    ParamPlan p;
+    p.nativeType = nativeType;
+    using K = common::Value::Kind;
+    if (v.kind() == K::Null || v.kind() == K::Empty) {
+        p.isNull = true;
+        return p;
+    }
+    const unsigned type = nativeType & ~1u;
+    if (type == SQL_BLOB) {
+        if (!blobBytes(v, p.bytes))
+            throw detail::layerError(ownerPath, "Parameter " + std::to_string(index) +
+                                                    " cannot take this value as a blob");
+        p.blob = true;
+        p.type = SQL_BLOB;
+        return p;
+    }
+    const auto fixed = [&p](unsigned sqlType, std::string bytes, int scale = 0) {
+        p.type = sqlType;
+        p.bytes = std::move(bytes);
+        p.scale = scale;
+    };
+    switch (v.kind()) {
+        case K::Text8:
+        case K::Text16:
+        case K::Bytes: {
+            const bool nativeText = type == SQL_TEXT || type == SQL_VARYING;
+            p.type = SQL_VARYING;
+            p.bytes = v.kind() == K::Text8   ? v.asText8()
+                      : v.kind() == K::Bytes ? v.get<common::Bytes>().data
+                                             : common::fromUtf16(v.asText16());
+            p.charSet =
+                nativeText ? nativeCharSet : (v.kind() == K::Bytes ? kCharsetOctets : kCharsetNone);
+            break;
+        }
+        case K::Int32:
+            fixed(SQL_LONG, binary<int32_t>(v.asInt32()));
+            break;
+        case K::Int64:
+            fixed(SQL_INT64, binary<int64_t>(v.asInt64()));
+            break;
+        case K::Double:
+            fixed(SQL_DOUBLE, binary<double>(v.asDouble()));
+            break;
+        case K::Bool:
+            fixed(SQL_BOOLEAN, binary<unsigned char>(v.asBool() ? 1 : 0));
+            break;
+        case K::Decimal:
+            fixed(SQL_INT64, binary<int64_t>(v.get<common::Decimal>().unscaled),
+                  -v.get<common::Decimal>().scale);
+            break;
+        case K::Currency:
+            fixed(SQL_INT64, binary<int64_t>(v.get<common::Currency>().scaled), -4);
+            break;
+        case K::Date: {
+            ISC_DATE date;
+            ISC_TIME time;
+            iscFromDate(v.get<common::Date>(), date, time);
+            fixed(SQL_TIMESTAMP, binary(date) + binary(time));
+            break;
+        }
+        case K::TimeStamp: {
+            const auto& t = v.get<common::TimeStamp>();
+            Firebird::IUtil* util = detail::client().util;
+            fixed(SQL_TIMESTAMP,
+                  binary(util->encodeDate(t.year, t.month, t.day)) +
+                      binary(util->encodeTime(t.hour, t.minute, t.second, t.fraction)));
+            break;
+        }
+        case K::Null:
+        case K::Empty:
+            break;  // handled above
+    }
+    return p;
+}
+
+std::vector<ParamPlan> planParams(DbStatement::Impl& m, const std::string& ownerPath) {
+    detail::Status st;
+    std::vector<ParamPlan> plans;
+    plans.reserve(m.params.size());
+    for (unsigned i = 0; i < m.params.size(); ++i) {
+        const unsigned nativeType = m.inMeta->getType(st.get(), i);
+        const unsigned nativeCharSet = m.inMeta->getCharSet(st.get(), i);
+        st.check(ownerPath);
+        plans.push_back(planParam(m.params[i], nativeType, nativeCharSet, i, ownerPath));
+    }
+    return plans;
+}
+
+// The input message: its layout and its bytes.
+struct InputMessage {
+    detail::Ref<IMessageMetadata> meta;
+    std::vector<unsigned char> buffer;
+};
+
+InputMessage describeInput(IMessageMetadata& native, const std::vector<ParamPlan>& plans,
+                           const std::string& ownerPath) {
+    detail::Status st;
+    detail::Ref<Firebird::IMetadataBuilder> builder(native.getBuilder(st.get()));
+    st.check(ownerPath);
+    for (unsigned i = 0; i < plans.size(); ++i) {
+        const ParamPlan& p = plans[i];
+        if (p.isNull) {
+            builder->setType(st.get(), i, p.nativeType | 1u);
+        } else if (p.blob) {
+            builder->setType(st.get(), i, SQL_BLOB | 1u);
+        } else {
+            const size_t length =
+                p.type == SQL_VARYING ? std::max<size_t>(1, p.bytes.size()) : p.bytes.size();
+            builder->setType(st.get(), i, p.type | 1u);
+            builder->setLength(st.get(), i, static_cast<unsigned>(length));
+            builder->setScale(st.get(), i, p.scale);
+            if (p.type == SQL_VARYING) builder->setCharSet(st.get(), i, p.charSet);
+        }
+        st.check(ownerPath);
+    }
+    InputMessage in;
+    in.meta.reset(builder->getMetadata(st.get()));
+    st.check(ownerPath);
+    in.buffer.assign(in.meta->getMessageLength(st.get()), 0);
+    st.check(ownerPath);
+    return in;
+}
+
+// A blob with the bytes, created in the transaction; its id.
+ISC_QUAD createBlob(Firebird::IAttachment& att, Firebird::ITransaction& tra,
+                    const std::string& bytes, const std::string& ownerPath) {
+    detail::Status st;
+    ISC_QUAD id{};
+    detail::Ref<Firebird::IBlob> blob(att.createBlob(st.get(), &tra, &id, 0, nullptr));
+    st.check(ownerPath);
+    for (size_t pos = 0; pos < bytes.size(); pos += 32768) {
+        const size_t n = std::min<size_t>(32768, bytes.size() - pos);
+        blob->putSegment(st.get(), static_cast<unsigned>(n), bytes.data() + pos);
+        st.check(ownerPath);
+    }
+    blob->close(st.get());
+    if (!st.failed()) blob.forget();  // close() ended it
+    st.check(ownerPath);
+    return id;
+}
+
+void fillInput(InputMessage& in, const std::vector<ParamPlan>& plans, Firebird::IAttachment& att,
+               Firebird::ITransaction& tra, const std::string& ownerPath) {
+    detail::Status st;
+    for (unsigned i = 0; i < plans.size(); ++i) {
+        const ParamPlan& p = plans[i];
+        const unsigned offset = in.meta->getOffset(st.get(), i);
+        const unsigned nullOffset = in.meta->getNullOffset(st.get(), i);
+        st.check(ownerPath);
+        unsigned char* d = in.buffer.data() + offset;
+        store<int16_t>(in.buffer.data() + nullOffset, p.isNull ? -1 : 0);
+        if (p.isNull) continue;
+        if (p.blob) {
+            store(d, createBlob(att, tra, p.bytes, ownerPath));
+        } else if (p.type == SQL_VARYING) {
+            store<uint16_t>(d, static_cast<uint16_t>(p.bytes.size()));
+            std::memcpy(d + 2, p.bytes.data(), p.bytes.size());
+        } else {
+            std::memcpy(d, p.bytes.data(), p.bytes.size());
+        }
+    }
+}
+
 }  // namespace
 
 DbStatement::DbStatement(std::string ownerPath)
@@ -261,14 +440,7 @@ DbStatement::DbStatement(std::string ownerPath)
 DbStatement::~DbStatement() {
     if (impl_->cursorTransaction) impl_->cursorTransaction->unregisterStatement(this);
     closeCursorQuietly();
-    if (impl_->statement && impl_->state && impl_->state->attachment) {
-        detail::Status st;
-        impl_->statement->free(st.get());
-        if (!st.failed()) impl_->statement = nullptr;
-    }
-    releaseIf(impl_->statement);
-    releaseIf(impl_->inMeta);
-    releaseIf(impl_->outMeta);
+    freeStatement(*impl_);
 }
 
 void DbStatement::setDatabase(DbConnection* db) {
@@ -308,10 +480,10 @@ void DbStatement::dropStaleHandles() const {
     if (impl_->cursorTransaction)
         impl_->cursorTransaction->unregisterStatement(const_cast<DbStatement*>(this));
     impl_->cursorTransaction = nullptr;
-    releaseIf(impl_->cursor);
-    releaseIf(impl_->statement);
-    releaseIf(impl_->inMeta);
-    releaseIf(impl_->outMeta);
+    impl_->cursor.reset();
+    impl_->statement.reset();
+    impl_->inMeta.reset();
+    impl_->outMeta.reset();
     impl_->state.reset();
     impl_->fields.clear();
     impl_->columns.clear();
@@ -337,10 +509,10 @@ void DbStatement::prepare() {
 
     detail::Status st;
     Impl& m = *impl_;
-    m.statement = db.impl().attachment()->prepare(
+    m.statement.reset(db.impl().attachment()->prepare(
         st.get(), tr.impl().transaction, static_cast<unsigned>(parsed.text.size()),
         parsed.text.c_str(), static_cast<unsigned>(db.sqlDialect()),
-        Firebird::IStatement::PREPARE_PREFETCH_METADATA);
+        Firebird::IStatement::PREPARE_PREFETCH_METADATA));
     st.check(ownerPath_);
     m.state = db.impl().state;
     try {
@@ -351,9 +523,9 @@ void DbStatement::prepare() {
         m.select = (flags & Firebird::IStatement::FLAG_HAS_CURSOR) != 0 ||
                    m.statementType == isc_info_sql_stmt_select ||
                    m.statementType == isc_info_sql_stmt_select_for_upd;
-        m.inMeta = m.statement->getInputMetadata(st.get());
+        m.inMeta.reset(m.statement->getInputMetadata(st.get()));
         st.check(ownerPath_);
-        m.outMeta = m.statement->getOutputMetadata(st.get());
+        m.outMeta.reset(m.statement->getOutputMetadata(st.get()));
         st.check(ownerPath_);
 
         const unsigned outCount = m.outMeta->getCount(st.get());
@@ -395,20 +567,13 @@ void DbStatement::prepare() {
 
 bool DbStatement::prepared() const {
     dropStaleHandles();
-    return impl_->statement != nullptr;
+    return static_cast<bool>(impl_->statement);
 }
 
 void DbStatement::unprepare() {
     close();
     Impl& m = *impl_;
-    if (m.statement && m.state && m.state->attachment) {
-        detail::Status st;
-        m.statement->free(st.get());
-        if (!st.failed()) m.statement = nullptr;  // free() released it
-    }
-    releaseIf(m.statement);
-    releaseIf(m.inMeta);
-    releaseIf(m.outMeta);
+    freeStatement(m);
     m.state.reset();
     m.fields.clear();
     m.columns.clear();
@@ -453,203 +618,38 @@ void DbStatement::execute() {
     Impl& m = *impl_;
     m.affectedRows = -1;
     Firebird::ITransaction* tra = tr.impl().transaction;
-    Firebird::IAttachment* att = m.state->attachment;
-    const detail::Client& client = detail::client();
-    detail::Status st;
 
-    // The input message: each parameter in a type fitting its value; the
-    // server converts it to the parameter's own type.
-    IMessageMetadata* inMeta = nullptr;
-    std::vector<unsigned char> inBuffer;
-    struct MetaGuard {
-        IMessageMetadata*& p;
-        ~MetaGuard() {
-            if (p) p->release();
-        }
-    } inGuard{inMeta};
-    const unsigned count = static_cast<unsigned>(m.params.size());
-    if (count > 0) {
-        std::vector<ParamPlan> plans(count);
-        Firebird::IMetadataBuilder* builder = m.inMeta->getBuilder(st.get());
-        st.check(ownerPath_);
-        struct BuilderGuard {
-            Firebird::IMetadataBuilder* b;
-            ~BuilderGuard() { b->release(); }
-        } bGuard{builder};
-        for (unsigned i = 0; i < count; ++i) {
-            ParamPlan& p = plans[i];
-            const common::Value& v = m.params[i];
-            const unsigned nType = m.inMeta->getType(st.get(), i) & ~1u;
-            const unsigned nCharSet = m.inMeta->getCharSet(st.get(), i);
-            st.check(ownerPath_);
-            const bool nativeText = nType == SQL_TEXT || nType == SQL_VARYING;
-            using K = common::Value::Kind;
-            p.isNull = v.kind() == K::Null || v.kind() == K::Empty;
-            if (p.isNull) {
-                builder->setType(st.get(), i, m.inMeta->getType(st.get(), i) | 1u);
-                st.check(ownerPath_);
-                continue;
-            }
-            if (nType == SQL_BLOB) {
-                if (!blobBytes(v, p.bytes))
-                    throw detail::layerError(ownerPath_, "Parameter " + std::to_string(i) +
-                                                             " cannot take this value as a blob");
-                p.blob = true;
-                p.type = SQL_BLOB;
-                p.length = sizeof(ISC_QUAD);
-                builder->setType(st.get(), i, SQL_BLOB | 1u);
-                st.check(ownerPath_);
-                continue;
-            }
-            switch (v.kind()) {
-                case K::Text8:
-                case K::Text16:
-                case K::Bytes:
-                    p.type = SQL_VARYING;
-                    p.bytes = v.kind() == K::Text8   ? v.asText8()
-                              : v.kind() == K::Bytes ? v.get<common::Bytes>().data
-                                                     : common::fromUtf16(v.asText16());
-                    p.length = std::max<unsigned>(1, static_cast<unsigned>(p.bytes.size()));
-                    p.charSet = nativeText ? nCharSet
-                                           : (v.kind() == K::Bytes ? kCharsetOctets : kCharsetNone);
-                    break;
-                case K::Int32:
-                    p.type = SQL_LONG;
-                    p.length = 4;
-                    break;
-                case K::Int64:
-                    p.type = SQL_INT64;
-                    p.length = 8;
-                    break;
-                case K::Double:
-                    p.type = SQL_DOUBLE;
-                    p.length = 8;
-                    break;
-                case K::Bool:
-                    p.type = SQL_BOOLEAN;
-                    p.length = 1;
-                    break;
-                case K::Decimal:
-                    p.type = SQL_INT64;
-                    p.length = 8;
-                    p.scale = -v.get<common::Decimal>().scale;
-                    break;
-                case K::Currency:
-                    p.type = SQL_INT64;
-                    p.length = 8;
-                    p.scale = -4;
-                    break;
-                case K::Date:
-                case K::TimeStamp:
-                    p.type = SQL_TIMESTAMP;
-                    p.length = 8;
-                    break;
-                default:
-                    break;
-            }
-            builder->setType(st.get(), i, p.type | 1u);
-            builder->setLength(st.get(), i, p.length);
-            builder->setScale(st.get(), i, p.scale);
-            if (p.type == SQL_VARYING) builder->setCharSet(st.get(), i, p.charSet);
-            st.check(ownerPath_);
-        }
-        inMeta = builder->getMetadata(st.get());
-        st.check(ownerPath_);
-        inBuffer.assign(inMeta->getMessageLength(st.get()), 0);
-        st.check(ownerPath_);
-        for (unsigned i = 0; i < count; ++i) {
-            const ParamPlan& p = plans[i];
-            const unsigned off = inMeta->getOffset(st.get(), i);
-            const unsigned nullOff = inMeta->getNullOffset(st.get(), i);
-            st.check(ownerPath_);
-            unsigned char* d = inBuffer.data() + off;
-            store<int16_t>(inBuffer.data() + nullOff, p.isNull ? -1 : 0);
-            if (p.isNull) continue;
-            const common::Value& v = m.params[i];
-            using K = common::Value::Kind;
-            if (p.blob) {
-                ISC_QUAD id{};
-                Firebird::IBlob* blob = att->createBlob(st.get(), tra, &id, 0, nullptr);
-                st.check(ownerPath_);
-                for (size_t pos = 0; pos < p.bytes.size() && !st.failed(); pos += 32768) {
-                    const size_t n = std::min<size_t>(32768, p.bytes.size() - pos);
-                    blob->putSegment(st.get(), static_cast<unsigned>(n), p.bytes.data() + pos);
-                }
-                if (st.failed()) {
-                    blob->release();
-                    st.check(ownerPath_);
-                }
-                blob->close(st.get());
-                if (st.failed()) blob->release();
-                st.check(ownerPath_);
-                store(d, id);
-                continue;
-            }
-            switch (v.kind()) {
-                case K::Text8:
-                case K::Text16:
-                case K::Bytes:
-                    store<uint16_t>(d, static_cast<uint16_t>(p.bytes.size()));
-                    std::memcpy(d + 2, p.bytes.data(), p.bytes.size());
-                    break;
-                case K::Int32:
-                    store<int32_t>(d, v.asInt32());
-                    break;
-                case K::Int64:
-                    store<int64_t>(d, v.asInt64());
-                    break;
-                case K::Double:
-                    store<double>(d, v.asDouble());
-                    break;
-                case K::Bool:
-                    store<unsigned char>(d, v.asBool() ? 1 : 0);
-                    break;
-                case K::Decimal:
-                    store<int64_t>(d, v.get<common::Decimal>().unscaled);
-                    break;
-                case K::Currency:
-                    store<int64_t>(d, v.get<common::Currency>().scaled);
-                    break;
-                case K::Date: {
-                    ISC_DATE date;
-                    ISC_TIME time;
-                    iscFromDate(v.get<common::Date>(), date, time);
-                    store(d, date);
-                    store(d + 4, time);
-                    break;
-                }
-                case K::TimeStamp: {
-                    const auto& t = v.get<common::TimeStamp>();
-                    store(d, client.util->encodeDate(t.year, t.month, t.day));
-                    store(d + 4, client.util->encodeTime(t.hour, t.minute, t.second, t.fraction));
-                    break;
-                }
-                default:
-                    break;
-            }
-        }
+    // The input message: planned from the values, laid out, filled (blob
+    // parameters are created in the transaction first).
+    InputMessage in;
+    if (!m.params.empty()) {
+        const std::vector<ParamPlan> plans = planParams(m, ownerPath_);
+        in = describeInput(*m.inMeta.get(), plans, ownerPath_);
+        fillInput(in, plans, *m.state->attachment, *tra, ownerPath_);
     }
 
+    detail::Status st;
+    m.readTransaction = tra;
     if (m.select) {
-        m.cursor = m.statement->openCursor(st.get(), tra, inMeta, inBuffer.data(), m.outMeta, 0);
+        m.cursor.reset(m.statement->openCursor(st.get(), tra, in.meta.get(), in.buffer.data(),
+                                               m.outMeta.get(), 0));
         st.check(ownerPath_);
         m.cursorTransaction = &tr;
         tr.registerStatement(this);
-        m.readTransaction = tra;
         if (!m.fetchStatus) m.fetchStatus = std::make_unique<detail::Status>();
-    } else {
-        const bool hasOutput = !m.columns.empty();
-        m.statement->execute(st.get(), tra, inMeta, inBuffer.data(), m.outMeta,
-                             hasOutput ? m.outBuffer.data() : nullptr);
-        st.check(ownerPath_);
-        m.singletonPending = hasOutput;
-        m.readTransaction = tra;
-        if (m.statementType == isc_info_sql_stmt_insert ||
-            m.statementType == isc_info_sql_stmt_update ||
-            m.statementType == isc_info_sql_stmt_delete) {
-            const ISC_UINT64 count = m.statement->getAffectedRecords(st.get());
-            m.affectedRows = st.failed() ? -1 : static_cast<int64_t>(count);
-        }
+        return;
+    }
+    // Anything else runs once; a statement with output leaves one row to fetch.
+    const bool hasOutput = !m.columns.empty();
+    m.statement->execute(st.get(), tra, in.meta.get(), in.buffer.data(), m.outMeta.get(),
+                         hasOutput ? m.outBuffer.data() : nullptr);
+    st.check(ownerPath_);
+    m.singletonPending = hasOutput;
+    if (m.statementType == isc_info_sql_stmt_insert ||
+        m.statementType == isc_info_sql_stmt_update ||
+        m.statementType == isc_info_sql_stmt_delete) {
+        const ISC_UINT64 count = m.statement->getAffectedRecords(st.get());
+        m.affectedRows = st.failed() ? -1 : static_cast<int64_t>(count);
     }
 }
 
@@ -657,7 +657,7 @@ int64_t DbStatement::affectedRows() const { return impl_->affectedRows; }
 
 bool DbStatement::open() const {
     dropStaleHandles();
-    return impl_->cursor != nullptr;
+    return static_cast<bool>(impl_->cursor);
 }
 
 void DbStatement::close() {
@@ -669,8 +669,8 @@ void DbStatement::close() {
     const bool alive = m.state && m.state->attachment;
     detail::Status st;
     if (alive) m.cursor->close(st.get());
-    if (!alive || st.failed()) m.cursor->release();
-    m.cursor = nullptr;
+    if (alive && !st.failed()) m.cursor.forget();  // close() ended it
+    m.cursor.reset();
     st.check(ownerPath_);
 }
 
@@ -679,15 +679,12 @@ void DbStatement::closeCursorQuietly() {
     m.singletonPending = false;
     m.cursorTransaction = nullptr;
     if (!m.cursor) return;
-    const bool alive = m.state && m.state->attachment;
-    if (alive) {
+    if (m.state && m.state->attachment) {
         detail::Status st;
         m.cursor->close(st.get());
-        if (st.failed()) m.cursor->release();
-    } else {
-        m.cursor->release();
+        if (!st.failed()) m.cursor.forget();  // close() ended it
     }
-    m.cursor = nullptr;
+    m.cursor.reset();
 }
 
 const std::vector<FieldInfo>& DbStatement::fields() const { return impl_->fields; }

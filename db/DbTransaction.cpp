@@ -34,9 +34,7 @@ constexpr TpbWord kTpbWords[] = {
 };
 
 std::string lowerWord(std::string_view s) {
-    std::string r(common::trim(s));
-    for (char& c : r)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    std::string r = common::asciiLower(common::trim(s));
     if (r.rfind("isc_tpb_", 0) == 0) r.erase(0, 8);
     return r;
 }
@@ -82,12 +80,8 @@ void DbTransaction::start() {
     if (!database_->connected()) throw detail::layerError(ownerPath_, "Database not connected");
     const detail::Client& c = detail::client();
     detail::Status st;
-    IXpbBuilder* tpb = c.util->getXpbBuilder(st.get(), IXpbBuilder::TPB, nullptr, 0);
+    detail::Ref<IXpbBuilder> tpb(c.util->getXpbBuilder(st.get(), IXpbBuilder::TPB, nullptr, 0));
     st.check(ownerPath_);
-    struct Guard {
-        IXpbBuilder* b;
-        ~Guard() { b->dispose(); }
-    } guard{tpb};
     for (const auto& p : params_) {
         const std::string w = lowerWord(p);
         if (w.empty()) continue;

@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "db/DatabaseError.h"
@@ -44,6 +46,45 @@ const Client& client();
 // tells them that their handles are dead.
 struct AttachState {
     Firebird::IAttachment* attachment = nullptr;
+};
+
+// Owns one interface of the client: releases a reference-counted one
+// (statement, metadata, cursor, blob) or disposes of a disposable one (a
+// parameter-block builder) when it goes. Calls that end an interface
+// themselves on success (IStatement::free, IResultSet::close, IBlob::close)
+// are followed by forget().
+template <class T>
+class Ref {
+  public:
+    Ref() = default;
+    explicit Ref(T* p) : p_(p) {}
+    Ref(Ref&& other) noexcept : p_(std::exchange(other.p_, nullptr)) {}
+    Ref& operator=(Ref&& other) noexcept {
+        if (this != &other) reset(std::exchange(other.p_, nullptr));
+        return *this;
+    }
+    Ref(const Ref&) = delete;
+    Ref& operator=(const Ref&) = delete;
+    ~Ref() { reset(); }
+
+    T* get() const { return p_; }
+    T* operator->() const { return p_; }
+    explicit operator bool() const { return p_ != nullptr; }
+
+    // Drops the interface held (releasing it) and takes `p`.
+    void reset(T* p = nullptr) {
+        T* old = std::exchange(p_, p);
+        if (!old) return;
+        if constexpr (std::is_base_of_v<Firebird::IReferenceCounted, T>)
+            old->release();
+        else
+            old->dispose();
+    }
+    // Lets go of the interface without releasing it: it ended itself.
+    void forget() { p_ = nullptr; }
+
+  private:
+    T* p_ = nullptr;
 };
 
 // A status object of the client with the wrapper the C++ interface wants.

@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cstring>
 
+#include "common/ScopeExit.h"
 #include "common/TextUtil.h"
 #include "db/DatabaseError.h"
 #include "db/DbConnection.h"
@@ -18,21 +19,9 @@
 namespace sqlc::script {
 
 using common::equalsIgnoreCase;
+using common::ScopeExit;
 
 namespace {
-
-// Runs a function when the scope is left, also by an exception.
-template <typename F>
-class ScopeExit {
-  public:
-    explicit ScopeExit(F f) : f_(std::move(f)) {}
-    ~ScopeExit() { f_(); }
-    ScopeExit(const ScopeExit&) = delete;
-    ScopeExit& operator=(const ScopeExit&) = delete;
-
-  private:
-    F f_;
-};
 
 int toInteger(const std::string& text) {
     int value = 0;
