@@ -11,6 +11,8 @@
 #include "app/GridViewAdapter.h"
 #include "app/QtText.h"
 #include "core/SystemColors.h"
+#include "export/writers/StandardProviders.h"
+#include "export/writers/XlsExportProvider.h"
 
 namespace sqlc::app {
 
@@ -33,8 +35,10 @@ void initialiseExport() {
     colors.buttonShadow = exportColor(palette.color(QPalette::Dark));
     const std::string decimal = toCp1254(QLocale::system().decimalPoint());
     const QScreen* screen = QApplication::primaryScreen();
-    core::initialiseExport(colors, decimal.empty() ? '.' : decimal[0],
-                           screen ? screen->logicalDotsPerInchY() / 96.0 : 1.0);
+    writers::registerStandardProviders();
+    writers::XlsExportProvider::setScreenFactor(screen ? screen->logicalDotsPerInchY() / 96.0
+                                                       : 1.0);
+    core::initialiseExport(colors, decimal.empty() ? '.' : decimal[0]);
 }
 
 }  // namespace sqlc::app

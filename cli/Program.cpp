@@ -23,8 +23,8 @@
 #include "core/Session.h"
 #include "core/SqlCommand.h"
 #include "core/SystemColors.h"
+#include "export/writers/StandardProviders.h"
 #include "script/ScriptExecutor.h"
-#include "script/TextLines.h"
 
 namespace sqlc::cli {
 
@@ -86,6 +86,7 @@ const char* kindName(script::ParseKind kind) {
 
 void startExport(const core::LocaleTexts& locale) {
     const char decimal = locale.decimalSeparator.empty() ? '.' : locale.decimalSeparator[0];
+    writers::registerStandardProviders();
     core::initialiseExport(core::SystemColors::standardLight(), decimal);
 }
 
@@ -97,9 +98,7 @@ void finishSession(core::Session& session, bool commit) {
         session.shutdown();
         return;
     }
-    session.fQuery().close();
-    session.passwordDatabase().close();
-    session.passwordTransaction().setActive(false);
+    session.abandon();
 }
 
 // After a signal: roll back what is not committed and disconnect. A cancel
@@ -307,11 +306,7 @@ bool Program::checkOwnDatabase(const std::string& file, const core::CommandInput
         first = kind;
         firstLine = checker.sqlParser().statementSpan().line;
     };
-    checker.script() = script::TextLines::split(inputs.scriptText);
-    checker.sqlParser().setLostCharacters(
-        script::TextLines::locate(inputs.scriptText, inputs.scriptLost));
-    checker.setTerminator(core::ScriptCommand::kTerminator);
-    if (!checker.validate()) {
+    if (!core::ScriptCommand::validate(checker, inputs.scriptText, inputs.scriptLost)) {
         reportFailure(file, checker, checker.failureMessage());
         return false;
     }
@@ -336,10 +331,7 @@ int Program::runValidate(const CommandLine& line) {
             out_ << executor.sqlParser().statementStartLine() + 1 << ": " << kindName(kind) << '\n';
         };
     }
-    executor.script() = script::TextLines::split(text);
-    executor.sqlParser().setLostCharacters(script::TextLines::locate(text, lost));
-    executor.setTerminator(core::ScriptCommand::kTerminator);
-    const bool valid = executor.validate();
+    const bool valid = core::ScriptCommand::validate(executor, text, lost);
     out_.flush();
     if (!valid) {
         reportFailure(

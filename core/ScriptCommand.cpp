@@ -43,21 +43,31 @@ class StatementCounter {
 };
 }  // namespace
 
-Outcome ScriptCommand::run(const std::string& scriptText,
-                           const std::vector<common::LostChar>& lost) {
-    script::ScriptExecutor& executor = session_.fScript();
-    RunControl& control = session_.runControl();
+void ScriptCommand::load(script::ScriptExecutor& executor, const std::string& scriptText,
+                         const std::vector<common::LostChar>& lost) {
     // Replacing the lines in place keeps the conditional-line filter out.
     executor.script() = script::TextLines::split(scriptText);
     executor.sqlParser().setLostCharacters(script::TextLines::locate(scriptText, lost));
     executor.setTerminator(kTerminator);
+}
+
+bool ScriptCommand::validate(script::ScriptExecutor& executor, const std::string& scriptText,
+                             const std::vector<common::LostChar>& lost) {
+    load(executor, scriptText, lost);
+    return executor.validate();
+}
+
+Outcome ScriptCommand::run(const std::string& scriptText,
+                           const std::vector<common::LostChar>& lost) {
+    script::ScriptExecutor& executor = session_.fScript();
+    RunControl& control = session_.runControl();
+    load(executor, scriptText, lost);
     StatementCounter counter(executor, control);
     try {
         if (!executor.validate()) {
             // An invalid script shows nothing, but a character the connection
             // cannot carry is named.
-            if (executor.failedOnLostCharacter())
-                presenter_.showMessage(executor.failureMessage());
+            if (executor.failedOnLostCharacter()) presenter_.showMessage(executor.failureMessage());
             return Outcome::invalidScript;
         }
     } catch (const CommandCancelled& e) {

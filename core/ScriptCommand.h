@@ -34,6 +34,18 @@ class ScriptCommand {
     // that failed, the executor's failedStatement() says where.
     Outcome run(const std::string& scriptText, const std::vector<common::LostChar>& lost = {});
 
+    // Hands a script's text to an executor as every script command does: its
+    // lines as they stand (the conditional-line filter stays out), the
+    // characters code page 1254 lacks, and the terminator every run starts
+    // with. The executor's script file name is left as its owner set it.
+    static void load(script::ScriptExecutor& executor, const std::string& scriptText,
+                     const std::vector<common::LostChar>& lost);
+    // Loads the script and validates it; nothing runs and no database is
+    // needed. When it is invalid, the executor's failureMessage() and
+    // failedStatement() say why and where.
+    static bool validate(script::ScriptExecutor& executor, const std::string& scriptText,
+                         const std::vector<common::LostChar>& lost);
+
     // The characters [first, second) of `scriptText` that a span of the
     // script covers, for selecting the failed statement in the editor.
     static std::pair<size_t, size_t> rangeIn(const std::string& scriptText,

@@ -40,6 +40,12 @@ void Session::shutdown() {
     transaction_.setActive(false);
 }
 
+void Session::abandon() {
+    query_.close();
+    database_.close();
+    transaction_.setActive(false);
+}
+
 void Session::undoUncommittedWork() {
     if (transaction_.inTransaction()) transaction_.rollbackRetaining();
     db::DbTransaction& ddl = script_.ddlTransaction();

@@ -34,6 +34,11 @@ class Session {
     // is active, disconnect, make the transaction inactive. Failures pass on.
     void shutdown();
 
+    // Ending after a failure or a signal: close the query and disconnect
+    // without committing, so that the server rolls back what is uncommitted;
+    // the transaction is inactive afterwards. Failures pass on.
+    void abandon();
+
     // After a cancel: the work not yet committed is rolled back, in the shared
     // transaction (which stays active, its results open) and in the script's
     // own transaction of data definitions. Failures pass on.

@@ -1,20 +1,16 @@
-// Start-up of the export from the system colours, locale and screen.
+// Start-up of the export from the system colours and the locale.
 #include "core/SystemColors.h"
 
 #include "export/ExportFormat.h"
-#include "export/writers/StandardProviders.h"
-#include "export/writers/XlsExportProvider.h"
 
 namespace sqlc::core {
 
-void initialiseExport(const SystemColors& colors, char decimalSeparator, double screenFactor) {
+void initialiseExport(const SystemColors& colors, char decimalSeparator) {
     static bool done = false;
     if (done) return;
     done = true;
-    writers::registerStandardProviders();
     exports::initDefaultCellStyle(colors.window, colors.buttonText, colors.buttonShadow);
     exports::setExportDecimalSeparator(decimalSeparator);
-    writers::XlsExportProvider::setScreenFactor(screenFactor);
 }
 
 }  // namespace sqlc::core

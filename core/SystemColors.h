@@ -19,9 +19,10 @@ struct SystemColors {
     static SystemColors standardLight() { return {}; }
 };
 
-// Registers the writers and hands the colours, the locale's decimal separator
-// and the screen factor (logical pixels per inch / 96) to the export. Only the
-// first call of a process acts, as the export's settings are process-wide.
-void initialiseExport(const SystemColors& colors, char decimalSeparator, double screenFactor = 1.0);
+// Hands the colours and the locale's decimal separator to the export. Only
+// the first call of a process acts, as the export's settings are
+// process-wide. The writers themselves are registered where the program is
+// assembled (writers::registerStandardProviders), not by a command.
+void initialiseExport(const SystemColors& colors, char decimalSeparator);
 
 }  // namespace sqlc::core
