@@ -1,4 +1,4 @@
-// The per-button table of the export command and the calls of the entry points.
+// The per-button table of the export command and the export it runs.
 #include "core/ExportCommand.h"
 
 #include <array>
@@ -12,10 +12,14 @@ namespace sqlc::core {
 namespace {
 const std::array<ExportTarget, 4>& targets() {
     static const std::array<ExportTarget, 4> table{{
-        {ExportButton::Html, "html", common::utf8ToCp1254("HTML Dosyaları"), "*.html"},
-        {ExportButton::Xml, "xml", common::utf8ToCp1254("XML Dosyaları"), "*.xml"},
-        {ExportButton::Excel, "xls", common::utf8ToCp1254("Excel Dosyaları"), "*.xls"},
-        {ExportButton::Text, "txt", common::utf8ToCp1254("Text Dosyaları"), "*.txt"},
+        {ExportButton::Html, exports::ExportKind::Html, "html",
+         common::utf8ToCp1254("HTML Dosyaları"), "*.html"},
+        {ExportButton::Xml, exports::ExportKind::Xml, "xml", common::utf8ToCp1254("XML Dosyaları"),
+         "*.xml"},
+        {ExportButton::Excel, exports::ExportKind::Excel, "xls",
+         common::utf8ToCp1254("Excel Dosyaları"), "*.xls"},
+        {ExportButton::Text, exports::ExportKind::Text, "txt",
+         common::utf8ToCp1254("Text Dosyaları"), "*.txt"},
     }};
     return table;
 }
@@ -35,21 +39,13 @@ std::optional<ExportButton> exportButtonForExtension(const std::string& extensio
 
 void exportGridToFile(ExportButton button, const std::string& fileName,
                       exports::GridViewSource* grid) {
-    const std::string& ext = exportTargetFor(button).defaultExtension;
-    switch (button) {
-        case ExportButton::Html:
-            exports::saveGridAsHtml(fileName, grid, true, true, ext);
-            break;
-        case ExportButton::Xml:
-            exports::saveGridAsXml(fileName, grid, true, true, ext);
-            break;
-        case ExportButton::Excel:
-            exports::saveGridAsExcel(fileName, grid, true, true, true, ext);
-            break;
-        case ExportButton::Text:
-            exports::saveGridAsText(fileName, grid, true, true, "", "", "", ext);
-            break;
-    }
+    const ExportTarget& target = exportTargetFor(button);
+    exports::ExportOptions options;
+    // The workbook gets numbers, dates and booleans as such; the text file
+    // gets empty delimiters (columns padded with spaces).
+    options.useNativeFormat = target.kind == exports::ExportKind::Excel;
+    options.fileExt = target.defaultExtension;
+    exports::exportGrid(target.kind, fileName, grid, options);
 }
 
 std::optional<std::string> chooseExportFile(ExportButton button, SaveFileDialog& dialog) {

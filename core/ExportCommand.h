@@ -9,6 +9,7 @@
 
 #include "core/Outcome.h"
 #include "core/SaveFileDialog.h"
+#include "export/GridExport.h"
 #include "export/GridViewSource.h"
 
 namespace sqlc::core {
@@ -17,6 +18,7 @@ enum class ExportButton { Html, Xml, Excel, Text };
 
 struct ExportTarget {
     ExportButton button;
+    exports::ExportKind kind;
     std::string defaultExtension;   // "html"
     std::string filterDescription;  // code page 1254, "HTML Dosyaları"
     std::string filterPattern;      // "*.html"

@@ -19,7 +19,7 @@ struct ExportPicture {
 };
 
 // Delimiter strings of a provider that has them (the text writer). A producer
-// finds it with dynamic_cast<ExportDelimiters*>(provider) and calls
+// asks the provider for it (ExportProvider::delimiters()) and calls
 // addDelimiter once per string: separator, begin string, end string.
 class ExportDelimiters {
   public:
@@ -71,6 +71,10 @@ class ExportProvider {
     virtual void putGraphic(int col, int row, const ExportPicture& picture) = 0;
     // 20. Whether the writer can store pictures.
     virtual bool canStoreGraphics() = 0;
+
+    // The provider's delimiter interface, or null when it has none (only the
+    // text writer has one).
+    virtual ExportDelimiters* delimiters() { return nullptr; }
 };
 
 }  // namespace sqlc::exports

@@ -1,5 +1,5 @@
-// The four export entry points over one routine that sizes the run, switches
-// the data set's grid mode for it and always restores it.
+// The export of a grid by kind and options: one routine that sizes the run,
+// switches the data set's grid mode for it and always restores it.
 #include "export/GridExport.h"
 
 #include "export/ExportFileName.h"
@@ -10,27 +10,40 @@
 
 namespace sqlc::exports {
 
-void saveGridWithProvider(const std::string& fileName, int kind, GridViewSource* grid, bool expand,
-                          bool saveAll, bool useNativeFormat, const std::string& separator,
-                          const std::string& beginString, const std::string& endString,
-                          const std::string& fileExt) {
+std::string defaultExtension(ExportKind kind) {
+    switch (kind) {
+        case ExportKind::Excel:
+            return "xls";
+        case ExportKind::Html:
+            return "html";
+        case ExportKind::Xml:
+            return "xml";
+        case ExportKind::Text:
+            return "txt";
+    }
+    return {};
+}
+
+void exportGrid(ExportKind kind, const std::string& fileName, GridViewSource* grid,
+                const ExportOptions& options) {
     if (grid == nullptr) return;
-    const std::string target = fileNameToUtf8(replaceExtension(fileName, fileExt));
+    const std::string target = fileNameToUtf8(
+        replaceExtension(fileName, options.fileExt.value_or(defaultExtension(kind))));
     if (!grid->hasActiveLevel()) throw GridExportError(std::string(messages::kNoActiveLevel));
     if (!grid->hasView()) throw GridExportError(std::string(messages::kNoGridView));
 
-    TableViewExporter exporter(target, kind, *grid);
-    exporter.saveAll = saveAll;
-    exporter.expand = expand;
-    exporter.useNativeFormat = useNativeFormat;
-    exporter.delimiters = {separator, beginString, endString};
+    TableViewExporter exporter(target, static_cast<int>(kind), *grid);
+    exporter.saveAll = options.saveAll;
+    exporter.expand = options.expand;
+    exporter.useNativeFormat = options.useNativeFormat;
+    exporter.delimiters = {options.separator, options.beginString, options.endString};
 
     if (!grid->isDataSetBound()) {
         exporter.doExport();
         return;
     }
     const bool gridMode = grid->gridMode();
-    if (!gridMode || saveAll) grid->setGridMode(false);
+    if (!gridMode || options.saveAll) grid->setGridMode(false);
     try {
         exporter.doExport();
     } catch (...) {
@@ -42,25 +55,35 @@ void saveGridWithProvider(const std::string& fileName, int kind, GridViewSource*
 
 void saveGridAsHtml(const std::string& fileName, GridViewSource* grid, bool expand, bool saveAll,
                     const std::string& fileExt) {
-    saveGridWithProvider(fileName, kExportHtml, grid, expand, saveAll, false, "", "", "", fileExt);
+    exportGrid(ExportKind::Html, fileName, grid,
+               {.expand = expand, .saveAll = saveAll, .fileExt = fileExt});
 }
 
 void saveGridAsXml(const std::string& fileName, GridViewSource* grid, bool expand, bool saveAll,
                    const std::string& fileExt) {
-    saveGridWithProvider(fileName, kExportXml, grid, expand, saveAll, false, "", "", "", fileExt);
+    exportGrid(ExportKind::Xml, fileName, grid,
+               {.expand = expand, .saveAll = saveAll, .fileExt = fileExt});
 }
 
 void saveGridAsExcel(const std::string& fileName, GridViewSource* grid, bool expand, bool saveAll,
                      bool useNativeFormat, const std::string& fileExt) {
-    saveGridWithProvider(fileName, kExportExcel, grid, expand, saveAll, useNativeFormat, "", "", "",
-                         fileExt);
+    exportGrid(ExportKind::Excel, fileName, grid,
+               {.expand = expand,
+                .saveAll = saveAll,
+                .useNativeFormat = useNativeFormat,
+                .fileExt = fileExt});
 }
 
 void saveGridAsText(const std::string& fileName, GridViewSource* grid, bool expand, bool saveAll,
                     const std::string& separator, const std::string& beginString,
                     const std::string& endString, const std::string& fileExt) {
-    saveGridWithProvider(fileName, kExportText, grid, expand, saveAll, false, separator,
-                         beginString, endString, fileExt);
+    exportGrid(ExportKind::Text, fileName, grid,
+               {.expand = expand,
+                .saveAll = saveAll,
+                .separator = separator,
+                .beginString = beginString,
+                .endString = endString,
+                .fileExt = fileExt});
 }
 
 }  // namespace sqlc::exports

@@ -14,11 +14,44 @@
 // (writers::registerStandardProviders()).
 #pragma once
 
+#include <optional>
 #include <string>
 
+#include "export/ExportRegistry.h"
 #include "export/GridViewSource.h"
 
 namespace sqlc::exports {
+
+// The four kinds of export file, numbered as the registry's provider kinds.
+enum class ExportKind : int {
+    Excel = kExportExcel,
+    Html = kExportHtml,
+    Xml = kExportXml,
+    Text = kExportText,
+};
+
+// How an export runs; the defaults are what the program's buttons use.
+struct ExportOptions {
+    bool expand = true;            // open every group row first
+    bool saveAll = true;           // every row, not only those the grid has loaded
+    bool useNativeFormat = false;  // workbook: numbers, dates and booleans as such
+    // The text writer's separator, begin and end strings (8-bit texts).
+    std::string separator;
+    std::string beginString;
+    std::string endString;
+    // Replaces the name's extension; unset: the kind's own ("xls", "html",
+    // "xml", "txt"); empty: the name stays as given.
+    std::optional<std::string> fileExt;
+};
+
+// The extension an export of that kind gives its file by default.
+std::string defaultExtension(ExportKind kind);
+
+// Writes the grid's rows to the file as the kind says.
+void exportGrid(ExportKind kind, const std::string& fileName, GridViewSource* grid,
+                const ExportOptions& options = {});
+
+// The entry points by kind, with the arguments in their usual order.
 
 void saveGridAsHtml(const std::string& fileName, GridViewSource* grid, bool expand, bool saveAll,
                     const std::string& fileExt = "html");
@@ -30,11 +63,5 @@ void saveGridAsExcel(const std::string& fileName, GridViewSource* grid, bool exp
 void saveGridAsText(const std::string& fileName, GridViewSource* grid, bool expand, bool saveAll,
                     const std::string& separator, const std::string& beginString,
                     const std::string& endString, const std::string& fileExt = "txt");
-
-// The common routine behind the four entry points; kind as in ExportRegistry.h.
-void saveGridWithProvider(const std::string& fileName, int kind, GridViewSource* grid, bool expand,
-                          bool saveAll, bool useNativeFormat, const std::string& separator,
-                          const std::string& beginString, const std::string& endString,
-                          const std::string& fileExt);
 
 }  // namespace sqlc::exports

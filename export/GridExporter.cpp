@@ -19,7 +19,7 @@ GridExporter::GridExporter(const std::string& fileName, int kind, GridViewSource
 }
 
 void GridExporter::doExport() {
-    if (auto* d = dynamic_cast<ExportDelimiters*>(provider_.get())) {
+    if (ExportDelimiters* d = provider_->delimiters()) {
         for (const std::string& text : delimiters) d->addDelimiter(text);
     }
     if (expand) view_.expandAllGroups();

@@ -236,21 +236,14 @@ std::string exportExtension(int kind) {
 }
 
 void exportGrid(int kind, const std::string& fileName, FuzzGrid& grid) {
-    switch (kind) {
-        case 1:
-            exports::saveGridAsExcel(fileName, &grid, true, true, grid.nativeFormat);
-            break;
-        case 2:
-            exports::saveGridAsHtml(fileName, &grid, true, true);
-            break;
-        case 3:
-            exports::saveGridAsXml(fileName, &grid, true, true);
-            break;
-        default:
-            exports::saveGridAsText(fileName, &grid, true, true, grid.separator, grid.beginString,
-                                    grid.endString);
-            break;
-    }
+    exports::ExportOptions options;
+    options.useNativeFormat = kind == 1 && grid.nativeFormat;  // the workbook only
+    options.separator = grid.separator;
+    options.beginString = grid.beginString;
+    options.endString = grid.endString;
+    exports::exportGrid(
+        kind >= 1 && kind <= 3 ? static_cast<exports::ExportKind>(kind) : exports::ExportKind::Text,
+        fileName, &grid, options);
 }
 
 }  // namespace sqlc::fuzz

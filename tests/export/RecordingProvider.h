@@ -111,6 +111,7 @@ class RecordingDelimitedProvider : public RecordingProvider, public exports::Exp
   public:
     using RecordingProvider::RecordingProvider;
     void addDelimiter(const std::string& text) override { log("addDelimiter(" + text + ")"); }
+    exports::ExportDelimiters* delimiters() override { return this; }
     static std::unique_ptr<exports::ExportProvider> create(const std::string& fileName) {
         return std::make_unique<RecordingDelimitedProvider>(fileName);
     }

@@ -81,8 +81,8 @@ TEST(StandardProviders, RegisterHtmlTextXmlInThatOrderOnce) {
     EXPECT_EQ(classes[2]->description, "Export to XML document (*.xml)");
     auto text = ExportRegistry::createProvider(kExportText, "/tmp/r.txt");
     EXPECT_NE(dynamic_cast<sqlc::writers::TextExportProvider*>(text.get()), nullptr);
-    EXPECT_NE(dynamic_cast<ExportDelimiters*>(text.get()), nullptr);
+    EXPECT_NE(text->delimiters(), nullptr);
     auto html = ExportRegistry::createProvider(kExportHtml, "/tmp/r.html");
-    EXPECT_EQ(dynamic_cast<ExportDelimiters*>(html.get()), nullptr);
+    EXPECT_EQ(html->delimiters(), nullptr);
     EXPECT_EQ(sqlc::writers::XmlExportProvider::kind(), 3);
 }
