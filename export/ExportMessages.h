@@ -8,8 +8,6 @@
 namespace sqlc::exports::messages {
 
 inline constexpr std::string_view kUnsupportedExportType = "Unsupported export type: ";
-inline constexpr std::string_view kStyleCacheInUse =
-    "The Style Manager is currently being used elsewhere and can not be released at this stage";
 
 inline constexpr std::string_view kNoActiveLevel = "Active grid level does not exist";
 inline constexpr std::string_view kNoGridView = "Grid view does not exist";

@@ -31,8 +31,8 @@ std::u16string foldedKey(const std::string& fileName) {
     return key;
 }
 
-std::map<std::u16string, StyleCache*>& directory() {
-    static std::map<std::u16string, StyleCache*> caches;
+std::map<std::u16string, std::weak_ptr<StyleCache>>& directory() {
+    static std::map<std::u16string, std::weak_ptr<StyleCache>> caches;
     return caches;
 }
 
@@ -40,29 +40,26 @@ std::map<std::u16string, StyleCache*>& directory() {
 
 StyleCache::StyleCache(std::string fileName) : fileName_(std::move(fileName)) {}
 
-StyleCache* StyleCache::forFile(const std::string& fileName) {
+std::shared_ptr<StyleCache> StyleCache::forFile(const std::string& fileName) {
     auto& dir = directory();
     const std::u16string key = foldedKey(fileName);
     if (auto it = dir.find(key); it != dir.end()) {
-        StyleCache* cache = it->second;
-        ExportCellStyle style = defaultCellStyle();
-        cache->add(style);
-        ++cache->refCount_;
-        return cache;
+        if (std::shared_ptr<StyleCache> cache = it->second.lock()) {
+            ExportCellStyle style = defaultCellStyle();
+            cache->add(style);
+            return cache;
+        }
     }
-    auto* cache = new StyleCache(fileName);
-    dir.emplace(key, cache);
+    // The last holder takes the cache out of the directory (unless a newer
+    // cache of the same name has taken its place).
+    std::shared_ptr<StyleCache> cache(new StyleCache(fileName), [key](StyleCache* gone) {
+        auto& caches = directory();
+        if (auto it = caches.find(key); it != caches.end() && it->second.expired())
+            caches.erase(it);
+        delete gone;
+    });
+    dir[key] = cache;
     return cache;
-}
-
-void StyleCache::release() {
-    if (--refCount_ == 0) destroy();
-}
-
-void StyleCache::destroy() {
-    if (refCount_ != 0) throw ExportDataError(std::string(messages::kStyleCacheInUse));
-    directory().erase(foldedKey(fileName_));
-    delete this;
 }
 
 namespace {

@@ -1,6 +1,7 @@
 // Per-file style cache: hands out a small, stable index for every distinct
 // cell style. A process-wide directory maps file names (compared without
-// regard to letter case) to the live caches.
+// regard to letter case) to the live caches; a cache lives as long as a
+// writer holds it and leaves the directory with its last holder.
 #pragma once
 
 #include <array>
@@ -14,13 +15,9 @@ namespace sqlc::exports {
 
 class StyleCache {
   public:
-    // The live cache of that file name with one more reference and the default
-    // style added to it, or a new empty cache with one reference.
-    static StyleCache* forFile(const std::string& fileName);
-    // Counts one reference down; at zero the cache leaves the directory and is destroyed.
-    void release();
-    // Destroys the cache; refused with ExportDataError while references exist.
-    void destroy();
+    // The live cache of that file name with the default style added to it,
+    // or a new empty cache.
+    static std::shared_ptr<StyleCache> forFile(const std::string& fileName);
 
     // Sets style.hash, then returns the index of an equal entry or appends a copy.
     int add(ExportCellStyle& style);
@@ -28,7 +25,6 @@ class StyleCache {
     const ExportCellStyle& item(int index) const;
     int count() const { return static_cast<int>(entries_.size()); }
 
-    int refCount() const { return refCount_; }
     const std::string& fileName() const { return fileName_; }
     // Number of live caches in the directory.
     static int liveCount();
@@ -40,9 +36,7 @@ class StyleCache {
     };
     explicit StyleCache(std::string fileName);
     int addSearching(ExportCellStyle& style);
-    ~StyleCache() = default;
 
-    int refCount_ = 1;
     // The entries add() returned most recently, latest first: a table row
     // repeats a few styles cell after cell, and these are found without hashing.
     std::array<int, 4> recent_{-1, -1, -1, -1};

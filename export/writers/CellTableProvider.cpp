@@ -55,7 +55,6 @@ CellTableProvider::CellTableProvider(const std::string& fileName)
 CellTableProvider::~CellTableProvider() {
     cells_.clear();
     data_.clear();
-    styles_->release();
     if (--liveWriters() == 0) pictureCounter() = 0;
 }
 

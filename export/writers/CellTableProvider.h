@@ -2,6 +2,7 @@
 // operation on a table held in memory until save().
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -84,7 +85,7 @@ class CellTableProvider : public exports::ExportProviderBase {
     std::vector<int> colWidths_;
     std::vector<int> rowHeights_;
     exports::ExportCellStyle baseStyle_;
-    exports::StyleCache* styles_;
+    std::shared_ptr<exports::StyleCache> styles_;
 };
 
 // Picture package of a kind-5 cell, unpacked.

@@ -110,9 +110,7 @@ XlsExportProvider::XlsExportProvider(const std::string& fileName)
       styles_(exports::StyleCache::forFile(diskFileName())),
       palette_(exports::defaultCellStyle().backColor) {}
 
-XlsExportProvider::~XlsExportProvider() {
-    if (styles_ != nullptr) styles_->release();
-}
+XlsExportProvider::~XlsExportProvider() = default;
 
 const exports::ProviderClass& XlsExportProvider::providerClass() {
     static const exports::ProviderClass cls{kind(), description(), &createXls};

@@ -100,7 +100,7 @@ class XlsExportProvider : public exports::ExportProviderBase {
 
     std::u16string sheetName_;
     std::unique_ptr<exports::AtomicFile> file_;
-    exports::StyleCache* styles_ = nullptr;
+    std::shared_ptr<exports::StyleCache> styles_;
     int baseStyle_ = 0;
     int colCount_ = -1;
     int rowCount_ = -1;

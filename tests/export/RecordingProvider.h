@@ -35,7 +35,7 @@ class RecordingProvider : public exports::ExportProviderBase {
         : ExportProviderBase(fileName), cache_(exports::StyleCache::forFile(diskFileName())) {
         recording().fileNames.push_back(diskFileName());
     }
-    ~RecordingProvider() override { cache_->release(); }
+    ~RecordingProvider() override = default;
 
     void save() override {
         log("save");
@@ -101,7 +101,7 @@ class RecordingProvider : public exports::ExportProviderBase {
     static std::string n(int v) { return std::to_string(v); }
 
   private:
-    exports::StyleCache* cache_;
+    std::shared_ptr<exports::StyleCache> cache_;
     exports::ExportCellStyle base_;
     std::map<std::pair<int, int>, int> styleOfCell_;
 };

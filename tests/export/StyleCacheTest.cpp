@@ -15,7 +15,7 @@ ExportCellStyle leftStyle() {
 }  // namespace
 
 TEST(StyleCache, AddDeduplicatesAndSetsTheCallersHash) {
-    StyleCache* cache = StyleCache::forFile("/tmp/dedup.html");
+    const auto cache = StyleCache::forFile("/tmp/dedup.html");
     ExportCellStyle a = leftStyle();
     EXPECT_EQ(cache->add(a), 0);  // a new cache starts empty
     EXPECT_EQ(a.hash, styleHash(a));
@@ -33,89 +33,84 @@ TEST(StyleCache, AddDeduplicatesAndSetsTheCallersHash) {
     EXPECT_EQ(cache->count(), 3);
     EXPECT_EQ(cache->item(1).borders[kBorderRight].color, 0x123456);
     EXPECT_EQ(cache->item(1).hash, otherBorder.hash);
-    cache->release();
 }
 
 TEST(StyleCache, BytesAfterTheFontNameTerminatorMakeADifferentStyle) {
-    StyleCache* cache = StyleCache::forFile("/tmp/tail.html");
+    const auto cache = StyleCache::forFile("/tmp/tail.html");
     ExportCellStyle a = leftStyle();
     ExportCellStyle b = leftStyle();
     b.fontName[20] = 'z';
     EXPECT_EQ(fontNameOf(a), fontNameOf(b));
     EXPECT_EQ(cache->add(a), 0);
     EXPECT_EQ(cache->add(b), 1);
-    cache->release();
 }
 
 TEST(StyleCache, ItemOutsideTheListIsRefused) {
-    StyleCache* cache = StyleCache::forFile("/tmp/items.html");
+    const auto cache = StyleCache::forFile("/tmp/items.html");
     try {
         cache->item(0);
         FAIL() << "no error";
     } catch (const ExportDataError& e) {
         EXPECT_STREQ(e.what(), "Invalid style index 0");
     }
-    cache->release();
 }
 
 TEST(StyleCache, DirectoryMatchesNamesWithoutRegardToCase) {
     const int before = StyleCache::liveCount();
-    StyleCache* first = StyleCache::forFile("/tmp/Rapor.HTML");
+    auto first = StyleCache::forFile("/tmp/Rapor.HTML");
     EXPECT_EQ(first->count(), 0);
     EXPECT_EQ(StyleCache::liveCount(), before + 1);
 
-    StyleCache* second = StyleCache::forFile("/TMP/rapor.html");
+    auto second = StyleCache::forFile("/TMP/rapor.html");
     EXPECT_EQ(second, first);
-    EXPECT_EQ(first->refCount(), 2);
+    EXPECT_EQ(first.use_count(), 2);
     ASSERT_EQ(first->count(), 1);  // the default style was added
     EXPECT_EQ(styleBlock(first->item(0)), styleBlock(defaultCellStyle()));
 
-    // Turkish letters of the system code page fold too.
-    StyleCache* turkish = StyleCache::forFile(
-        "/tmp/\xC5\x9F"
-        "irket.html");  // ş
-    StyleCache* upper = StyleCache::forFile(
-        "/tmp/\xC5\x9E"
-        "IRKET.HTML");  // Ş
-    EXPECT_EQ(turkish, upper);
-    EXPECT_NE(turkish, first);
-    upper->release();
-    turkish->release();
+    {
+        // Turkish letters of the system code page fold too.
+        const auto turkish = StyleCache::forFile(
+            "/tmp/\xC5\x9F"
+            "irket.html");  // ş
+        const auto upper = StyleCache::forFile(
+            "/tmp/\xC5\x9E"
+            "IRKET.HTML");  // Ş
+        EXPECT_EQ(turkish, upper);
+        EXPECT_NE(turkish, first);
 
-    StyleCache* other = StyleCache::forFile("/tmp/rapor2.html");
-    EXPECT_NE(other, first);
-    other->release();
+        const auto other = StyleCache::forFile("/tmp/rapor2.html");
+        EXPECT_NE(other, first);
+    }
 
-    second->release();
+    second.reset();
     EXPECT_EQ(StyleCache::liveCount(), before + 1);
-    EXPECT_EQ(first->refCount(), 1);
-    first->release();
+    EXPECT_EQ(first.use_count(), 1);
+    first.reset();
     EXPECT_EQ(StyleCache::liveCount(), before);
 
-    StyleCache* fresh = StyleCache::forFile("/tmp/RAPOR.html");
+    const auto fresh = StyleCache::forFile("/tmp/RAPOR.html");
     EXPECT_EQ(fresh->count(), 0);
-    fresh->release();
 }
 
-TEST(StyleCache, DestroyingAReferencedCacheIsRefusedAndLeavesItIntact) {
-    StyleCache* cache = StyleCache::forFile("/tmp/busy.html");
+TEST(StyleCache, CacheLivesWhileAnyHolderKeepsIt) {
+    const int before = StyleCache::liveCount();
+    auto writer = StyleCache::forFile("/tmp/busy.html");
     ExportCellStyle s = leftStyle();
-    cache->add(s);
-    try {
-        cache->destroy();
-        FAIL() << "no error";
-    } catch (const ExportDataError& e) {
-        EXPECT_EQ(std::string(e.what()), messages::kStyleCacheInUse);
+    writer->add(s);
+    {
+        const auto other = StyleCache::forFile("/tmp/busy.html");
+        EXPECT_EQ(other, writer);
+        EXPECT_EQ(writer.use_count(), 2);
     }
-    EXPECT_EQ(cache->count(), 1);
-    EXPECT_EQ(cache->refCount(), 1);
-    EXPECT_EQ(StyleCache::forFile("/tmp/busy.html"), cache);
-    cache->release();
-    cache->release();
+    EXPECT_EQ(writer->count(), 2);  // the left style and the default the second holder added
+    EXPECT_EQ(StyleCache::liveCount(), before + 1);
+    writer.reset();
+    EXPECT_EQ(StyleCache::liveCount(), before);
+    EXPECT_EQ(StyleCache::forFile("/tmp/busy.html")->count(), 0);
 }
 
 TEST(StyleCache, StylesAddedInTurnKeepTheirIndicesAndHashes) {
-    StyleCache* cache = StyleCache::forFile("/tmp/turns.html");
+    const auto cache = StyleCache::forFile("/tmp/turns.html");
     std::vector<ExportCellStyle> styles;
     for (int i = 0; i < 7; ++i) {  // more than the recently used ones kept aside
         ExportCellStyle s = leftStyle();
@@ -130,5 +125,4 @@ TEST(StyleCache, StylesAddedInTurnKeepTheirIndicesAndHashes) {
         }
     }
     EXPECT_EQ(cache->count(), 7);
-    cache->release();
 }
