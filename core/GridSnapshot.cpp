@@ -7,18 +7,15 @@ namespace sqlc::core {
 
 GridSnapshot::GridSnapshot(const exports::GridViewSource& view, const ResultGrid& rows,
                            RunControl& control, std::function<void()> fetchRest)
-    : headers_(view.headerCells()),
-      headerShown_(view.headerShown()),
-      gridLines_(view.gridLines()),
-      gridMode_(view.gridMode()),
-      rows_(rows),
-      control_(control),
-      fetchRest_(std::move(fetchRest)) {
+    : gridMode_(view.gridMode()), rows_(rows), control_(control), fetchRest_(std::move(fetchRest)) {
+    headers_ = view.headerCells();
+    headerShown_ = view.headerShown();
+    gridLines_ = view.gridLines();
     int columnCount = 0;
     for (const auto& h : headers_) columnCount = std::max(columnCount, h.column + 1);
     columns_.resize(static_cast<size_t>(columnCount));
     for (const auto& h : headers_) {
-        Column& c = columns_[static_cast<size_t>(h.column)];
+        exports::StoredColumn& c = columns_[static_cast<size_t>(h.column)];
         c.caption = view.caption(h.column);
         c.headerAlignment = view.headerAlignment(h.column);
         c.editorAlignment = view.editorAlignment(h.column);

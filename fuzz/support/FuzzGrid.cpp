@@ -173,7 +173,7 @@ common::Value fuzzValue(FuzzInput& in) {
 FuzzGrid::FuzzGrid(FuzzInput& in) {
     const int columnCount = static_cast<int>(in.below(kMaxColumns + 1));
     headerShown_ = !in.flag();
-    lines_ = static_cast<GridLines>(in.below(4));
+    gridLines_ = static_cast<GridLines>(in.below(4));
     nativeFormat = in.flag();
     separator = fuzzText(in, 16);
     beginString = fuzzText(in, 16);

@@ -10,47 +10,23 @@
 #include <vector>
 
 #include "common/Value.h"
-#include "export/GridViewSource.h"
+#include "export/StoredGridLayout.h"
 #include "fuzz/support/FuzzInput.h"
 
 namespace sqlc::fuzz {
 
-struct FuzzColumn {
-    std::string caption;
-    exports::GridAlignment headerAlignment = exports::GridAlignment::Center;
-    exports::GridAlignment editorAlignment = exports::GridAlignment::Left;
-    exports::GridEditorKind editorKind = exports::GridEditorKind::Text;
-    exports::GridCellLook headerLook;
-    exports::GridCellLook contentLook;
-};
+using FuzzColumn = exports::StoredColumn;
 
-class FuzzGrid : public exports::GridViewSource {
+class FuzzGrid : public exports::StoredGridLayout {
   public:
     static constexpr int kMaxColumns = 300;
     static constexpr size_t kMaxTextBytes = 40000;
 
     explicit FuzzGrid(FuzzInput& in);
 
-    std::vector<exports::GridHeaderCell> headerCells() const override { return headers_; }
-    std::string caption(int c) const override { return columns_.at(c).caption; }
-    exports::GridAlignment headerAlignment(int c) const override {
-        return columns_.at(c).headerAlignment;
-    }
-    exports::GridAlignment editorAlignment(int c) const override {
-        return columns_.at(c).editorAlignment;
-    }
-    exports::GridEditorKind editorKind(int c) const override { return columns_.at(c).editorKind; }
-    exports::GridCellLook headerLook(int c) const override { return columns_.at(c).headerLook; }
-    bool headerShown() const override { return headerShown_; }
-    exports::GridLines gridLines() const override { return lines_; }
     int rowCount() const override { return static_cast<int>(texts_.size()); }
     std::string displayText(int row, int c) const override { return texts_.at(row).at(c); }
     common::Value value(int row, int c) const override { return values_.at(row).at(c); }
-    exports::GridCellLook contentLook(int row, int c) const override {
-        return columns_.at(c).contentLook;
-    }
-
-    const std::vector<FuzzColumn>& columns() const { return columns_; }
 
     // Options of the export: native values for the workbook, and the text
     // writer's separator, begin and end strings.
@@ -58,12 +34,8 @@ class FuzzGrid : public exports::GridViewSource {
     std::string separator, beginString, endString;
 
   private:
-    std::vector<FuzzColumn> columns_;
-    std::vector<exports::GridHeaderCell> headers_;
     std::vector<std::vector<std::string>> texts_;
     std::vector<std::vector<common::Value>> values_;
-    bool headerShown_ = true;
-    exports::GridLines lines_ = exports::GridLines::Both;
 };
 
 // A text for a cell or caption: short raw input, a long repeated pattern of
