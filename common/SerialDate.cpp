@@ -7,6 +7,10 @@ namespace sqlc::common {
 namespace {
 // Days from 1970-01-01 back to 1899-12-30.
 constexpr int64_t kSerialEpoch = -25569;
+// Serials are held to this many days either side of day 0: far beyond any
+// calendar a database keeps (about 27 million years), near enough that the
+// day fits its integer and the calendar arithmetic and the year stay in range.
+constexpr double kFarthestDay = 1e10;
 }  // namespace
 
 int64_t daysFromCivil(int year, int month, int day) {
@@ -38,6 +42,9 @@ double serialFromDay(int64_t day, int64_t timeUnits) {
 
 SerialDay dayFromSerial(double serial) {
     if (!std::isfinite(serial)) return {};
+    if (std::fabs(serial) > kFarthestDay) {
+        return SerialDay{static_cast<int64_t>(std::copysign(kFarthestDay, serial)), 0};
+    }
     const double whole = std::trunc(serial);
     const double fraction = std::fabs(serial - whole);
     int64_t units = std::llround(fraction * static_cast<double>(kTimeUnitsPerDay));

@@ -26,6 +26,7 @@ void civilFromDays(int64_t days, int& year, int& month, int& day);
 double serialFromDay(int64_t day, int64_t timeUnits);
 // The day and time of day of a serial date. The time is rounded to 1/10,000
 // second (what the serial's double can hold) but never into the next day.
+// Serials beyond ten billion days either way are held to that day (time 0).
 SerialDay dayFromSerial(double serial);
 
 // A serial date as calendar fields (fraction in 1/10,000 s), and back.

@@ -1,6 +1,8 @@
 // Serial dates and calendar fields: the one conversion every part shares.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "common/SerialDate.h"
 
 using namespace sqlc::common;
@@ -52,6 +54,21 @@ TEST(SerialDate, TheLastMomentOfADayNeverBecomesTheNextDay) {
     const SerialDay before = dayFromSerial(-(2.0 + (86400.0 - 0.00002) / 86400.0));
     EXPECT_EQ(before.day, -2);
     EXPECT_EQ(before.timeUnits, kTimeUnitsPerDay - 1);
+}
+
+TEST(SerialDate, SerialsBeyondAnyCalendarAreHeldToItsFarthestDay) {
+    // Grids and files can hold any double as a date; past the range of a
+    // 64-bit day (and far before it) every such serial gives one far day.
+    const double huge = std::numeric_limits<double>::max();
+    const TimeStamp farFuture = timeStampFromSerial(1e10);
+    const TimeStamp farPast = timeStampFromSerial(-1e10);
+    EXPECT_GT(farFuture.year, 27'000'000);
+    EXPECT_LT(farPast.year, -27'000'000);
+    for (double serial : {1e10 + 0.75, 9.3e18, 1e300, huge}) {
+        SCOPED_TRACE(serial);
+        EXPECT_EQ(timeStampFromSerial(serial), farFuture);
+        EXPECT_EQ(timeStampFromSerial(-serial), farPast);
+    }
 }
 
 }  // namespace
