@@ -2,6 +2,9 @@
 // lines, validated, then executed when valid), with no database behind the
 // executor. An INPUT file "ek.sql" and a blob file "veri.lob" lie in the
 // folder the script runs in, so that INPUT and SET BLOBFILE reach real files.
+// The script itself is written there as "self.sql" (the name it runs under)
+// and "ring.sql" reads it again, so that INPUT cycles, direct or through
+// another file, are reached as well.
 #include <unistd.h>
 
 #include <cstdint>
@@ -45,6 +48,7 @@ class InWorkFolder {
         writeFile((folder + "/ek.sql").c_str(),
                   "CREATE TABLE EK (A INTEGER);\nSET TERM ^ ;\nSELECT 1 FROM R^\nSET TERM ; ^\n");
         writeFile((folder + "/veri.lob").c_str(), std::string(64, '\x5A'));
+        writeFile((folder + "/ring.sql").c_str(), "INPUT 'self.sql';\n");
         return folder;
     }
     char start_[4096];
@@ -55,8 +59,10 @@ class InWorkFolder {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const InWorkFolder inFolder;
     const std::string text(reinterpret_cast<const char*>(data), size);
+    writeFile("self.sql", text);
 
     sqlc::script::ScriptExecutor executor("Fuzz.FScript");
+    executor.sqlParser().setScriptFileName("self.sql");
     int errors = 0;
     executor.onParseError = [&](const std::string&, const std::string&, int line) {
         if (line < 0) __builtin_trap();

@@ -13,8 +13,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$PWD"
 
-./scripts/setup.sh
-./scripts/install-packages.sh clang libclang-rt-14-dev
+# The project's packages (without building ./build), then clang 14, its
+# sanitizer and libFuzzer runtimes and llvm-symbolizer for readable reports.
+./scripts/setup.sh --no-build
+./scripts/install-packages.sh clang-14 libclang-rt-14-dev llvm-14
 
 stage() { printf '== %s (%s)\n' "$1" "$(date -u +%H:%M:%S)"; }
 
@@ -22,10 +24,11 @@ stage() { printf '== %s (%s)\n' "$1" "$(date -u +%H:%M:%S)"; }
 export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=0:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$root/fuzz/firebird-leaks.supp:print_suppressions=0"
+export ASAN_SYMBOLIZER_PATH=/usr/lib/llvm-14/bin/llvm-symbolizer
 
 stage "sanitizer build"
 start=$SECONDS
-CC=clang CXX=clang++ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+CC=clang-14 CXX=clang++-14 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DSQLC_SANITIZE=ON -DSQLC_FUZZ=ON -DSQLC_BUILD_GUI=OFF -DSQLC_BUILD_BENCH=OFF >/dev/null
 cmake --build build-asan -j2
 echo "sanitizer build: $((SECONDS - start)) s"
@@ -33,7 +36,7 @@ echo "sanitizer build: $((SECONDS - start)) s"
 if [ "${SKIP_TESTS:-0}" != 1 ]; then
   stage "tests under the sanitizers"
   start=$SECONDS
-  ctest --test-dir build-asan --output-on-failure -j2 -L 'unit|golden|reader|db'
+  ctest --test-dir build-asan --output-on-failure -j2 --timeout 900 -L 'unit|golden|reader|db'
   echo "tests under the sanitizers: $((SECONDS - start)) s"
 fi
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the program and the tests need, then
-# configures and builds into ./build. Safe to run again.
+# configures and builds into ./build (not with --no-build). Safe to run again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -44,5 +44,6 @@ if ! locale -a 2>/dev/null | grep -qix 'tr_TR.utf8'; then
   $SUDO locale-gen >/dev/null
 fi
 
+[ "${1:-}" = --no-build ] && exit 0
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j2
