@@ -5,13 +5,18 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(
+  # the build (pkg-config: Qt's CMake files look for xkbcommon with it)
   build-essential cmake pkg-config
-  qt6-base-dev libgl-dev qt6-translations-l10n
-  firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils
-  firebird3.0-examples firebird3.0-server
-  libgtest-dev libgmock-dev libbenchmark-dev
+  qt6-base-dev libgl-dev
+  firebird-dev libgtest-dev libgmock-dev
+  # the program: the client library and embedded engine, the toolkit's
+  # Turkish translations (standard dialogs and buttons)
+  libfbclient2 firebird3.0-server-core qt6-translations-l10n
+  # the tests: isql-fb and Firebird's example script as peers, the server,
+  # the independent readers of tests/readers, the Turkish locale
+  firebird3.0-utils firebird3.0-examples firebird3.0-server
   python3 python3-xlrd python3-olefile xsltproc
-  xvfb xauth imagemagick locales
+  locales
 )
 # The client tests open exported workbooks with LibreOffice Calc; the
 # window-less build of Calc alone is enough, without its recommendations.
