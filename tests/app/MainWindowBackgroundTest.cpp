@@ -19,8 +19,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "WindowCommandFixture.h"
 #include "app/QtMessagePresenter.h"
@@ -43,12 +41,7 @@ const QString kMillionRows =
     "WITH RECURSIVE N (I) AS (SELECT 1 FROM RDB$DATABASE UNION ALL SELECT I + 1 FROM N "
     "WHERE I < 1000) SELECT A.I * 1000 + B.I AS K, 'satır ' || A.I AS T FROM N A, N B";
 
-std::string readFile(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testsupport::readFile;
 
 class MainWindowBackgroundTest : public testsupport::WindowCommandFixture {
   protected:
@@ -110,7 +103,7 @@ TEST_F(MainWindowBackgroundTest, LongStatementLeavesTheLoopFreeAndCancelUndoesIt
 TEST_F(MainWindowBackgroundTest, CancelledExportKeepsTheOldFileAndLeavesNoTemporaryFile) {
     runSql(kMillionRows);
     const std::filesystem::path target = pathIn("rapor.txt");
-    std::ofstream(target, std::ios::binary) << "eski rapor\n";
+    testsupport::writeFile(target, "eski rapor\n");
     dialog_->answer = target.string();
     button("ExportTEXT")->click();
     ASSERT_TRUE(window_->busy());

@@ -12,8 +12,6 @@
 #include <QTableView>
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "WindowCommandFixture.h"
 #include "app/GridViewAdapter.h"
@@ -21,9 +19,10 @@
 #include "app/QtText.h"
 #include "app/ResultModel.h"
 #include "core/GridSnapshot.h"
-#include "core/KisiTableTest.h"
-#include "core/Recorders.h"
 #include "support/FirebirdTestDb.h"
+#include "support/KisiTableTest.h"
+#include "support/Process.h"
+#include "support/Recorders.h"
 
 using namespace sqlc;
 using testsupport::cp;
@@ -31,26 +30,7 @@ using testsupport::u;
 
 namespace {
 
-std::string readFile(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// A small reader script next to the workbook.
-std::string pathOfScript(const std::string& workbook) {
-    const std::string script =
-        (std::filesystem::path(workbook).parent_path() / "read_xls.py").string();
-    std::ofstream(script) << "import sys, xlrd\n"
-                             "book = xlrd.open_workbook(sys.argv[1])\n"
-                             "sheet = book.sheet_by_index(0)\n"
-                             "for r in range(sheet.nrows):\n"
-                             "    for c in range(sheet.ncols):\n"
-                             "        cell = sheet.cell(r, c)\n"
-                             "        print(r, c, cell.ctype, cell.value)\n";
-    return script;
-}
+using testsupport::readFile;
 
 class MainWindowCommandTest : public testsupport::WindowCommandFixture {};
 
@@ -196,18 +176,9 @@ TEST_F(MainWindowCommandTest, ExportButtonsWriteTheGridUnderTheChosenName) {
     EXPECT_NE(text.find(app::toCp1254(amount)), std::string::npos) << amount.toStdString();
 }
 
-// Reads a workbook with Debian's python3-xlrd: one line per cell,
-// "row col type value" (type 1 text, 2 number, 3 date, 0 empty).
+// Reads a workbook with xlrd: one line per cell, "row col type value".
 std::string readWorkbook(const std::string& file) {
-    const std::string script = pathOfScript(file);
-    const std::string command = "/usr/bin/python3 " + script + " '" + file + "'";
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buf[4096];
-        while (size_t n = fread(buf, 1, sizeof buf, pipe)) out.append(buf, n);
-        EXPECT_EQ(pclose(pipe), 0) << command;
-    }
-    return out;
+    return testsupport::runReader("read_xls.py", "cells '" + file + "'");
 }
 
 TEST_F(MainWindowCommandTest, ExcelButtonWritesNumbersAndDatesNatively) {
@@ -216,9 +187,9 @@ TEST_F(MainWindowCommandTest, ExcelButtonWritesNumbersAndDatesNatively) {
     click("ExportEXCEL");
     ASSERT_TRUE(presenter_->errors.empty()) << presenter_->errors[0];
     const std::string cells = readWorkbook(pathIn("tablo.xls"));
-    for (const char* expected :
-         {"0 0 1 ID", "0 1 1 AD", "1 0 2 1.0", "1 1 1 Gül Şahin", "1 2 3 29358.0", "1 3 2 1234.5",
-          "2 0 2 2.0", "2 1 1 İsmail Çağlar"})
+    for (const char* expected : {"0 0 text ID", "0 1 text AD", "1 0 number 1.0",
+                                 "1 1 text Gül Şahin", "1 2 date 1980-05-17 00:00:00",
+                                 "1 3 number 1234.5", "2 0 number 2.0", "2 1 text İsmail Çağlar"})
         EXPECT_NE(cells.find(std::string(expected) + "\n"), std::string::npos) << expected << "\n"
                                                                                << cells;
 }

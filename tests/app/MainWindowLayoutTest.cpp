@@ -13,8 +13,8 @@
 #include "app/FileNameEdit.h"
 #include "app/GridViewAdapter.h"
 #include "app/MainWindow.h"
-#include "core/Recorders.h"
 #include "export/ExportCellStyle.h"
+#include "support/Recorders.h"
 
 using sqlc::app::MainWindow;
 

@@ -12,8 +12,8 @@
 #include "WindowWait.h"
 #include "app/MainWindow.h"
 #include "common/CodePage.h"
-#include "core/Recorders.h"
 #include "support/FirebirdTestDb.h"
+#include "support/Recorders.h"
 
 using namespace sqlc;
 

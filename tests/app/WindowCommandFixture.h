@@ -15,8 +15,8 @@
 #include "app/MainWindow.h"
 #include "app/ResultModel.h"
 #include "common/CodePage.h"
-#include "core/KisiTableTest.h"
-#include "core/Recorders.h"
+#include "support/KisiTableTest.h"
+#include "support/Recorders.h"
 
 namespace sqlc::testsupport {
 

@@ -16,11 +16,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "support/Files.h"
 
 extern char** environ;
 
@@ -32,16 +32,8 @@ struct CliResult {
     std::string err;  // standard error, as bytes
 };
 
-inline std::string readBytes(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline void writeBytes(const std::filesystem::path& file, const std::string& bytes) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << bytes;
-    if (!out) throw std::runtime_error("cannot write " + file.string());
-}
+using testsupport::readFile;
+using testsupport::writeFile;
 
 // The text a number shows in the session the test runs in: the C form, or
 // the Turkish one (comma for decimals, dot for thousands) in a Turkish run.
@@ -114,7 +106,7 @@ inline CliResult runCli(const std::vector<std::string>& args,
     const auto inFile = workFolder / "cli-stdin";
     const auto outFile = workFolder / "cli-stdout";
     const auto errFile = workFolder / "cli-stderr";
-    writeBytes(inFile, input);
+    writeFile(inFile, input);
     const ChildArguments a(args, extraEnv);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -126,8 +118,8 @@ inline CliResult runCli(const std::vector<std::string>& args,
     const pid_t pid = spawnCli(a, actions);
     CliResult result;
     result.status = waitForExit(pid);
-    result.out = readBytes(outFile);
-    result.err = readBytes(errFile);
+    result.out = readFile(outFile);
+    result.err = readFile(errFile);
     return result;
 }
 
@@ -187,7 +179,7 @@ class CliChild {
         result.status = waitForExit(pid_);
         pid_ = -1;
         result.out = out_;
-        result.err = readBytes(errFile_);
+        result.err = readFile(errFile_);
         return result;
     }
 

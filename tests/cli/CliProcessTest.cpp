@@ -15,25 +15,19 @@
 
 #include "cli/CliProcess.h"
 #include "support/FirebirdTestDb.h"
-#include "support/ShellCommand.h"
+#include "support/Process.h"
 
 namespace {
 
 using sqlc::clitest::CliChild;
 using sqlc::clitest::CliResult;
-using sqlc::clitest::readBytes;
+using sqlc::clitest::readFile;
 using sqlc::clitest::runCli;
-using sqlc::clitest::writeBytes;
+using sqlc::clitest::writeFile;
 using sqlc::testsupport::cp;
+using sqlc::testsupport::runReader;
+using sqlc::testsupport::shellOutput;
 using sqlc::testsupport::TextRows;
-
-// Runs a shell command and returns its standard output; a failing command
-// adds its status to the text so that the comparison shows it.
-std::string shell(const std::string& command) { return sqlc::testsupport::shellOutput(command); }
-
-std::string python(const std::string& script, const std::string& args) {
-    return shell("/usr/bin/python3 '" SQLC_SOURCE_DIR "/tests/cli/" + script + "' " + args);
-}
 
 // The UTF-8 text padded with spaces to `width` characters plus the two
 // spaces every cell of the text layout gets.
@@ -56,38 +50,17 @@ constexpr const char* kSelectKisi = "SELECT ID, AD, DOGUM, MAAS FROM KISI ORDER 
 // commits; the connection is closed again so that the program can open the
 // file.
 void execOn(const std::string& path, const std::vector<std::string>& statements) {
-    sqlc::db::DbConnection c("CliTest");
-    sqlc::db::DbTransaction t("CliTestTransaction");
-    sqlc::testsupport::configureConnection(c, path);
-    sqlc::testsupport::configureTransaction(t, c);
-    c.open();
-    t.start();
-    for (const auto& s : statements) sqlc::testsupport::runQuery(c, t, s);
-    t.commit();
-    c.close();
+    sqlc::testsupport::OwnConnection c(path);
+    for (const auto& s : statements) c.query(s);
+    c.finish();
 }
 
 // All rows of a select on the database file, texts in UTF-8.
 TextRows rowsOf(const std::string& path, const std::string& sql) {
-    sqlc::db::DbConnection c("CliTest");
-    sqlc::db::DbTransaction t("CliTestTransaction");
-    sqlc::testsupport::configureConnection(c, path);
-    sqlc::testsupport::configureTransaction(t, c);
-    c.open();
-    t.start();
-    TextRows out;
-    for (const auto& row : sqlc::testsupport::runQuery(c, t, sql)) {
-        std::vector<std::string> r;
-        for (const auto& v : row) {
-            r.push_back(v.kind() == sqlc::common::Value::Kind::Text8
-                            ? sqlc::common::cp1254ToUtf8(v.asText8())
-                            : sqlc::testsupport::valueText(v));
-        }
-        out.push_back(r);
-    }
-    t.commit();
-    c.close();
-    return out;
+    sqlc::testsupport::OwnConnection c(path);
+    const TextRows rows = sqlc::testsupport::utf8Rows(c.query(sql));
+    c.finish();
+    return rows;
 }
 
 // The table KISI: ID, AD, DOGUM, MAAS and two rows with Turkish names, one
@@ -232,7 +205,7 @@ TEST_F(CliTest, TextExportHoldsCodePage1254LinesWithCrLf) {
         cell("1", 2) + cell("Şükrü Öztürk", 13) + cell("17.05.1980", 10) + cell(maas1(), 8) +
         "\r\n" + cell("2", 2) + cell("İğdır ılıcası", 13) + cell("", 10) + cell(maas2(), 8) +
         "\r\n";
-    EXPECT_EQ(readBytes(file("rapor.txt")), cp(expected));
+    EXPECT_EQ(readFile(file("rapor.txt")), cp(expected));
 }
 
 TEST_F(CliTest, HtmlExportIsReadByPythonsParser) {
@@ -243,7 +216,7 @@ TEST_F(CliTest, HtmlExportIsReadByPythonsParser) {
     ASSERT_EQ(r.status, 0) << r.err;
     // The writer's first row only sets the column widths.
     ASSERT_TRUE(std::filesystem::exists(file("Rapor Çıktısı.html")));
-    EXPECT_EQ(python("read_html_cells.py", "'" + file("Rapor Çıktısı.html") + "'"),
+    EXPECT_EQ(runReader("read_html.py", "'" + file("Rapor Çıktısı.html") + "'"),
               " |  |  | \n"
               "ID | AD | DOGUM | MAAS\n"
               "1 | Şükrü Öztürk | 17.05.1980 | " +
@@ -254,7 +227,7 @@ TEST_F(CliTest, HtmlExportIsReadByPythonsParser) {
     // The grid's default look: 100-pixel columns, Tahoma 8 in the Turkish
     // character set, headers on the light button face, cells on white,
     // borders in the button shadow, numbers aligned right.
-    const std::string page = readBytes(file("Rapor Çıktısı.html"));
+    const std::string page = readFile(file("Rapor Çıktısı.html"));
     for (const char* part :
          {"<TD  WIDTH=100 HEIGHT=0></TD>",
           "font-family: 'Tahoma'; mso-font-charset: 162; font-size: 8pt",
@@ -270,12 +243,12 @@ TEST_F(CliTest, XmlExportIsTransformedByXsltprocWithItsStyleSheet) {
     const CliResult r = cli({"query", db(), kSelectKisi, "--export", file("rapor.xml")});
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_TRUE(std::filesystem::exists(file("rapor.xsl")));
-    EXPECT_EQ(shell("xsltproc -o '" + file("sayfa.html") + "' '" + file("rapor.xsl") + "' '" +
-                    file("rapor.xml") + "' 2>/dev/null"),
+    EXPECT_EQ(shellOutput("xsltproc -o '" + file("sayfa.html") + "' '" + file("rapor.xsl") + "' '" +
+                          file("rapor.xml") + "' 2>/dev/null"),
               "");
     // A width row first; an empty cell holds the writer's "." in the
     // background colour.
-    EXPECT_EQ(python("read_html_cells.py", "'" + file("sayfa.html") + "' utf-8"),
+    EXPECT_EQ(runReader("read_html.py", "'" + file("sayfa.html") + "' utf-8"),
               " |  |  | \n"
               "ID | AD | DOGUM | MAAS\n"
               "1 | Şükrü Öztürk | 17.05.1980 | " +
@@ -290,7 +263,7 @@ TEST_F(CliTest, WorkbookExportHoldsNativeValuesReadByXlrd) {
     const CliResult r = cli({"query", db(), kSelectKisi, "--export", file("rapor.xls")});
     ASSERT_EQ(r.status, 0) << r.err;
     // Numbers and dates natively, texts as texts, header captions as texts.
-    EXPECT_EQ(python("read_xls_cells.py", "'" + file("rapor.xls") + "'"),
+    EXPECT_EQ(runReader("read_xls.py", "cells '" + file("rapor.xls") + "'"),
               "0 0 text ID\n0 1 text AD\n0 2 text DOGUM\n0 3 text MAAS\n"
               "1 0 number 1.0\n1 1 text Şükrü Öztürk\n1 2 date 1980-05-17 00:00:00\n"
               "1 3 number 1234.5\n"
@@ -379,13 +352,14 @@ TEST_F(CliTest, CsvAndTsvAreReadBackByPythonsReaders) {
         const CliResult r = cli(args);
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(withoutTime(r.err), std::string(kSqlOk) + "3 satır, X sn\n");
-        writeBytes(file("okunan"), r.out);
+        writeFile(file("okunan"), r.out);
         std::string expected;
         const auto records = tumRecords(c.null);
         for (size_t i = c.header ? 0 : 1; i < records.size(); ++i)
             expected += jsonRecord(records[i]);
-        EXPECT_EQ(python("read_delimited.py", std::string(c.format) + " '" + file("okunan") + "'"),
-                  expected);
+        EXPECT_EQ(
+            runReader("read_delimited.py", std::string(c.format) + " '" + file("okunan") + "'"),
+            expected);
     }
 }
 
@@ -406,7 +380,7 @@ TEST_F(CliTest, CsvLinesAndNumbersDoNotDependOnTheLocale) {
     const CliResult exported = cli({"query", db(), kSelectTum, "--export", file("tum.csv")});
     ASSERT_EQ(exported.status, 0) << exported.err;
     EXPECT_EQ(exported.out, "");
-    EXPECT_EQ(readBytes(file("tum.csv")), c.out);
+    EXPECT_EQ(readFile(file("tum.csv")), c.out);
 }
 
 TEST_F(CliTest, RowsAndTimeFollowTheSuccessMessageUnlessQuiet) {
@@ -449,8 +423,8 @@ TEST_F(CliTest, ClosedPipeEndsTheOutputQuietlyAndKeepsTheWork) {
 
 TEST_F(CliTest, SignalsCancelRollBackAndGiveTheirExitStatus) {
     exec({"CREATE TABLE IZ (ID INTEGER)"});
-    writeBytes(file("uzun.sql"), std::string("SET TERM ^ ;\nINSERT INTO IZ VALUES (3)^\n") +
-                                     kLongBlock + "^\nSET TERM ; ^\n");
+    writeFile(file("uzun.sql"), std::string("SET TERM ^ ;\nINSERT INTO IZ VALUES (3)^\n") +
+                                    kLongBlock + "^\nSET TERM ; ^\n");
     const struct {
         const char* name;
         std::vector<std::string> args;
@@ -487,15 +461,15 @@ TEST_F(CliTest, SignalsCancelRollBackAndGiveTheirExitStatus) {
 
 TEST_F(CliTest, ScriptRunsCommitsAndReportsOnStandardError) {
     // The file in UTF-8 with a byte-order mark, the second in code page 1254.
-    writeBytes(file("kur.sql"),
-               "\xEF\xBB\xBF"
-               "CREATE TABLE SEHIR (ID INTEGER, AD VARCHAR(20));\n"
-               "INSERT INTO SEHIR VALUES (1, 'İstanbul');\n"
-               "SET TERM ^ ;\n"
-               "CREATE PROCEDURE P_EKLE AS BEGIN INSERT INTO SEHIR VALUES (2, 'Muğla'); END ^\n"
-               "SET TERM ; ^\n"
-               "EXECUTE PROCEDURE P_EKLE;\n");
-    writeBytes(file("ek.sql"), cp("INSERT INTO SEHIR VALUES (3, 'Çorum');\n"));
+    writeFile(file("kur.sql"),
+              "\xEF\xBB\xBF"
+              "CREATE TABLE SEHIR (ID INTEGER, AD VARCHAR(20));\n"
+              "INSERT INTO SEHIR VALUES (1, 'İstanbul');\n"
+              "SET TERM ^ ;\n"
+              "CREATE PROCEDURE P_EKLE AS BEGIN INSERT INTO SEHIR VALUES (2, 'Muğla'); END ^\n"
+              "SET TERM ; ^\n"
+              "EXECUTE PROCEDURE P_EKLE;\n");
+    writeFile(file("ek.sql"), cp("INSERT INTO SEHIR VALUES (3, 'Çorum');\n"));
     const CliResult r = cli({"script", db(), file("kur.sql")});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, kScriptOk);
@@ -514,13 +488,13 @@ TEST_F(CliTest, ScriptFromStandardInput) {
 }
 
 TEST_F(CliTest, ScriptWithAParseErrorReportsItsLineAndRunsNothing) {
-    writeBytes(file("hatali.sql"),
-               "CREATE TABLE T1 (ID INTEGER);\n"
-               "INSERT INTO T1 VALUES (1);\n"
-               "/* açıklama\n"
-               "   iki satır */\n"
-               "SET BOGUS;\n"
-               "INSERT INTO T1 VALUES (2);\n");
+    writeFile(file("hatali.sql"),
+              "CREATE TABLE T1 (ID INTEGER);\n"
+              "INSERT INTO T1 VALUES (1);\n"
+              "/* açıklama\n"
+              "   iki satır */\n"
+              "SET BOGUS;\n"
+              "INSERT INTO T1 VALUES (2);\n");
     const CliResult r = cli({"script", db(), file("hatali.sql")});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, file("hatali.sql") + ":5: Invalid statement\n");
@@ -528,11 +502,11 @@ TEST_F(CliTest, ScriptWithAParseErrorReportsItsLineAndRunsNothing) {
 }
 
 TEST_F(CliTest, FailingScriptKeepsItsDefinitionsButNotItsUncommittedRows) {
-    writeBytes(file("yarim.sql"),
-               "CREATE TABLE T2 (ID INTEGER);\n"
-               "INSERT INTO T2 VALUES (1);\n"
-               "INSERT INTO YOK_BOYLE VALUES (1);\n"
-               "INSERT INTO T2 VALUES (2);\n");
+    writeFile(file("yarim.sql"),
+              "CREATE TABLE T2 (ID INTEGER);\n"
+              "INSERT INTO T2 VALUES (1);\n"
+              "INSERT INTO YOK_BOYLE VALUES (1);\n"
+              "INSERT INTO T2 VALUES (2);\n");
     const CliResult r = cli({"script", db(), file("yarim.sql")});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err.rfind(file("yarim.sql") + ":3: ", 0), 0u) << r.err;
@@ -568,9 +542,9 @@ TEST_F(CliTest, ScriptErrorsArePlacedInTheFileTheyCameFrom) {
     // A failing statement of an INPUT file, an INPUT cycle, an unclosed quote
     // and a character code page 1254 lacks: each named as FILE:LINE and, for
     // the last three, nothing runs.
-    writeBytes(file("inner.sql"), "INSERT INTO T3 VALUES (1);\n\n\nINSERT INTO YOK VALUES (2);\n");
-    writeBytes(file("self.sql"),
-               "CREATE TABLE T4 (A INTEGER);\nINPUT '" + file("self.sql") + "';\n");
+    writeFile(file("inner.sql"), "INSERT INTO T3 VALUES (1);\n\n\nINSERT INTO YOK VALUES (2);\n");
+    writeFile(file("self.sql"),
+              "CREATE TABLE T4 (A INTEGER);\nINPUT '" + file("self.sql") + "';\n");
     struct Case {
         std::string script;
         std::string errStart;
@@ -605,7 +579,7 @@ const char* kValidScript =
     "COMMIT;\n";
 
 TEST_F(CliTest, ValidateVerboseListsEachStatementWithoutADatabase) {
-    writeBytes(file("gecerli.sql"), kValidScript);
+    writeFile(file("gecerli.sql"), kValidScript);
     const CliResult r = cli({"validate", file("gecerli.sql"), "--verbose"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "1: DDL\n2: DML\n3: SET TERM\n4: DDL\n5: SET TERM\n6: COMMIT\n");

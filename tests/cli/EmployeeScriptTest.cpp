@@ -14,19 +14,18 @@
 
 #include "cli/CliProcess.h"
 #include "support/FirebirdTestDb.h"
-#include "support/ShellCommand.h"
+#include "support/Process.h"
 
 namespace {
 
-using sqlc::clitest::readBytes;
+using sqlc::clitest::readFile;
 using sqlc::clitest::runCli;
-using sqlc::clitest::writeBytes;
+using sqlc::clitest::writeFile;
 
 constexpr const char* kEmployeeSql =
     "/usr/share/doc/firebird3.0-common-doc/examples/employee.sql.gz";
 
-// Standard output of a shell command; a failing command adds its status.
-std::string shell(const std::string& command) { return sqlc::testsupport::shellOutput(command); }
+using sqlc::testsupport::shellOutput;
 
 std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
     for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
@@ -36,27 +35,20 @@ std::string replaceAll(std::string text, const std::string& from, const std::str
 
 // Every row of every user table, as sorted lines "TABLE|v1|v2|...".
 std::vector<std::string> tableRows(const std::string& path) {
-    sqlc::db::DbConnection c("EmployeeTest");
-    sqlc::db::DbTransaction t("EmployeeTestTransaction");
-    sqlc::testsupport::configureConnection(c, path);
-    sqlc::testsupport::configureTransaction(t, c);
-    c.open();
-    t.start();
+    sqlc::testsupport::OwnConnection c(path);
     std::vector<std::string> lines;
-    const auto tables = sqlc::testsupport::runQuery(
-        c, t,
+    const auto tables = c.query(
         "select trim(rdb$relation_name) from rdb$relations where rdb$system_flag = 0 and "
         "rdb$view_blr is null order by 1");
     for (const auto& table : tables) {
         const std::string name = table[0].asText8();
-        for (const auto& row : sqlc::testsupport::runQuery(c, t, "select * from " + name)) {
+        for (const auto& row : c.query("select * from " + name)) {
             std::string line = name;
             for (const auto& v : row) line += "|" + sqlc::testsupport::valueText(v);
             lines.push_back(line);
         }
     }
-    t.commit();
-    c.close();
+    c.finish();
     std::sort(lines.begin(), lines.end());
     return lines;
 }
@@ -65,14 +57,14 @@ TEST(EmployeeScript, RunsAsPublishedAndLeavesWhatIsqlLeaves) {
     ASSERT_TRUE(std::filesystem::exists(kEmployeeSql))
         << "firebird3.0-examples is not installed (scripts/setup.sh installs it)";
     const auto folder = sqlc::testsupport::makeTempFolder("sqlc-employee-");
-    const std::string published = shell(std::string("gzip -dc ") + kEmployeeSql);
+    const std::string published = shellOutput(std::string("gzip -dc ") + kEmployeeSql);
     ASSERT_NE(published.find("create database 'employee.fdb';"), std::string::npos);
     const std::string ours = (folder / "ours.fdb").string();
     const std::string theirs = (folder / "isql.fdb").string();
     const auto ourScript = folder / "employee-ours.sql";
     const auto isqlScript = folder / "employee-isql.sql";
-    writeBytes(ourScript, replaceAll(published, "'employee.fdb'", "'" + ours + "'"));
-    writeBytes(isqlScript, replaceAll(published, "'employee.fdb'", "'" + theirs + "'"));
+    writeFile(ourScript, replaceAll(published, "'employee.fdb'", "'" + ours + "'"));
+    writeFile(isqlScript, replaceAll(published, "'employee.fdb'", "'" + theirs + "'"));
 
     const auto result = runCli({"script", ourScript.string()}, folder);
     EXPECT_EQ(result.status, 0) << result.err;
@@ -80,14 +72,14 @@ TEST(EmployeeScript, RunsAsPublishedAndLeavesWhatIsqlLeaves) {
     // isql with the program's own connection character set: the type of an
     // expression such as a computed column follows it.
     const std::string isqlOut =
-        shell("isql-fb -q -ch WIN1254 -i '" + isqlScript.string() + "' 2>&1");
+        shellOutput("isql-fb -q -ch WIN1254 -i '" + isqlScript.string() + "' 2>&1");
     EXPECT_EQ(isqlOut, "");
 
     // Metadata as isql extracts it, with each database's own path taken out.
     const std::string ourDdl =
-        replaceAll(shell("isql-fb -x '" + ours + "' 2>&1"), ours, "DATABASE");
+        replaceAll(shellOutput("isql-fb -x '" + ours + "' 2>&1"), ours, "DATABASE");
     const std::string isqlDdl =
-        replaceAll(shell("isql-fb -x '" + theirs + "' 2>&1"), theirs, "DATABASE");
+        replaceAll(shellOutput("isql-fb -x '" + theirs + "' 2>&1"), theirs, "DATABASE");
     EXPECT_NE(ourDdl.find("CREATE TRIGGER SAVE_SALARY_CHANGE"), std::string::npos) << ourDdl;
     EXPECT_EQ(ourDdl, isqlDdl);
 

@@ -24,14 +24,14 @@
 #include "script/ScriptExecutor.h"
 #include "script/TextLines.h"
 #include "support/FirebirdTestDb.h"
-#include "support/ShellCommand.h"
+#include "support/Process.h"
 
 namespace sqlc::script {
 namespace {
 
 namespace fs = std::filesystem;
-using clitest::readBytes;
-using clitest::writeBytes;
+using clitest::readFile;
+using clitest::writeFile;
 using testsupport::TextRows;
 
 constexpr const char* kServerBinary = "/usr/sbin/firebird";
@@ -153,7 +153,8 @@ class ServerScriptTest : public ::testing::Test {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         ASSERT_EQ(loopbackSocket(port_, true), port_)
             << "the server did not start on port " << port_ << ": "
-            << readBytes(folder_ / "server.out") << readBytes(folder_ / "firebird.log");
+            << readFile(folder_ / "server.out")
+            << (fs::exists(folder_ / "firebird.log") ? readFile(folder_ / "firebird.log") : "");
     }
 
     void TearDown() override {
@@ -181,10 +182,10 @@ class ServerScriptTest : public ::testing::Test {
     // The security database with SYSDBA and the test's password, made by isql
     // through the embedded engine of the private root.
     void makeSecurityDatabase() {
-        writeBytes(folder_ / "security.sql", "create database '" +
-                                                 (folder_ / "security3.fdb").string() +
-                                                 "';\ncreate user SYSDBA password '" + kPassword +
-                                                 "' using plugin Srp;\ncommit;\n");
+        writeFile(folder_ / "security.sql", "create database '" +
+                                                (folder_ / "security3.fdb").string() +
+                                                "';\ncreate user SYSDBA password '" + kPassword +
+                                                "' using plugin Srp;\ncommit;\n");
         const std::string out = testsupport::shellOutput(
             "FIREBIRD='" + folder_.string() + "' FIREBIRD_LOCK='" + (folder_ / "lock").string() +
             "' isql-fb -q -user SYSDBA -i '" + (folder_ / "security.sql").string() + "' 2>&1");
@@ -196,39 +197,24 @@ class ServerScriptTest : public ::testing::Test {
         return "127.0.0.1/" + std::to_string(port_) + ":" + (folder_ / file).string();
     }
 
-    void configure(db::DbConnection& c, db::DbTransaction& t, const std::string& database) {
-        testsupport::configureConnection(c, database);
+    // SYSDBA with the password of the test's security database.
+    static void logIn(db::DbConnection& c) {
         c.setUserName("SYSDBA");
         c.setPassword(kPassword);
-        testsupport::configureTransaction(t, c);
     }
 
     // Rows of a select over a connection of its own (committed work only).
     TextRows rowsOn(const std::string& database, const std::string& sql) {
-        db::DbConnection c("ServerTest");
-        db::DbTransaction t("ServerTestTransaction");
-        configure(c, t, database);
-        c.open();
-        t.start();
-        TextRows out;
-        for (const auto& row : testsupport::runQuery(c, t, sql)) {
-            std::vector<std::string> r;
-            for (const auto& v : row) {
-                r.push_back(v.kind() == common::Value::Kind::Text8
-                                ? common::cp1254ToUtf8(v.asText8())
-                                : testsupport::valueText(v));
-            }
-            out.push_back(r);
-        }
-        t.commit();
-        c.close();
-        return out;
+        testsupport::OwnConnection c(database, logIn);
+        const TextRows rows = testsupport::utf8Rows(c.query(sql));
+        c.finish();
+        return rows;
     }
 
     // sqlcalistir-cli script FILE (no database argument) with the session's
     // user and password set to `password`.
     clitest::CliResult runCliScript(const std::string& utf8, const std::string& password) {
-        writeBytes(folder_ / "script.sql", utf8);
+        writeFile(folder_ / "script.sql", utf8);
         return clitest::runCli({"script", (folder_ / "script.sql").string()}, folder_, {},
                                {"ISC_USER=SYSDBA", "ISC_PASSWORD=" + password});
     }
@@ -294,7 +280,9 @@ TEST_F(ServerScriptTest, DataDefinitionWaitsForAnotherConnectionsLock) {
     const std::string database = remote("wait.fdb");
     db::DbConnection db("PasswordDatabase");
     db::DbTransaction tr("PasswordTransaction");
-    configure(db, tr, database);
+    testsupport::configureConnection(db, database);
+    logIn(db);
+    testsupport::configureTransaction(tr, db);
     auto runScript = [&](const std::string& text) {
         ScriptExecutor exec;
         exec.setDatabase(&db);
@@ -310,15 +298,11 @@ TEST_F(ServerScriptTest, DataDefinitionWaitsForAnotherConnectionsLock) {
     // Another connection changes the table and commits a second later; the
     // script's change of the same table waits for it instead of failing with
     // a lock conflict.
-    db::DbConnection other("Other");
-    db::DbTransaction otherTr("OtherTransaction");
-    configure(other, otherTr, database);
-    other.open();
-    otherTr.start();
-    testsupport::runQuery(other, otherTr, "alter table t add b int");
-    std::thread committer([&otherTr] {
+    testsupport::OwnConnection other(database, logIn);
+    other.query("alter table t add b int");
+    std::thread committer([&other] {
         std::this_thread::sleep_for(std::chrono::seconds(1));
-        otherTr.commit();
+        other.commit();
     });
     try {
         runScript("alter table t add c int;\n");

@@ -8,45 +8,30 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "core/CommandFixture.h"
 #include "core/ExportCommand.h"
 #include "core/ResultGrid.h"
 #include "core/SystemColors.h"
 #include "export/writers/StandardProviders.h"
+#include "support/CommandFixture.h"
 #include "support/NumericLocale.h"
+#include "support/Process.h"
 
 using namespace sqlc;
 using testsupport::cp;
 
 namespace {
 
+using testsupport::quoted;
+using testsupport::readFile;
+
 // Runs a shell command; its standard output, and the exit status in *status.
 std::string runProgram(const std::string& command, int* status) {
-    std::string out;
-    FILE* p = ::popen(command.c_str(), "r");
-    if (!p) {
-        *status = -1;
-        return out;
-    }
-    char buf[65536];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    *status = ::pclose(p);
-    return out;
-}
-
-std::string quoted(const std::string& path) { return "'" + path + "'"; }
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+    testsupport::CommandResult r = testsupport::runCommand(command);
+    *status = r.status;
+    return r.out;
 }
 
 std::vector<std::string> lines(const std::string& text) {
@@ -67,11 +52,10 @@ std::vector<std::string> lines(const std::string& text) {
 // reads it, one "a|b|c" line per row, in UTF-8. The parser's complaints
 // about markup browsers accept are left out.
 std::vector<std::string> htmlRows(const std::string& page, int* status) {
-    return lines(
-        runProgram("xsltproc --html " +
-                       quoted(std::string(SQLC_SOURCE_DIR) + "/tests/client/table_cells.xsl") +
-                       " " + quoted(page) + " 2>/dev/null",
-                   status));
+    return lines(runProgram("xsltproc --html " +
+                                quoted(testsupport::readerFile("table_cells.xsl")) + " " +
+                                quoted(page) + " 2>/dev/null",
+                            status));
 }
 
 class ClientPrograms : public testsupport::CommandFixture {
@@ -217,7 +201,7 @@ std::vector<std::string> turkishCells(const std::string& empty) {
 }
 
 TEST_F(ClientPrograms, XsltprocRendersTheXmlThroughItsOwnLink) {
-    const test::TurkishNumericLocale numeric;
+    const testsupport::TurkishNumericLocale numeric;
     core::ResultGrid grid(session_.fQuery(), core::DisplayFormat(turkishTexts()));
     select(grid, cp(kTurkishRows));
     if (HasFatalFailure()) return;
@@ -243,7 +227,7 @@ TEST_F(ClientPrograms, XsltprocRendersTheXmlThroughItsOwnLink) {
 }
 
 TEST_F(ClientPrograms, HtmlParserReadsThePageInItsDeclaredCharacterSet) {
-    const test::TurkishNumericLocale numeric;
+    const testsupport::TurkishNumericLocale numeric;
     core::ResultGrid grid(session_.fQuery(), core::DisplayFormat(turkishTexts()));
     select(grid, cp(kTurkishRows));
     if (HasFatalFailure()) return;

@@ -13,7 +13,7 @@ namespace {
 // Every test runs with LC_NUMERIC set to Turkish, whose decimal comma must
 // not reach these texts.
 class NumberTextUnderTurkishLocale : public ::testing::Test {
-    sqlc::test::TurkishNumericLocale locale_;
+    sqlc::testsupport::TurkishNumericLocale locale_;
 };
 
 TEST_F(NumberTextUnderTurkishLocale, GeneralTextWithFifteenAndSevenDigits) {

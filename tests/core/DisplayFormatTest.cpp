@@ -43,7 +43,7 @@ class DisplayTextTest : public ::testing::TestWithParam<Case> {};
 // The C library's LC_NUMERIC is Turkish as well, as in a Turkish desktop
 // session; only the separators handed in may show.
 TEST_P(DisplayTextTest, TurkishLocale) {
-    const test::TurkishNumericLocale numeric;
+    const testsupport::TurkishNumericLocale numeric;
     const Case& c = GetParam();
     const core::DisplayFormat format(turkish());
     EXPECT_EQ(common::cp1254ToUtf8(format.text(columnOf(c.type, c.scale), c.value)), c.expected);
@@ -101,7 +101,7 @@ TEST(DisplayFormat, DefaultsUseEnglishMarkersAndPointDecimal) {
 }
 
 TEST(DisplayFormat, FixedRoundsToTheRequestedDecimals) {
-    const test::TurkishNumericLocale numeric;
+    const testsupport::TurkishNumericLocale numeric;
     const core::DisplayFormat format(turkish());
     EXPECT_EQ(format.fixed(int64_t{12345}, 3, 2), "12,35");
     EXPECT_EQ(format.fixed(int64_t{-12344}, 3, 2), "-12,34");

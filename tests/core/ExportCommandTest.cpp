@@ -1,17 +1,14 @@
 // The export command: the dialog's set-up per button, a cancelled dialog, and
 // the file written under the chosen name with the button's extension.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "common/CodePage.h"
 #include "core/ExportCommand.h"
-#include "core/Recorders.h"
 #include "export/writers/StandardProviders.h"
+#include "support/Files.h"
+#include "support/Recorders.h"
 
 using namespace sqlc;
 namespace fs = std::filesystem;
@@ -47,29 +44,12 @@ class SmallGrid : public exports::GridViewSource {
 
 class ExportCommandTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        writers::registerStandardProviders();
-        std::string pattern = (fs::temp_directory_path() / "sqlc-export-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(folder_); }
+    void SetUp() override { writers::registerStandardProviders(); }
 
-    std::vector<std::string> filesInFolder() const {
-        std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(folder_))
-            names.push_back(e.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-    static std::string readFile(const fs::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    std::vector<std::string> filesInFolder() const { return temp_.entries(); }
 
-    fs::path folder_;
+    testsupport::TempFolder temp_;
+    const fs::path& folder_ = temp_.path();
     SmallGrid grid_;
     testsupport::ScriptedSaveDialog dialog_;
 };
@@ -105,7 +85,7 @@ TEST_F(ExportCommandTest, EachButtonSetsItsExtensionAndFilterAndReplacesTheExten
 TEST_F(ExportCommandTest, TextExportHoldsHeaderAndRowsInCodePage1254) {
     dialog_.answer = (folder_ / "liste").string();
     core::exportGrid(core::ExportButton::Text, dialog_, &grid_);
-    const std::string text = readFile(folder_ / "liste.txt");
+    const std::string text = testsupport::readFile(folder_ / "liste.txt");
     EXPECT_NE(text.find("ID"), std::string::npos);
     EXPECT_NE(text.find("AD"), std::string::npos);
     EXPECT_NE(text.find(common::utf8ToCp1254("Gül")), std::string::npos);

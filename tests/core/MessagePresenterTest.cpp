@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/MessagePresenter.h"
-#include "core/Recorders.h"
+#include "support/Recorders.h"
 
 using sqlc::core::MessagePresenter;
 

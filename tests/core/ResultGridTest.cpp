@@ -3,14 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
-#include "core/CommandFixture.h"
 #include "core/ExportCommand.h"
 #include "core/ResultGrid.h"
 #include "core/SqlCommand.h"
 #include "export/writers/StandardProviders.h"
+#include "support/CommandFixture.h"
 
 using namespace sqlc;
 using testsupport::cp;
@@ -82,11 +80,9 @@ TEST_F(ResultGridTest, TextExportOfTheGridHoldsEveryRow) {
     runOnGrid("SELECT ID, AD FROM KISI ORDER BY ID");
     const std::string file = pathIn("liste.txt");
     core::exportGridToFile(core::ExportButton::Text, file, &grid_);
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    EXPECT_NE(text.str().find(cp("Gül Şahin")), std::string::npos);
-    EXPECT_NE(text.str().find(cp("İsmail Çağlar")), std::string::npos);
+    const std::string text = testsupport::readFile(file);
+    EXPECT_NE(text.find(cp("Gül Şahin")), std::string::npos);
+    EXPECT_NE(text.find(cp("İsmail Çağlar")), std::string::npos);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <chrono>
 #include <thread>
 
-#include "core/CommandFixture.h"
+#include "support/CommandFixture.h"
 
 using namespace sqlc;
 using core::CommandSource;

@@ -2,7 +2,7 @@
 // execution, commit retaining, errors, and the terminator reset.
 #include <gtest/gtest.h>
 
-#include "core/CommandFixture.h"
+#include "support/CommandFixture.h"
 
 using namespace sqlc;
 using testsupport::cp;

@@ -3,6 +3,7 @@
 // the text of server errors.
 #include <gtest/gtest.h>
 
+#include "UnknownTableError.h"
 #include "support/FirebirdTestDb.h"
 
 namespace sqlc::db {
@@ -247,23 +248,16 @@ TEST_F(DbStatementTest, ExecuteProcedureOutputIsFetchedOnce) {
 }
 
 TEST_F(DbStatementTest, ServerErrorTextIsComposedWithTheOwnerPath) {
-    DbStatement q("Form1.FQuery.SelectQuery");
+    DbStatement q(test::kUnknownTableOwner);
     q.setDatabase(&db());
     q.setTransaction(&transaction());
-    q.setSql("SELECT * FROM NO_SUCH_TABLE");
+    q.setSql(test::kUnknownTableSql);
     try {
         q.execute();
         FAIL() << "select from a missing table succeeded";
     } catch (const DatabaseError& e) {
         EXPECT_EQ(e.sqlCode(), -204);
-        EXPECT_EQ(std::string(e.what()),
-                  "Form1.FQuery.SelectQuery:\n"
-                  "Undefined name.\n"
-                  "Dynamic SQL Error.\n"
-                  "SQL error code = -204.\n"
-                  "Table unknown.\n"
-                  "NO_SUCH_TABLE.\n"
-                  "At line 1, column 15.\n");
+        EXPECT_EQ(std::string(e.what()), test::kUnknownTableMessage);
     }
     EXPECT_TRUE(transaction().inTransaction());
 }

@@ -1,22 +1,16 @@
 // Composition of the text of a server error from its owner path, SQL code text and status lines.
 #include <gtest/gtest.h>
 
+#include "UnknownTableError.h"
 #include "db/FbClient.h"
 
 namespace sqlc::db::detail {
 namespace {
 
 TEST(ErrorMessage, OwnerPathSqlTextAndStatusLines) {
-    EXPECT_EQ(composeErrorMessage("Form1.FQuery.SelectQuery", "Undefined name",
-                                  {"Dynamic SQL Error", "SQL error code = -204", "Table unknown",
-                                   "NO_SUCH_TABLE", "At line 1, column 15"}),
-              "Form1.FQuery.SelectQuery:\n"
-              "Undefined name.\n"
-              "Dynamic SQL Error.\n"
-              "SQL error code = -204.\n"
-              "Table unknown.\n"
-              "NO_SUCH_TABLE.\n"
-              "At line 1, column 15.\n");
+    EXPECT_EQ(composeErrorMessage(test::kUnknownTableOwner, test::kUnknownTableSqlText,
+                                  test::kUnknownTableStatus),
+              test::kUnknownTableMessage);
 }
 
 TEST(ErrorMessage, NoSecondDotAfterATextEndingInADot) {

@@ -1,22 +1,17 @@
-// Test helpers of the export tests: a grid view source made of plain data, a
-// temporary folder, file reading and UTF-8 to code page 1254 for expectations.
+// Test helpers of the export tests: a grid view source made of plain data and
+// UTF-8 to code page 1254 for expectations; the temporary folder and file
+// reading of tests/support.
 #pragma once
 
-#include <stdlib.h>
-
-#include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
-#include <sstream>
-#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "common/CodePage.h"
 #include "export/GridViewSource.h"
+#include "support/Files.h"
 
 namespace sqlc::exporttest {
 
@@ -101,50 +96,8 @@ class FakeGridView : public exports::GridViewSource {
     }
 };
 
-// A fresh folder below the temporary folder, removed with its contents.
-class TempFolder {
-  public:
-    TempFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "sqlc-export-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, ec);
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
-    // Names of the entries in the folder, sorted.
-    std::vector<std::string> entries() const {
-        std::vector<std::string> names;
-        for (const auto& e : std::filesystem::directory_iterator(path_))
-            names.push_back(e.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-  private:
-    std::filesystem::path path_;
-};
-
-inline std::string readFile(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + name);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-inline void writeFile(const std::string& name, const std::string& bytes) {
-    std::ofstream out(name, std::ios::binary);
-    out << bytes;
-}
+using testsupport::readFile;
+using testsupport::TempFolder;
+using testsupport::writeFile;
 
 }  // namespace sqlc::exporttest

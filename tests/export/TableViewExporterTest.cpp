@@ -34,6 +34,23 @@ class TableViewExport : public ::testing::Test {
     }
     static void exportHtml(FakeGridView& g) { saveGridAsHtml("/tmp/t.html", &g, true, true); }
     static const std::vector<std::string>& calls() { return recording().calls; }
+    // The first calls of an ID/NAME export with `rows` table rows: base
+    // style, size, widths, then the header row, whose style equals the
+    // default style; followed by `rest`.
+    static std::vector<std::string> idNameCalls(int rows, const std::vector<std::string>& rest) {
+        std::vector<std::string> out = {"setBaseStyle",
+                                        "setTableSize(2," + std::to_string(rows) + ",0)",
+                                        "setColWidth(0,40)",
+                                        "setColWidth(1,80)",
+                                        "addStyle->0",
+                                        "applyStyleToArea(0,0,1,1,0)",
+                                        "putText(0,0,ID)",
+                                        "addStyle->0",
+                                        "applyStyleToArea(1,0,1,1,0)",
+                                        "putText(1,0,NAME)"};
+        out.insert(out.end(), rest.begin(), rest.end());
+        return out;
+    }
 };
 
 }  // namespace
@@ -41,45 +58,35 @@ class TableViewExport : public ::testing::Test {
 TEST_F(TableViewExport, CallsFollowTheTableOrderWithHeaderAndBothGridLines) {
     FakeGridView g = idName();
     exportHtml(g);
-    const std::vector<std::string> expected = {
-        "setBaseStyle",
-        "setTableSize(2,3,0)",
-        "setColWidth(0,40)",
-        "setColWidth(1,80)",
-        // header row: the header style equals the default style
-        "addStyle->0",
-        "applyStyleToArea(0,0,1,1,0)",
-        "putText(0,0,ID)",
-        "addStyle->0",
-        "applyStyleToArea(1,0,1,1,0)",
-        "putText(1,0,NAME)",
-        // data rows: one left-aligned content style
-        "addStyle->1",
-        "applyStyleToArea(0,1,1,1,1)",
-        "putText(0,1,1)",
-        "addStyle->1",
-        "applyStyleToArea(1,1,1,1,1)",
-        "putText(1,1,Ali)",
-        "addStyle->1",
-        "applyStyleToArea(0,2,1,1,1)",
-        "putText(0,2,2)",
-        "addStyle->1",
-        "applyStyleToArea(1,2,1,1,1)",
-        "putText(1,2,Veli)",
-        // last row already has its bottom line
-        "cellStyle(0,2)",
-        // right line of the last column, row by row
-        "cellStyle(1,0)",
-        "addStyle->0",
-        "applyStyleIndex(1,0,0)",
-        "cellStyle(1,1)",
-        "addStyle->1",
-        "applyStyleIndex(1,1,1)",
-        "cellStyle(1,2)",
-        "addStyle->1",
-        "applyStyleIndex(1,2,1)",
-        "save",
-    };
+    const std::vector<std::string> expected =
+        idNameCalls(3, {
+                           // data rows: one left-aligned content style
+                           "addStyle->1",
+                           "applyStyleToArea(0,1,1,1,1)",
+                           "putText(0,1,1)",
+                           "addStyle->1",
+                           "applyStyleToArea(1,1,1,1,1)",
+                           "putText(1,1,Ali)",
+                           "addStyle->1",
+                           "applyStyleToArea(0,2,1,1,1)",
+                           "putText(0,2,2)",
+                           "addStyle->1",
+                           "applyStyleToArea(1,2,1,1,1)",
+                           "putText(1,2,Veli)",
+                           // last row already has its bottom line
+                           "cellStyle(0,2)",
+                           // right line of the last column, row by row
+                           "cellStyle(1,0)",
+                           "addStyle->0",
+                           "applyStyleIndex(1,0,0)",
+                           "cellStyle(1,1)",
+                           "addStyle->1",
+                           "applyStyleIndex(1,1,1)",
+                           "cellStyle(1,2)",
+                           "addStyle->1",
+                           "applyStyleIndex(1,2,1)",
+                           "save",
+                       });
     EXPECT_EQ(calls(), expected);
     ASSERT_EQ(recording().styles.size(), 2u);
     EXPECT_EQ(styleBlock(recording().styles[0]), styleBlock(defaultCellStyle()));
@@ -196,24 +203,8 @@ TEST_F(TableViewExport, LastRowWithoutLinesGetsBottomLinesUpToTheFirstDrawnOne) 
 TEST_F(TableViewExport, ResultWithoutRowsWritesTheHeaderRowOnly) {
     FakeGridView g = FakeGridView::simple({{"ID", 40}, {"NAME", 80}}, {});
     exportHtml(g);
-    const std::vector<std::string> expected = {
-        "setBaseStyle",
-        "setTableSize(2,1,0)",
-        "setColWidth(0,40)",
-        "setColWidth(1,80)",
-        "addStyle->0",
-        "applyStyleToArea(0,0,1,1,0)",
-        "putText(0,0,ID)",
-        "addStyle->0",
-        "applyStyleToArea(1,0,1,1,0)",
-        "putText(1,0,NAME)",
-        "cellStyle(0,0)",
-        "cellStyle(1,0)",
-        "addStyle->0",
-        "applyStyleIndex(1,0,0)",
-        "save",
-    };
-    EXPECT_EQ(calls(), expected);
+    EXPECT_EQ(calls(), idNameCalls(1, {"cellStyle(0,0)", "cellStyle(1,0)", "addStyle->0",
+                                       "applyStyleIndex(1,0,0)", "save"}));
 }
 
 TEST_F(TableViewExport, ViewsWithoutCellsStillSave) {

@@ -7,6 +7,7 @@
 
 #include <fstream>
 
+#include "ScriptDbTest.h"
 #include "script/ScriptError.h"
 #include "script/ScriptExecutor.h"
 #include "script/TextLines.h"
@@ -17,25 +18,16 @@ namespace {
 
 using testsupport::valueText;
 
-class BlobFileChangeTest : public FirebirdDbTest {
+class BlobFileChangeTest : public ScriptDbTest {
   protected:
     void SetUp() override {
-        FirebirdDbTest::SetUp();
-        exec_.setDatabase(&db());
-        exec_.setTransaction(&transaction());
+        ScriptDbTest::SetUp();
         for (int i = 0; i < 3 * 4096; ++i) bytes_.push_back(static_cast<char>(i * 13 % 256));
-        lob_ = pathIn("data.lob");
-        std::ofstream(lob_, std::ios::binary) << bytes_;
+        lob_ = writeFile("data.lob", bytes_);
         runScript("CREATE TABLE PIC (ID INTEGER, IMG BLOB SUB_TYPE 0);");
     }
 
-    void runScript(const std::string& text) {
-        exec_.script() = TextLines::split(text);
-        exec_.setTerminator(";");
-        ASSERT_TRUE(exec_.validate());
-        exec_.setTerminator(";");
-        exec_.execute();
-    }
+    void runScript(const std::string& text) { ASSERT_TRUE(run(text)); }
 
     // What another program leaves in the blob file.
     void replaceContent(const std::string& content) {
@@ -45,7 +37,6 @@ class BlobFileChangeTest : public FirebirdDbTest {
 
     std::string hex(const std::string& b) { return valueText(common::Value(common::Bytes{b})); }
 
-    ScriptExecutor exec_{"Form1.FScript"};
     std::string bytes_;
     std::string lob_;
 };

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <thread>
 
+#include "ScriptDbTest.h"
 #include "common/CodePage.h"
 #include "db/DatabaseError.h"
 #include "script/ScriptExecutor.h"
@@ -22,12 +23,10 @@ namespace {
 using testsupport::cp;
 using testsupport::TextRows;
 
-class FirebirdScriptTest : public FirebirdDbTest {
+class FirebirdScriptTest : public ScriptDbTest {
   protected:
     void SetUp() override {
-        FirebirdDbTest::SetUp();
-        exec_.setDatabase(&db());
-        exec_.setTransaction(&transaction());
+        ScriptDbTest::SetUp();
         exec_.onSkipped = [this](const std::string& command) { skipped_.push_back(command); };
         exec_.onParseError = [this](const std::string& error, const std::string&, int) {
             parseErrors_.push_back(error);
@@ -35,28 +34,16 @@ class FirebirdScriptTest : public FirebirdDbTest {
     }
 
     // The script as bytes from outside (UTF-8, CR LF or LF): converted the way
-    // the program reads files, validated, then executed when valid. Returns
-    // the validation result.
+    // the program reads files, validated, then executed when valid and its
+    // work committed. Returns the validation result.
     bool run(const std::string& bytes) {
         std::vector<common::LostChar> lost;
         const std::string text = common::externalTextToCp1254(bytes, lost);
-        exec_.script() = TextLines::split(text);
-        exec_.sqlParser().setLostCharacters(TextLines::locate(text, lost));
-        exec_.setTerminator(";");
-        if (!exec_.validate()) return false;
-        exec_.setTerminator(";");
-        exec_.execute();
+        if (!ScriptDbTest::run(text, TextLines::locate(text, lost))) return false;
         if (transaction().inTransaction()) transaction().commitRetaining();
         return true;
     }
 
-    std::string writeFile(const std::string& name, const std::string& bytes) {
-        const std::string p = pathIn(name);
-        std::ofstream(p, std::ios::binary) << bytes;
-        return p;
-    }
-
-    ScriptExecutor exec_;
     std::vector<std::string> skipped_;
     std::vector<std::string> parseErrors_;
 };
@@ -198,15 +185,9 @@ TEST_F(FirebirdScriptTest, CreateDatabaseWhileConnectedCommitsAndGoesOnInTheNewO
     ASSERT_TRUE(run(script));
     EXPECT_EQ(db().databaseName(), path());
     EXPECT_EQ(queryStrings("select a from t order by a"), (TextRows{{"1"}, {"2"}}));
-    db::DbConnection other("Second");
-    testsupport::configureConnection(other, second);
-    db::DbTransaction tr("SecondTransaction");
-    testsupport::configureTransaction(tr, other);
-    other.open();
-    tr.start();
-    const auto rows = testsupport::runQuery(other, tr, "select s, octet_length(s) from k");
-    tr.commit();
-    other.close();
+    testsupport::OwnConnection other(second);
+    const auto rows = other.query("select s, octet_length(s) from k");
+    other.finish();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0][0].asText8(), cp("ğüşİıöç"));
     EXPECT_EQ(testsupport::valueText(rows[0][1]), "14");  // seven letters, two bytes each
@@ -254,16 +235,11 @@ TEST_F(FirebirdScriptTest, DataDefinitionWaitsForAnotherAttachmentsLock) {
     // the other side commits.
     exec("create table t (a int)");
     commit();
-    db::DbConnection other("Other");
-    testsupport::configureConnection(other, path());
-    db::DbTransaction tr("OtherTransaction");
-    testsupport::configureTransaction(tr, other);
-    other.open();
-    tr.start();
-    testsupport::runQuery(other, tr, "alter table t add b int");
-    std::thread committer([&tr] {
+    testsupport::OwnConnection other(path());
+    other.query("alter table t add b int");
+    std::thread committer([&other] {
         std::this_thread::sleep_for(std::chrono::seconds(1));
-        tr.commit();
+        other.commit();
     });
     bool ok = false;
     try {

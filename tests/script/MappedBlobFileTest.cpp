@@ -9,6 +9,7 @@
 
 #include "script/MappedBlobFile.h"
 #include "script/ScriptError.h"
+#include "support/Files.h"
 
 namespace sqlc::script {
 namespace {
@@ -64,22 +65,15 @@ INSTANTIATE_TEST_SUITE_P(Names, BlobReference,
 class MappedBlobFileTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("sqlc-blob-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(folder_);
         for (int i = 0; i < 2048; ++i) bytes_.push_back(static_cast<char>(i % 251));
         path_ = write("data.lob", bytes_);
     }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
-
     std::string write(const std::string& name, const std::string& content) {
-        const std::string path = (folder_ / name).string();
-        std::ofstream(path, std::ios::binary) << content;
-        return path;
+        return temp_.write(name, content);
     }
 
-    std::filesystem::path folder_;
+    testsupport::TempFolder temp_{"sqlc-blob-"};
+    const std::filesystem::path& folder_ = temp_.path();
     std::string bytes_;
     std::string path_;
 };

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "ScriptDbTest.h"
 #include "db/DatabaseError.h"
 #include "db/DbDataSet.h"
 #include "script/ScriptError.h"
@@ -17,53 +18,20 @@
 namespace sqlc::script {
 namespace {
 
-using testsupport::runQuery;
 using testsupport::valueText;
 
-class ScriptExecutorTest : public FirebirdDbTest {
+class ScriptExecutorTest : public ScriptDbTest {
   protected:
-    void SetUp() override {
-        FirebirdDbTest::SetUp();
-        exec_.setDatabase(&db());
-        exec_.setTransaction(&transaction());
-    }
-
-    // Hands the text over the way the script command does: into the list
-    // returned by script(), terminator ";" before validating and executing.
-    bool validate(const std::string& text) {
-        exec_.script() = TextLines::split(text);
-        exec_.setTerminator(";");
-        return exec_.validate();
-    }
-    void execute(const std::string& text) {
-        exec_.script() = TextLines::split(text);
-        exec_.setTerminator(";");
-        exec_.execute();
-    }
-    // Validate, then execute when valid (the script command's order).
-    bool run(const std::string& text) {
-        if (!validate(text)) return false;
-        exec_.setTerminator(";");
-        exec_.execute();
-        return true;
-    }
-
     // A query over a separate connection: sees only committed work.
     testsupport::TextRows committed(const std::string& sql) {
-        db::DbConnection other("Other");
-        testsupport::configureConnection(other, path());
-        db::DbTransaction tr("OtherTransaction");
-        testsupport::configureTransaction(tr, other);
-        other.open();
-        tr.start();
+        testsupport::OwnConnection other(path());
         testsupport::TextRows out;
-        for (const auto& row : runQuery(other, tr, sql)) {
+        for (const auto& row : other.query(sql)) {
             std::vector<std::string> texts;
             for (const auto& v : row) texts.push_back(valueText(v));
             out.push_back(texts);
         }
-        tr.commit();
-        other.close();
+        other.finish();
         return out;
     }
 
@@ -74,14 +42,6 @@ class ScriptExecutorTest : public FirebirdDbTest {
             committedOnly ? committed(sql).at(0).at(0) : queryStrings(sql).at(0).at(0);
         return count == "1";
     }
-
-    std::string writeFile(const std::string& name, const std::string& bytes) {
-        const std::string p = pathIn(name);
-        std::ofstream(p, std::ios::binary) << bytes;
-        return p;
-    }
-
-    ScriptExecutor exec_{"Form1.FScript"};
 };
 
 // ---- DDL, DML and errors --------------------------------------------------

@@ -6,11 +6,11 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 #include "ParserRecorder.h"
 #include "common/CodePage.h"
 #include "script/ScriptParser.h"
+#include "support/Files.h"
 
 namespace sqlc::script::test {
 namespace {
@@ -414,21 +414,12 @@ TEST(ScriptParserRun, NothingAfterExitIsRead) {
 
 class ParserInput : public ::testing::Test {
   protected:
-    void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("sqlc-parser-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(folder_);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
-
     std::string write(const std::string& name, const std::string& bytes) {
-        const std::string path = (folder_ / name).string();
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path;
+        return temp_.write(name, bytes);
     }
 
-    std::filesystem::path folder_;
+    testsupport::TempFolder temp_{"sqlc-parser-"};
+    const std::filesystem::path& folder_ = temp_.path();
 };
 
 TEST_F(ParserInput, InputRunsFileAfterRestOfLineBeforeNextScriptLine) {

@@ -2,11 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "common/CodePage.h"
 #include "script/ScriptError.h"
 #include "script/TextLines.h"
+#include "support/Files.h"
 
 namespace sqlc::script {
 namespace {
@@ -32,17 +32,13 @@ INSTANTIATE_TEST_SUITE_P(
                       SplitCase{"a\r\rb", {"a", "", "b"}}, SplitCase{"a\n\r\nb", {"a", "", "b"}}));
 
 TEST(TextLinesLoad, ConvertsUtf8AndKeepsCodePage1254) {
-    const auto folder =
-        std::filesystem::temp_directory_path() / ("sqlc-textlines-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    const std::string utf8 = (folder / "u.sql").string();
-    const std::string cp = (folder / "c.sql").string();
-    std::ofstream(utf8, std::ios::binary) << "\xEF\xBB\xBFşı\r\nİç";
-    std::ofstream(cp, std::ios::binary) << common::utf8ToCp1254("şı\nİç");
+    const testsupport::TempFolder folder("sqlc-textlines-");
+    const std::string utf8 = folder.write("u.sql", "\xEF\xBB\xBFşı\r\nİç");
+    const std::string cp = folder.write("c.sql", common::utf8ToCp1254("şı\nİç"));
     EXPECT_EQ(TextLines::load(utf8),
               (Lines{common::utf8ToCp1254("şı"), common::utf8ToCp1254("İç")}));
     EXPECT_EQ(TextLines::load(cp), (Lines{common::utf8ToCp1254("şı"), common::utf8ToCp1254("İç")}));
-    const std::string missing = (folder / "none.sql").string();
+    const std::string missing = folder.file("none.sql");
     try {
         TextLines::load(missing);
         ADD_FAILURE() << "a missing file must raise";
@@ -50,7 +46,6 @@ TEST(TextLinesLoad, ConvertsUtf8AndKeepsCodePage1254) {
         EXPECT_NE(std::string(e.what()).find(missing), std::string::npos) << e.what();
         EXPECT_NE(std::string(e.what()).find("No such file or directory"), std::string::npos);
     }
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -5,13 +5,13 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -22,6 +22,7 @@
 #include "db/DbConnection.h"
 #include "db/DbStatement.h"
 #include "db/DbTransaction.h"
+#include "support/Files.h"
 
 namespace sqlc::testsupport {
 
@@ -39,13 +40,6 @@ inline std::string testPassword() {
 // UTF-8 (the encoding of the test sources) to code page 1254, for SQL texts
 // and expected values with Turkish letters.
 inline std::string cp(std::string_view utf8) { return common::utf8ToCp1254(utf8); }
-
-// A new empty folder below the system's temporary folder.
-inline std::filesystem::path makeTempFolder(const std::string& prefix = "sqlc-test-") {
-    std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "XXXXXX")).string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed for " + pattern);
-    return std::filesystem::path(pattern);
-}
 
 // Sets a connection up like the program's PasswordDatabase (not connected).
 inline void configureConnection(db::DbConnection& db, const std::string& path) {
@@ -203,6 +197,49 @@ inline Rows runQuery(db::DbConnection& db, db::DbTransaction& tr, const std::str
     return rows;
 }
 
+// Rows as texts (valueText), 8-bit text turned into UTF-8 so that they
+// compare with literals of the test source.
+inline TextRows utf8Rows(const Rows& rows) {
+    TextRows out;
+    for (const auto& row : rows) {
+        std::vector<std::string> r;
+        for (const auto& v : row) {
+            r.push_back(v.kind() == common::Value::Kind::Text8 ? common::cp1254ToUtf8(v.asText8())
+                                                               : valueText(v));
+        }
+        out.push_back(std::move(r));
+    }
+    return out;
+}
+
+// A connection of its own to a database, set up like the program's (and as
+// `adjust` changes it), open, in a started transaction. finish() commits and
+// closes, so that other connections see the work and another process can
+// open the file; commit() and close() do the two steps apart (a test that
+// holds a lock and lets go of it from another thread).
+class OwnConnection {
+  public:
+    explicit OwnConnection(const std::string& database,
+                           const std::function<void(db::DbConnection&)>& adjust = {}) {
+        configureConnection(db_, database);
+        if (adjust) adjust(db_);
+        configureTransaction(tr_, db_);
+        db_.open();
+        tr_.start();
+    }
+    Rows query(const std::string& sql) { return runQuery(db_, tr_, sql); }
+    void commit() { tr_.commit(); }
+    void close() { db_.close(); }
+    void finish() {
+        commit();
+        close();
+    }
+
+  private:
+    db::DbConnection db_{"TestSupport.Own"};
+    db::DbTransaction tr_{"TestSupport.OwnTransaction"};
+};
+
 class FirebirdDbTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -251,19 +288,7 @@ class FirebirdDbTest : public ::testing::Test {
     Rows query(const std::string& sql) { return runQuery(db_, tr_, sql); }
     // All rows of a select as texts (valueText), 8-bit text turned into UTF-8
     // so that it compares with literals of the test source.
-    TextRows queryStrings(const std::string& sql) {
-        TextRows out;
-        for (const auto& row : query(sql)) {
-            std::vector<std::string> r;
-            for (const auto& v : row) {
-                r.push_back(v.kind() == common::Value::Kind::Text8
-                                ? common::cp1254ToUtf8(v.asText8())
-                                : valueText(v));
-            }
-            out.push_back(std::move(r));
-        }
-        return out;
-    }
+    TextRows queryStrings(const std::string& sql) { return utf8Rows(query(sql)); }
     // The first column of the first row (null when there is no row).
     common::Value scalar(const std::string& sql) {
         Rows rows = query(sql);

@@ -8,7 +8,7 @@
 #include <clocale>
 #include <string>
 
-namespace sqlc::test {
+namespace sqlc::testsupport {
 
 class TurkishNumericLocale {
   public:
@@ -25,4 +25,4 @@ class TurkishNumericLocale {
     bool active_ = false;
 };
 
-}  // namespace sqlc::test
+}  // namespace sqlc::testsupport

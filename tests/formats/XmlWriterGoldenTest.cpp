@@ -2,14 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "GoldenPieces.h"
-#include "export/ExportTestSupport.h"
+#include "common/CodePage.h"
 #include "export/writers/XmlExportProvider.h"
 
 using namespace sqlc::exports;
 using namespace sqlc::writers;
 using namespace sqlc::writertest;
-using sqlc::exporttest::readFile;
-using sqlc::exporttest::TempFolder;
 
 namespace {
 

@@ -1,18 +1,14 @@
-// Helpers of the workbook writer tests: hex byte tables, files in a temporary
-// folder, the records of a written workbook stream, and the Python readers.
+// Helpers of the workbook writer tests: hex byte tables and the records of a
+// written workbook stream; files and readers come from tests/support.
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "support/Files.h"
 
 namespace sqlc::writers::test {
 
@@ -60,28 +56,11 @@ inline uint32_t le32(const Bytes& b, size_t at) {
 inline uint16_t le16(const Bytes& b, size_t at) { return uint16_t(b.at(at) | (b.at(at + 1) << 8)); }
 
 inline Bytes readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    const std::string bytes = testsupport::readFile(path);
+    return Bytes(bytes.begin(), bytes.end());
 }
 
-// A fresh folder under the system's temporary folder, removed at the end.
-class TempDir {
-  public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "sqlc-xls-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::filesystem::path& path() const { return path_; }
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
-
-  private:
-    std::filesystem::path path_;
-};
+using testsupport::TempFolder;
 
 struct Record {
     uint16_t id;
@@ -111,22 +90,6 @@ inline std::vector<Record> parseRecords(const Bytes& stream) {
         at += 4 + len;
     }
     if (at != stream.size()) throw std::runtime_error("trailing bytes after the last record");
-    return out;
-}
-
-// Runs Debian's python3 on a script of this folder; returns its standard output.
-inline std::string runPython(const std::string& script, const std::string& args,
-                             int* status = nullptr) {
-    const std::string cmd = std::string("/usr/bin/python3 ") + SQLC_SOURCE_DIR + "/tests/writers/" +
-                            script + " " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) throw std::runtime_error("popen failed");
-    std::string out;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
-    const int rc = pclose(p);
-    if (status) *status = rc;
     return out;
 }
 

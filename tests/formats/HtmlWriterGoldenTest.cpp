@@ -2,14 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "GoldenPieces.h"
-#include "export/ExportTestSupport.h"
 #include "export/writers/HtmlExportProvider.h"
 
 using namespace sqlc::exports;
 using namespace sqlc::writers;
 using namespace sqlc::writertest;
-using sqlc::exporttest::readFile;
-using sqlc::exporttest::TempFolder;
 
 namespace {
 

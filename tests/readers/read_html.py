@@ -1,8 +1,9 @@
-"""Prints the cells of every table row of an HTML page, read with Python's
-own HTML parser: one row per line, cells joined by " | ", in UTF-8. The page's
-encoding is the one given, else its meta charset, else code page 1254.
+"""Prints the cells (TD and TH) of every table row of an HTML page, read with
+Python's own HTML parser: one row per line, cells joined by " | ", in UTF-8;
+rows without cells are left out. The page's encoding is the one given, else
+its meta charset, else code page 1254.
 
-Usage: read_html_cells.py <file> [encoding]
+Usage: read_html.py <file> [encoding]
 """
 import re
 import sys

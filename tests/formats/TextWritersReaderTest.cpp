@@ -9,18 +9,18 @@
 #include "export/ExportTestSupport.h"
 #include "export/GridExport.h"
 #include "export/writers/StandardProviders.h"
-#include "support/ShellCommand.h"
+#include "support/Process.h"
 
 using namespace sqlc::exports;
 using namespace sqlc::exporttest;
 
 namespace {
 
-std::string run(const std::string& command) { return sqlc::testsupport::shellOutput(command); }
+using sqlc::testsupport::runReader;
+using sqlc::testsupport::shellOutput;
 
 std::string readTable(const std::string& file, const std::string& encoding) {
-    return run("/usr/bin/python3 '" SQLC_SOURCE_DIR "/tests/writers/read_html_table.py' '" + file +
-               "' " + encoding);
+    return runReader("read_html.py", "'" + file + "' " + encoding);
 }
 
 class TextWritersReader : public ::testing::Test {
@@ -54,8 +54,8 @@ TEST_F(TextWritersReader, XsltprocTurnsTheXmlIntoTheTable) {
 
     const std::string html = dir.file("out.html");
     // The style sheet given by name; the run says nothing, not even a warning.
-    EXPECT_EQ(run("xsltproc -o '" + html + "' '" + dir.file("sonuc.xsl") + "' '" +
-                  dir.file("sonuc.xml") + "' 2>&1"),
+    EXPECT_EQ(shellOutput("xsltproc -o '" + html + "' '" + dir.file("sonuc.xsl") + "' '" +
+                          dir.file("sonuc.xml") + "' 2>&1"),
               "");
     EXPECT_EQ(readTable(html, "utf-8"), kRows);
     const std::string page = readFile(html);

@@ -6,7 +6,7 @@
 
 #include "export/ExportCellStyle.h"
 #include "export/writers/XlsExportProvider.h"
-#include "writers/XlsTestSupport.h"
+#include "formats/XlsTestSupport.h"
 
 namespace sqlc::writers {
 namespace {
@@ -58,7 +58,7 @@ std::string expectedPalette() {
 TEST(XlsWorkbookGolden, TwoByTwoIdNameTable) {
     exports::initDefaultCellStyle(0xFFFFFF, 0, 0xA0A0A0);
     XlsExportProvider::setScreenFactor(1.0);
-    test::TempDir dir;
+    test::TempFolder dir;
     const std::string path = dir.file("Rapor.xls");
     {
         XlsExportProvider p(path);

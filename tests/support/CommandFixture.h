@@ -2,10 +2,10 @@
 // and the recording presenter and view; the run commands go through them.
 #pragma once
 
-#include "core/KisiTableTest.h"
-#include "core/Recorders.h"
 #include "core/RunCommand.h"
 #include "core/Session.h"
+#include "support/KisiTableTest.h"
+#include "support/Recorders.h"
 
 namespace sqlc::testsupport {
 

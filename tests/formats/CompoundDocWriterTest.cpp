@@ -6,7 +6,7 @@
 
 #include "export/ExportDataError.h"
 #include "export/writers/CompoundDocWriter.h"
-#include "writers/XlsTestSupport.h"
+#include "formats/XlsTestSupport.h"
 
 namespace sqlc::writers {
 namespace {

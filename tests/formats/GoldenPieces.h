@@ -1,15 +1,20 @@
-// Golden comparison piece by piece, so that a failure names the piece that differs.
+// Golden comparison piece by piece, so that a failure names the piece that
+// differs; the golden tests' shared tools (files in a temporary folder).
 #pragma once
 
 #include <gtest/gtest.h>
-
-#include "export/ExportCellStyle.h"
 
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "export/ExportCellStyle.h"
+#include "support/Files.h"
+
 namespace sqlc::writertest {
+
+using testsupport::readFile;
+using testsupport::TempFolder;
 
 using Pieces = std::vector<std::pair<std::string, std::string>>;
 

@@ -18,7 +18,7 @@
 #include "export/writers/XlsPalette.h"
 #include "export/writers/XlsRecordList.h"
 #include "export/writers/XlsSharedStringTable.h"
-#include "writers/XlsTestSupport.h"
+#include "formats/XlsTestSupport.h"
 
 namespace sqlc::writers {
 namespace {
@@ -267,7 +267,7 @@ class XlsProviderTest : public ::testing::Test {
         for (int i = 7; i >= 0; --i) bits = (bits << 8) | r.body[6 + i];
         return std::bit_cast<double>(bits);
     }
-    test::TempDir dir_;
+    test::TempFolder dir_;
 };
 
 TEST_F(XlsProviderTest, CellOperationsBeforeTheTableIsSizedFail) {

@@ -15,7 +15,7 @@
 #include "export/ExportTestSupport.h"
 #include "export/writers/StandardProviders.h"
 #include "fuzz/support/FuzzGrid.h"
-#include "support/ShellCommand.h"
+#include "support/Process.h"
 
 using namespace sqlc::exports;
 using namespace sqlc::exporttest;
@@ -24,7 +24,8 @@ using sqlc::fuzz::FuzzInput;
 
 namespace {
 
-std::string run(const std::string& command) { return sqlc::testsupport::shellOutput(command); }
+using sqlc::testsupport::readerCommand;
+using sqlc::testsupport::shellOutput;
 
 std::string hexOf(const std::string& bytes) {
     static const char* digits = "0123456789abcdef";
@@ -152,9 +153,7 @@ TEST(FuzzSeedWorkbooks, EverySeedExportsAndItsWorkbookReadsBack) {
         std::filesystem::remove(dir.file(seed + ".xsl"));
     }
     ASSERT_FALSE(workbooks.empty()) << "no seed gave a workbook";
-    EXPECT_EQ(run("/usr/bin/python3 '" SQLC_SOURCE_DIR "/tests/writers/check_fuzz_workbook.py'" +
-                  workbooks + " 2>&1"),
-              expected);
+    EXPECT_EQ(shellOutput(readerCommand("read_xls.py", "facts" + workbooks) + " 2>&1"), expected);
     // The seeds must fix enough cells for the comparison to mean something.
     EXPECT_GT(cellFacts, 1000);
 }

@@ -17,7 +17,8 @@
 #include "export/writers/CompoundDocWriter.h"
 #include "export/writers/StandardProviders.h"
 #include "export/writers/XlsExportProvider.h"
-#include "writers/XlsTestSupport.h"
+#include "formats/XlsTestSupport.h"
+#include "support/Process.h"
 
 namespace sqlc::writers {
 namespace {
@@ -48,9 +49,10 @@ struct ReadBack {
 ReadBack readBack(const std::string& mode, const std::string& path, int keyWords,
                   const std::string& extra = "") {
     ReadBack rb;
-    int status = 0;
-    rb.raw = test::runPython("XlsReadBack.py", mode + " '" + path + "' " + extra, &status);
-    EXPECT_EQ(status, 0) << rb.raw.substr(0, 2000);
+    const testsupport::CommandResult r = testsupport::runCommand(
+        testsupport::readerCommand("read_xls.py", mode + " '" + path + "' " + extra) + " 2>&1");
+    rb.raw = r.out;
+    EXPECT_EQ(r.status, 0) << rb.raw.substr(0, 2000);
     std::istringstream in(rb.raw);
     std::string line;
     while (std::getline(in, line)) {
@@ -75,7 +77,7 @@ class XlsReaderTest : public ::testing::Test {
         exports::initDefaultCellStyle(0xFFFFFF, 0, 0xA0A0A0);
         XlsExportProvider::setScreenFactor(1.0);
     }
-    test::TempDir dir_;
+    test::TempFolder dir_;
 };
 
 TEST_F(XlsReaderTest, ContainerStreamReadsBackWhole) {
@@ -150,7 +152,7 @@ TEST_F(XlsReaderTest, ValuesFormatsTextsWidthsMergesAndColours) {
         p.putText(3, 7, "57");
         p.save();
     }
-    const ReadBack rb = readBack("cells", path, 3);
+    const ReadBack rb = readBack("styled", path, 3);
     SCOPED_TRACE(rb.raw.substr(0, 3000));
     EXPECT_EQ(rb.get("sheet " + plainHex(utf8Hex(u"Müşteri Listesi"))),
               (std::vector<std::string>{"8", "4"}));
@@ -202,7 +204,7 @@ TEST_F(XlsReaderTest, MergedRangesAcrossTwoRecords) {
             for (int i = 0; i < ranges; ++i) p.applyStyleToArea(0, 2 * i, 2, 2, 0);
             p.save();
         }
-        const ReadBack rb = readBack("cells", path, 3);
+        const ReadBack rb = readBack("styled", path, 3);
         int merged = 0;
         for (const auto& [key, rest] : rb.facts) merged += key.rfind("merged ", 0) == 0;
         EXPECT_EQ(merged, ranges);
@@ -279,7 +281,7 @@ TEST_F(XlsReaderTest, GridExportThroughTheRegistry) {
     SmallGrid grid;
     const std::string path = dir_.file("sonuc.txt");
     exports::saveGridAsExcel(path, &grid, true, true, true);
-    const ReadBack rb = readBack("cells", dir_.file("sonuc.xls"), 3);
+    const ReadBack rb = readBack("styled", dir_.file("sonuc.xls"), 3);
     SCOPED_TRACE(rb.raw);
     using V = std::vector<std::string>;
     EXPECT_EQ(rb.get("cell 0 0").at(1), plainHex(utf8Hex(u"ID")));
