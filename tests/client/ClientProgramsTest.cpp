@@ -63,7 +63,6 @@ class ClientPrograms : public testsupport::CommandFixture {
     void SetUp() override {
         CommandFixture::SetUp();
         writers::registerStandardProviders();
-        writers::registerStandardProviders();
         core::initialiseExport(core::SystemColors::standardLight(), '.');
     }
     // Runs a select on the "SQL" page into the grid and fetches every row.
