@@ -492,13 +492,18 @@ void DbStatement::dropStaleHandles() const {
     impl_->singletonPending = false;
 }
 
-void DbStatement::prepare() {
-    close();
-    unprepare();
+DbConnection& DbStatement::connectionForText() const {
     if (common::isBlank(sql_))
         throw DatabaseError("Can't Prepare " + ownerPath_ + " , because  query is empty");
     DbConnection& db = connection();
     if (!db.connected()) throw detail::layerError(ownerPath_, "Database not connected");
+    return db;
+}
+
+void DbStatement::prepare() {
+    close();
+    unprepare();
+    DbConnection& db = connectionForText();
     DbTransaction& tr = activeTransaction();
 
     ParsedSql parsed;
@@ -651,6 +656,19 @@ void DbStatement::execute() {
         const ISC_UINT64 count = m.statement->getAffectedRecords(st.get());
         m.affectedRows = st.failed() ? -1 : static_cast<int64_t>(count);
     }
+}
+
+void DbStatement::executeImmediate() {
+    close();
+    unprepare();
+    impl_->affectedRows = -1;
+    DbConnection& db = connectionForText();
+    DbTransaction& tr = activeTransaction();
+    detail::Status st;
+    db.impl().attachment()->execute(
+        st.get(), tr.impl().transaction, static_cast<unsigned>(sql_.size()), sql_.c_str(),
+        static_cast<unsigned>(db.sqlDialect()), nullptr, nullptr, nullptr, nullptr);
+    st.check(ownerPath_);
 }
 
 int64_t DbStatement::affectedRows() const { return impl_->affectedRows; }

@@ -64,6 +64,11 @@ class DbStatement {
 
     // Prepares when needed. A select opens its cursor; anything else runs once.
     void execute();
+    // Runs the text as it is, in one call that prepares, executes and frees
+    // it: for a statement that takes no parameters and returns nothing (no
+    // cursor, no output values). Its errors are those execute() reports; the
+    // statement is left unprepared and affectedRows() is -1.
+    void executeImmediate();
     bool open() const;  // a cursor is open
     void close();       // closes the cursor
 
@@ -83,6 +88,9 @@ class DbStatement {
     friend class DbTransaction;
     // The connection to work on (set directly or the transaction's default).
     DbConnection& connection() const;
+    // The connection for running the text; raises when the text is blank or
+    // the connection is closed.
+    DbConnection& connectionForText() const;
     DbTransaction& activeTransaction() const;
     // Closes the cursor because its transaction ends (no callback here).
     void closeCursorQuietly();

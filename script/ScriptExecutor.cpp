@@ -35,6 +35,23 @@ int toInteger(const std::string& text) {
     return value;
 }
 
+// Whether a data statement can go to the server in one call that prepares,
+// executes and frees it: it takes no parameter values (no ":" or "?" anywhere
+// in its text) and returns nothing (a data change without RETURNING). Most
+// statements of long data scripts are such; the one call costs about half of
+// prepare, execute and free.
+bool runsInOneCall(const std::vector<std::string>& tokens, const std::string& sqlText) {
+    if (tokens.empty() || sqlText.find_first_of(":?") != std::string::npos) return false;
+    bool change = false;
+    for (const char* word : {"INSERT", "UPDATE", "DELETE", "MERGE"})
+        change = change || equalsIgnoreCase(tokens[0], word);
+    if (!change) return false;
+    for (const std::string& t : tokens) {
+        if (equalsIgnoreCase(t, "RETURNING")) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 ScriptExecutor::ScriptExecutor(std::string ownerPath)
@@ -302,7 +319,11 @@ void ScriptExecutor::runDDL(const std::string& sqlText) {
     if (!tr.inTransaction()) tr.start();
     ddlQuery_.setSql(sqlText);
     if (!lastDDLQueryLog.empty()) writeLog(lastDDLQueryLog, sqlText);
-    ddlQuery_.execute();
+    // A definition returns nothing; without "?" it takes no parameters either.
+    if (sqlText.find('?') == std::string::npos)
+        ddlQuery_.executeImmediate();
+    else
+        ddlQuery_.execute();
     if (autoDDL_) ddlTransaction_.commit();
 }
 
@@ -351,6 +372,10 @@ void ScriptExecutor::runDML(const std::string& sqlText) {
     if (!lastDMLQueryLog.empty()) writeLog(lastDMLQueryLog, sqlText);
     db::DbTransaction& tr = requireTransaction();
     if (!tr.inTransaction()) tr.start();
+    if (runsInOneCall(sqlParser().tokens(), sqlText)) {
+        q.executeImmediate();
+        return;
+    }
     q.prepare();
     bool paused = false;
     prepareParameters(q, paused);

@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "ScriptBench.h"
 #include "common/CodePage.h"
 #include "db/DbConnection.h"
 #include "db/DbImpl.h"
@@ -51,145 +52,7 @@ double cpuSeconds(const rusage& r) {
            r.ru_stime.tv_usec / 1e6;
 }
 
-std::string user() {
-    const char* u = std::getenv("ISC_USER");
-    return u && *u ? u : "SYSDBA";
-}
-std::string password() {
-    const char* p = std::getenv("ISC_PASSWORD");
-    return p && *p ? p : "quillbend";
-}
-
-void configure(db::DbConnection& c, const std::string& path) {
-    c.setDatabaseName(path);
-    c.params() = {"user_name=" + user(), "password=" + password(), "lc_ctype=WIN1254"};
-}
-
-void runSql(db::DbConnection& c, db::DbTransaction& t, const std::string& sql) {
-    db::DbStatement st("Bench.Setup");
-    st.setDatabase(&c);
-    st.setTransaction(&t);
-    st.setSql(sql);
-    st.execute();
-}
-
 bool gForcedWrites = false;
-
-// A fresh database file, with the insert table when asked. Forced writes are
-// switched off unless asked for, so that the disk's flush time does not hide
-// the work of the sides.
-void freshDatabase(const std::string& path, bool withTable) {
-    fs::remove(path);
-    db::DbConnection c("Bench.Create");
-    c.setDatabaseName(path);
-    c.params() = {"USER '" + user() + "'", "PASSWORD '" + password() + "'", "PAGE_SIZE 8192",
-                  "DEFAULT CHARACTER SET WIN1254"};
-    c.createDatabase();
-    if (withTable) {
-        db::DbTransaction t("Bench.Tr");
-        t.setDefaultDatabase(&c);
-        t.params() = {"write", "nowait", "rec_version", "read_committed"};
-        t.start();
-        runSql(c, t,
-               "CREATE TABLE MUSTERI (ID INTEGER NOT NULL, AD VARCHAR(60), TUTAR NUMERIC(12,2))");
-        t.commit();
-    }
-    c.close();
-    if (!gForcedWrites) {
-        configure(c, path);
-        c.params().push_back("force_write=0");
-        c.open();
-        c.close();
-    }
-}
-
-std::string scalar(const std::string& path, const std::string& sql) {
-    db::DbConnection c("Bench.Check");
-    configure(c, path);
-    c.open();
-    db::DbTransaction t("Bench.Tr");
-    t.setDefaultDatabase(&c);
-    t.params() = {"read", "read_committed", "rec_version", "nowait"};
-    t.start();
-    db::DbStatement st("Bench.Check");
-    st.setDatabase(&c);
-    st.setTransaction(&t);
-    st.setSql(sql);
-    st.execute();
-    std::vector<common::Value> row;
-    std::string out = "?";
-    if (st.fetch(row) && !row.empty()) {
-        const auto& v = row[0];
-        out = v.kind() == common::Value::Kind::Int64 ? std::to_string(v.asInt64())
-                                                     : std::to_string(v.asInt32());
-    }
-    st.close();
-    t.commit();
-    c.close();
-    return out;
-}
-
-// The statements of each scenario, without terminators, in code page 1254
-// (the connection's character set).
-std::vector<std::string> insertStatements(long n) {
-    std::vector<std::string> v;
-    v.reserve(static_cast<size_t>(n));
-    for (long i = 1; i <= n; ++i) {
-        v.push_back("INSERT INTO MUSTERI (ID, AD, TUTAR) VALUES (" + std::to_string(i) +
-                    ", 'M\xFC\xFEteri " + std::to_string(i) + "; \xDE\xFEI\xFD\xF0', " +
-                    std::to_string(i % 1000) + ".25)");
-    }
-    return v;
-}
-
-std::vector<std::string> tableStatements(int tables) {
-    std::vector<std::string> v;
-    char buf[512];
-    for (int i = 1; i <= tables; ++i) {
-        std::snprintf(buf, sizeof buf,
-                      "CREATE TABLE T%04d (ID INTEGER NOT NULL PRIMARY KEY, AD VARCHAR(40), "
-                      "TARIH DATE, TUTAR NUMERIC(12,2))",
-                      i);
-        v.emplace_back(buf);
-    }
-    for (int i = 1; i <= tables; ++i) {
-        std::snprintf(buf, sizeof buf, "CREATE INDEX IX_T%04d_AD ON T%04d (AD)", i, i);
-        v.emplace_back(buf);
-    }
-    return v;
-}
-
-std::vector<std::string> procedureStatements(int procedures) {
-    std::vector<std::string> v;
-    char buf[512];
-    for (int i = 1; i <= procedures; ++i) {
-        std::snprintf(buf, sizeof buf,
-                      "CREATE PROCEDURE P%04d (A INTEGER) RETURNS (B INTEGER) AS\n"
-                      "BEGIN\n"
-                      "  B = A + %d;\n"
-                      "  SUSPEND;\n"
-                      "END",
-                      i, i);
-        v.emplace_back(buf);
-    }
-    return v;
-}
-
-// The script text of the same statements: ";" after each, the procedures
-// between SET TERM pairs.
-std::string insertScript(const std::vector<std::string>& inserts) {
-    std::string s;
-    for (const auto& st : inserts) s += st + ";\n";
-    return s + "COMMIT;\n";
-}
-
-std::string ddlScript(const std::vector<std::string>& ddl,
-                      const std::vector<std::string>& procedures) {
-    std::string s;
-    for (const auto& st : ddl) s += st + ";\n";
-    for (const auto& p : procedures) s += "SET TERM ^ ;\n" + p + "^\nSET TERM ; ^\n";
-    return s;
-}
 
 // One scenario as the floor sees it: statements run in the caller's
 // transaction, committed once at the end, and statements run each in its own
@@ -204,7 +67,7 @@ Times ours(const std::string& scriptFile, const std::string& dbPath) {
     getrusage(RUSAGE_SELF, &r0);
     const auto t0 = Clock::now();
     db::DbConnection database("Form1.PasswordDatabase");
-    configure(database, dbPath);
+    bench::configure(database, dbPath);
     db::DbTransaction transaction("Form1.PasswordTransaction");
     transaction.setDefaultDatabase(&database);
     transaction.params() = {"write", "nowait", "rec_version", "read_committed"};
@@ -259,7 +122,7 @@ Times floorRun(const Plan& plan, const std::string& dbPath, Route route) {
     getrusage(RUSAGE_SELF, &r0);
     const auto t0 = Clock::now();
     db::DbConnection database("Bench.Floor");
-    configure(database, dbPath);
+    bench::configure(database, dbPath);
     db::DbTransaction transaction("Bench.FloorTransaction");
     transaction.setDefaultDatabase(&database);
     transaction.params() = {"write", "nowait", "rec_version", "read_committed"};
@@ -322,20 +185,17 @@ int main(int argc, char** argv) {
     std::string pattern = (fs::temp_directory_path() / "sqlc-bench-XXXXXX").string();
     if (!mkdtemp(pattern.data())) return 1;
     const fs::path dir(pattern);
-    const std::vector<std::string> insertList = insertStatements(inserts);
-    const std::vector<std::string> ddlList = tableStatements(tables);
-    const std::vector<std::string> procedureList = procedureStatements(procedures);
+    const std::vector<std::string> insertList = bench::insertStatements(inserts);
+    const std::vector<std::string> ddlList = bench::tableStatements(tables);
+    const std::vector<std::string> procedureList = bench::procedureStatements(procedures);
     const std::string insertFile = (dir / "inserts.sql").string();
     const std::string ddlFile = (dir / "ddl.sql").string();
-    std::ofstream(insertFile, std::ios::binary) << insertScript(insertList);
-    std::ofstream(ddlFile, std::ios::binary) << ddlScript(ddlList, procedureList);
+    std::ofstream(insertFile, std::ios::binary) << bench::insertScript(insertList);
+    std::ofstream(ddlFile, std::ios::binary) << bench::ddlScript(ddlList, procedureList);
 
     const std::vector<Scenario> scenarios{
-        {"inserts", insertFile, Plan{&insertList, {}}, true, "SELECT COUNT(*) FROM MUSTERI"},
-        {"ddl", ddlFile, Plan{nullptr, {&ddlList, &procedureList}}, false,
-         "SELECT (SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0) * 1000000 + "
-         "(SELECT COUNT(*) FROM RDB$PROCEDURES WHERE RDB$SYSTEM_FLAG = 0) "
-         "FROM RDB$DATABASE"}};
+        {"inserts", insertFile, Plan{&insertList, {}}, true, bench::kInsertCheck},
+        {"ddl", ddlFile, Plan{nullptr, {&ddlList, &procedureList}}, false, bench::kDdlCheck}};
     std::printf(
         "%ld inserts; %d tables, %d indexes, %d procedures; %d rounds after one warm-up "
         "round, fresh database each run, forced writes %s\n",
@@ -353,19 +213,19 @@ int main(int argc, char** argv) {
             Times a, b, c;
             const std::function<void()> sides[] = {
                 [&] {
-                    freshDatabase(oursDb, s.withTable);
+                    bench::freshDatabase(oursDb, s.withTable, gForcedWrites);
                     a = ours(s.file, oursDb);
-                    countOurs = scalar(oursDb, s.check);
+                    countOurs = bench::scalar(oursDb, s.check);
                 },
                 [&] {
-                    freshDatabase(floorDb, s.withTable);
+                    bench::freshDatabase(floorDb, s.withTable, gForcedWrites);
                     b = floorRun(s.plan, floorDb, Route::Attachment);
-                    countFloor = scalar(floorDb, s.check);
+                    countFloor = bench::scalar(floorDb, s.check);
                 },
                 [&] {
-                    freshDatabase(stmtDb, s.withTable);
+                    bench::freshDatabase(stmtDb, s.withTable, gForcedWrites);
                     c = floorRun(s.plan, stmtDb, Route::Statement);
-                    countStmt = scalar(stmtDb, s.check);
+                    countStmt = bench::scalar(stmtDb, s.check);
                 }};
             const int first = r < 0 ? 0 : r % 3;
             for (int i = 0; i < 3; ++i) sides[(first + i) % 3]();

@@ -71,6 +71,43 @@ TEST_F(ScriptExecutorTest, DatabaseErrorMessageNamesServerReason) {
     }
 }
 
+TEST_F(ScriptExecutorTest, DataChangesReportTheErrorsOfTheSamePreparedStatement) {
+    // Statements sent in one call (no parameters, nothing returned) and those
+    // prepared first (a ":" in a literal, RETURNING) fail with the error
+    // text the statement prepared and executed on its own gives: unknown
+    // table, unknown column, a conversion failing on a row while it runs.
+    ASSERT_TRUE(
+        run("CREATE TABLE T1 (A INTEGER, B VARCHAR(10));\nINSERT INTO T1 VALUES (1, 'x');"));
+    for (const std::string sql :
+         {"INSERT INTO NO_SUCH_TABLE VALUES (2)", "DELETE FROM T1 WHERE NO_SUCH_COLUMN = 1",
+          "UPDATE T1 SET A = B", "UPDATE T1 SET A = '12:30'",
+          "UPDATE T1 SET A = A + 1 WHERE B = CAST(B AS INTEGER) RETURNING A"}) {
+        SCOPED_TRACE(sql);
+        std::string alone;
+        try {
+            db::DbStatement st(db().ownerPath());
+            st.setDatabase(&db());
+            st.setTransaction(&transaction());
+            st.setSql(sql);
+            st.execute();
+        } catch (const db::DatabaseError& e) {
+            alone = e.what();
+        }
+        std::string inScript;
+        try {
+            run(sql + ";");
+        } catch (const db::DatabaseError& e) {
+            inScript = e.what();
+        }
+        EXPECT_FALSE(alone.empty());
+        EXPECT_EQ(inScript, alone);
+    }
+    // Rows returned by a data change are read as before.
+    EXPECT_TRUE(run("UPDATE T1 SET A = A + 1 RETURNING A;\nINSERT INTO T1 VALUES (5, 'q:?');"));
+    EXPECT_EQ(queryStrings("SELECT A, B FROM T1 ORDER BY A"),
+              (testsupport::TextRows{{"2", "x"}, {"5", "q:?"}}));
+}
+
 struct ErrorSeen {
     std::string error, text;
     int line;
