@@ -122,7 +122,7 @@ MainWindow::~MainWindow() {
     if (job_ != Job::Shutdown) session_->runControl().cancel();
     runner_.reset();
     // The grid's model goes before the query whose close hook points at it.
-    session_->fQuery().onClose = nullptr;
+    session_->selectQuery().onClose = nullptr;
     grid1_->setModel(nullptr);
     delete model_;
     model_ = nullptr;
@@ -181,11 +181,11 @@ void MainWindow::buildWidgets() {
     grid1_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid1_->setItemDelegate(new CheckBoxDelegate(grid1_));
     grid1_->setShowGrid(true);
-    model_ = new ResultModel(session_->fQuery(), core::DisplayFormat(systemLocaleTexts()),
+    model_ = new ResultModel(session_->selectQuery(), core::DisplayFormat(systemLocaleTexts()),
                              [this](const std::string& name) { return isComponentName(name); });
     grid1_->setModel(model_);
     // The query closes on the worker too; the model lets go of its rows first.
-    session_->fQuery().onClose = [this] { gui_.run([this] { model_->queryClosed(); }); };
+    session_->selectQuery().onClose = [this] { gui_.run([this] { model_->queryClosed(); }); };
     workerView_ = std::make_unique<WorkerResultView>(*model_, gui_, session_->runControl());
     connect(model_, &QAbstractItemModel::modelReset, this, [this] {
         for (size_t i = 0; i < model_->columns().size(); ++i)
@@ -420,7 +420,7 @@ void MainWindow::statusAfter(Job job, double seconds) {
                 showStatus(rowsText());
                 return;
             }
-            const int64_t affected = session_->fQuery().statement().affectedRows();
+            const int64_t affected = session_->selectQuery().statement().affectedRows();
             showStatus(statusTexts_.withTime(
                 affected >= 0 ? statusTexts_.rowsAffected(affected) : statusTexts_.statementRan(),
                 seconds));
@@ -470,7 +470,7 @@ void MainWindow::runCommand(core::CommandSource source) {
 }
 
 void MainWindow::selectFailedStatement(const std::string& scriptText) {
-    const auto& failed = session_->fScript().failedStatement();
+    const auto& failed = session_->scriptExecutor().failedStatement();
     if (!failed) return;
     // One character of the code page 1254 text is one UTF-16 unit of the editor.
     const auto [first, last] = core::ScriptCommand::rangeIn(scriptText, *failed);

@@ -183,12 +183,12 @@ int Program::runQuery(const CommandLine& line) {
 
     SignalWatch signals;
     core::Session session;
-    core::ResultGrid grid(session.fQuery(), core::DisplayFormat(locale));
+    core::ResultGrid grid(session.selectQuery(), core::DisplayFormat(locale));
     const core::Outcome connected =
         core::ensureConnection(session, core::CommandSource::SqlButton, inputs, presenter_);
     if (signals.signal()) return stopAfterSignal(session, signals, true);
     if (connected != core::Outcome::done) return exitStatusFor(connected);
-    signals.watch(&session.passwordDatabase());
+    signals.watch(&session.connection());
     core::Outcome outcome = core::Outcome::statementFailed;
     QueryOutputResult written;
     try {
@@ -249,7 +249,7 @@ int Program::runScript(const CommandLine& line) {
 
     SignalWatch signals;
     core::Session session;
-    script::ScriptExecutor& executor = session.fScript();
+    script::ScriptExecutor& executor = session.scriptExecutor();
     if (file != "-") executor.sqlParser().setScriptFileName(file);
     executor.onSkipped = [this](const std::string& command) {
         err_ << "Atlandı (yalnızca isql görüntüsü): " << common::cp1254ToUtf8(command) << '\n';
@@ -262,7 +262,7 @@ int Program::runScript(const CommandLine& line) {
     } else if (!checkOwnDatabase(file, inputs)) {
         return exitStatusFor(core::Outcome::invalidScript);
     }
-    signals.watch(&session.passwordDatabase());
+    signals.watch(&session.connection());
     core::Outcome outcome = core::Outcome::statementFailed;
     try {
         // The command's message is printed here, with the place of the

@@ -22,8 +22,8 @@ Outcome connectOnDemand(Session& session, CommandSource source, const CommandInp
         presenter.showMessage(messages::noScriptText());
         return Outcome::missingInput;
     }
-    db::DbConnection& database = session.passwordDatabase();
-    db::DbTransaction& transaction = session.passwordTransaction();
+    db::DbConnection& database = session.connection();
+    db::DbTransaction& transaction = session.transaction();
     database.close();
     transaction.setActive(false);
     database.setDatabaseName(inputs.typedPath);
@@ -50,7 +50,7 @@ Outcome connectOnDemand(Session& session, CommandSource source, const CommandInp
 
 Outcome ensureConnection(Session& session, CommandSource source, const CommandInputs& inputs,
                          MessagePresenter& presenter) {
-    db::DbConnection& database = session.passwordDatabase();
+    db::DbConnection& database = session.connection();
     if (database.databaseName() == inputs.typedPath && database.connected()) return Outcome::done;
     return connectOnDemand(session, source, inputs, presenter);
 }

@@ -8,7 +8,7 @@
 namespace sqlc::core {
 
 Outcome RunCommand::execSqlScript(CommandSource source, const CommandInputs& inputs) {
-    session_.fScript().clearFailure();
+    session_.scriptExecutor().clearFailure();
     const Outcome connected = ensureConnection(session_, source, inputs, presenter_);
     if (connected != Outcome::done) return connected;
     if (source == CommandSource::SqlButton)

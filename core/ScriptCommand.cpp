@@ -59,7 +59,7 @@ bool ScriptCommand::validate(script::ScriptExecutor& executor, const std::string
 
 Outcome ScriptCommand::run(const std::string& scriptText,
                            const std::vector<common::LostChar>& lost) {
-    script::ScriptExecutor& executor = session_.fScript();
+    script::ScriptExecutor& executor = session_.scriptExecutor();
     RunControl& control = session_.runControl();
     load(executor, scriptText, lost);
     StatementCounter counter(executor, control);
@@ -79,7 +79,7 @@ Outcome ScriptCommand::run(const std::string& scriptText,
     try {
         executor.setTerminator(kTerminator);
         executor.execute();
-        db::DbTransaction& transaction = session_.passwordTransaction();
+        db::DbTransaction& transaction = session_.transaction();
         if (transaction.inTransaction()) transaction.commitRetaining();
         presenter_.showMessage(messages::scriptSucceeded());
         return Outcome::done;

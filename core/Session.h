@@ -23,10 +23,13 @@ class Session {
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
-    db::DbConnection& passwordDatabase() { return database_; }
-    db::DbTransaction& passwordTransaction() { return transaction_; }
-    db::DbDataSet& fQuery() { return query_; }
-    script::ScriptExecutor& fScript() { return script_; }
+    // The components keep the form's names in their error texts
+    // (<ownerName>.PasswordDatabase, .PasswordTransaction, .FQuery, .FScript).
+    db::DbConnection& connection() { return database_; }
+    db::DbTransaction& transaction() { return transaction_; }
+    // The select behind the result grid.
+    db::DbDataSet& selectQuery() { return query_; }
+    script::ScriptExecutor& scriptExecutor() { return script_; }
     // Cancel and progress of the command running on the session.
     RunControl& runControl() { return runControl_; }
 

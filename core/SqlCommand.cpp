@@ -23,7 +23,7 @@ Outcome SqlCommand::execute(const std::string& sqlText, const std::vector<common
             script::TextLines::lostCharacterMessage(first.position.line, first.code));
         return Outcome::statementFailed;
     }
-    db::DbDataSet& query = session_.fQuery();
+    db::DbDataSet& query = session_.selectQuery();
     query.close();
     query.setSelectSql(sqlText);
     view_.removeAllColumns();
@@ -33,7 +33,7 @@ Outcome SqlCommand::execute(const std::string& sqlText, const std::vector<common
         session_.runControl().checkCancelled();
         query.open();
         view_.fetchFirstRows();
-        session_.passwordTransaction().commitRetaining();
+        session_.transaction().commitRetaining();
         view_.attach();
         view_.createAllColumns();
         return Outcome::done;

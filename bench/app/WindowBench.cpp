@@ -93,10 +93,10 @@ void freshDatabase(const std::string& path) {
     core::Session s;
     QuietPresenter p;
     core::CommandInputs in;
-    s.passwordDatabase().setDatabaseName(path);
-    s.passwordDatabase().setParam("force_write", "0");
-    s.passwordDatabase().open();
-    s.passwordTransaction().start();
+    s.connection().setDatabaseName(path);
+    s.connection().setParam("force_write", "0");
+    s.connection().open();
+    s.transaction().start();
     core::ScriptCommand(s, p).run("CREATE TABLE T (ID INTEGER NOT NULL, AD VARCHAR(60));\n");
     s.shutdown();
 }
@@ -164,14 +164,14 @@ int main(int argc, char* argv[]) {
         {
             core::Session session;
             QuietPresenter presenter;
-            core::ResultGrid grid(session.fQuery(), core::DisplayFormat());
-            session.passwordDatabase().setDatabaseName(path);
-            session.passwordDatabase().open();
-            session.passwordTransaction().start();
+            core::ResultGrid grid(session.selectQuery(), core::DisplayFormat());
+            session.connection().setDatabaseName(path);
+            session.connection().open();
+            session.transaction().start();
             QElapsedTimer clock;
             clock.start();
             core::SqlCommand(session, grid, presenter).run(kMillionRows);
-            session.fQuery().fetchAll();
+            session.selectQuery().fetchAll();
             directSelect.push_back(clock.elapsed() / 1000.0);
             clock.restart();
             core::ScriptCommand(session, presenter).run(script);

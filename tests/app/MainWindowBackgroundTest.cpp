@@ -245,7 +245,7 @@ TEST_F(MainWindowBackgroundTest, ClosingWhileAStatementRunsCancelsItThenShutsDow
     ASSERT_TRUE(window_->busy());
     window_->close();
     ASSERT_TRUE(testsupport::waitUntil([&] { return !window_->isVisible(); }));
-    EXPECT_FALSE(window_->session().passwordDatabase().connected());
+    EXPECT_FALSE(window_->session().connection().connected());
     EXPECT_TRUE(presenter_->errors.empty());
     EXPECT_EQ(firstName(), "Gül Şahin");
 }
@@ -262,7 +262,7 @@ TEST_F(MainWindowBackgroundTest, TerminationSignalRunsTheShutdownAndEndsWithItsS
     std::raise(SIGTERM);
     ASSERT_TRUE(testsupport::waitUntil([&] { return !window_->isVisible(); }));
     EXPECT_EQ(window_->exitStatus(), 128 + SIGTERM);
-    EXPECT_FALSE(window_->session().passwordDatabase().connected());
+    EXPECT_FALSE(window_->session().connection().connected());
     EXPECT_EQ(testsupport::valueText(scalar("SELECT COUNT(*) FROM KISI WHERE ID = 9")), "1");
 }
 
@@ -273,7 +273,7 @@ TEST_F(MainWindowBackgroundTest, FailedConnectKeepsItsLineAndGivesTheReasonWitho
     EXPECT_EQ(lastMessage(), u("Data Dosyasına Bağlanılamadı!"));
     ASSERT_EQ(presenter_->details.size(), 1u);
     EXPECT_FALSE(presenter_->details[0].empty());
-    const std::string password = window_->session().passwordDatabase().param("password");
+    const std::string password = window_->session().connection().param("password");
     ASSERT_FALSE(password.empty());
     EXPECT_EQ(presenter_->details[0].find(password), std::string::npos);
     EXPECT_TRUE(status().startsWith(u("Hata"))) << status().toStdString();

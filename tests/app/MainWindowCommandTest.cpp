@@ -102,7 +102,7 @@ TEST_F(MainWindowCommandTest, CommitInAScriptEmptiesTheGridButKeepsItsColumns) {
     EXPECT_EQ(lastMessage(), u("Script başarıyla çalıştırıldı."));
     EXPECT_EQ(model().columnCount(), 2);
     EXPECT_EQ(model().rowCount(), 0);
-    EXPECT_FALSE(window_->session().passwordTransaction().inTransaction());
+    EXPECT_FALSE(window_->session().transaction().inTransaction());
 }
 
 TEST_F(MainWindowCommandTest, PathWithTurkishLettersIsTypedAndConnected) {
@@ -115,7 +115,7 @@ TEST_F(MainWindowCommandTest, PathWithTurkishLettersIsTypedAndConnected) {
     edit("FilenameEdit1")->setText(QString::fromUtf8(utf8Path.c_str()));
     runSql("SELECT 1 FROM RDB$DATABASE");
     EXPECT_EQ(lastMessage(), u("SQL Kod başarıyla çalıştırıldı."));
-    EXPECT_EQ(window_->session().passwordDatabase().databaseName(), cp(utf8Path));
+    EXPECT_EQ(window_->session().connection().databaseName(), cp(utf8Path));
 }
 
 TEST_F(MainWindowCommandTest, SameSelectTwiceKeepsOneSetOfColumns) {
@@ -290,7 +290,7 @@ TEST_F(MainWindowCommandTest, ClosingCommitsWorkLeftByAFailedScript) {
     EXPECT_EQ(presenter_->messages.size(), 1u);
     button("Button2")->click();
     ASSERT_TRUE(testsupport::waitUntil([&] { return !window_->isVisible(); }));
-    EXPECT_FALSE(window_->session().passwordDatabase().connected());
+    EXPECT_FALSE(window_->session().connection().connected());
     EXPECT_EQ(testsupport::valueText(scalar("SELECT COUNT(*) FROM KISI WHERE ID = 9")), "1");
 }
 

@@ -144,7 +144,7 @@ TEST_F(ClientPrograms, LibreOfficeCalcOpensAFullWorkbookOfEveryColumnType) {
     commit();
     exec(fillTable());
     commit();
-    core::ResultGrid grid(session_.fQuery(), core::DisplayFormat());
+    core::ResultGrid grid(session_.selectQuery(), core::DisplayFormat());
     select(grid, "SELECT * FROM TUMU ORDER BY ID");
     if (HasFatalFailure()) return;
     const std::string xls = pathIn("Tüm Sütunlar.xls");
@@ -201,7 +201,7 @@ std::vector<std::string> turkishCells(const std::string& empty) {
 
 TEST_F(ClientPrograms, XsltprocRendersTheXmlThroughItsOwnLink) {
     const testsupport::TurkishNumericLocale numeric;
-    core::ResultGrid grid(session_.fQuery(), core::DisplayFormat(turkishTexts()));
+    core::ResultGrid grid(session_.selectQuery(), core::DisplayFormat(turkishTexts()));
     select(grid, cp(kTurkishRows));
     if (HasFatalFailure()) return;
     // A name with Turkish letters and a space: the link is an escaped URL.
@@ -227,7 +227,7 @@ TEST_F(ClientPrograms, XsltprocRendersTheXmlThroughItsOwnLink) {
 
 TEST_F(ClientPrograms, HtmlParserReadsThePageInItsDeclaredCharacterSet) {
     const testsupport::TurkishNumericLocale numeric;
-    core::ResultGrid grid(session_.fQuery(), core::DisplayFormat(turkishTexts()));
+    core::ResultGrid grid(session_.selectQuery(), core::DisplayFormat(turkishTexts()));
     select(grid, cp(kTurkishRows));
     if (HasFatalFailure()) return;
     const std::string page = pathIn("Çalışanlar.html");

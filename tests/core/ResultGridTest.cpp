@@ -24,14 +24,14 @@ class ResultGridTest : public testsupport::CommandFixture {
         core::RunCommand(session_, grid_, presenter_)
             .execSqlScript(core::CommandSource::SqlButton, inputs);
     }
-    core::ResultGrid grid_{session_.fQuery(), core::DisplayFormat()};
+    core::ResultGrid grid_{session_.selectQuery(), core::DisplayFormat()};
 };
 
 TEST_F(ResultGridTest, ColumnsAreCreatedOnlyWhileAttached) {
-    session_.passwordDatabase().setDatabaseName(path());
-    session_.passwordDatabase().open();
-    session_.fQuery().setSelectSql("SELECT ID FROM KISI");
-    session_.fQuery().open();
+    session_.connection().setDatabaseName(path());
+    session_.connection().open();
+    session_.selectQuery().setSelectSql("SELECT ID FROM KISI");
+    session_.selectQuery().open();
     grid_.createAllColumns();
     EXPECT_TRUE(grid_.columns().empty());
     grid_.attach();
@@ -67,8 +67,8 @@ TEST_F(ResultGridTest, SelectGivesColumnsRowsTextsAndNativeValues) {
 }
 
 TEST_F(ResultGridTest, SqlCommandTellsWhetherTheStatementRan) {
-    session_.passwordDatabase().setDatabaseName(path());
-    session_.passwordDatabase().open();
+    session_.connection().setDatabaseName(path());
+    session_.connection().open();
     core::SqlCommand command(session_, grid_, presenter_);
     EXPECT_EQ(command.run("SELECT ID FROM KISI"), core::Outcome::done);
     EXPECT_EQ(command.run("SELECT NOPE FROM KISI"), core::Outcome::statementFailed);

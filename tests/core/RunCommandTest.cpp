@@ -40,7 +40,7 @@ TEST_F(RunCommandTest, BlankInputsAreReportedBeforeAnyWork) {
                   core::Outcome::missingInput);
         EXPECT_EQ(shown(), std::vector<std::string>{r.message});
         EXPECT_TRUE(view_.calls.empty());
-        EXPECT_FALSE(session_.passwordDatabase().connected());
+        EXPECT_FALSE(session_.connection().connected());
     }
 }
 
@@ -48,7 +48,7 @@ TEST_F(RunCommandTest, SelectShowsItsFieldsAndRowsWithTurkishText) {
     EXPECT_EQ(runSql("SELECT ID, AD, DOGUM, MAAS FROM KISI ORDER BY ID"), core::Outcome::done);
     EXPECT_EQ(shown(), std::vector<std::string>{kSucceeded});
     EXPECT_EQ(view_.calls, (std::vector<std::string>{"remove", "detach", "attach", "create"}));
-    db::DbDataSet& query = session_.fQuery();
+    db::DbDataSet& query = session_.selectQuery();
     ASSERT_TRUE(query.active());
     ASSERT_EQ(query.fields().size(), 4u);
     EXPECT_EQ(query.fields()[1].name, "AD");
@@ -57,15 +57,15 @@ TEST_F(RunCommandTest, SelectShowsItsFieldsAndRowsWithTurkishText) {
     EXPECT_EQ(query.row(0)[1], common::Value(cp("Gül Şahin")));
     EXPECT_EQ(query.row(1)[1], common::Value(cp("İsmail Çağlar")));
     EXPECT_TRUE(query.row(1)[2].isNull());
-    EXPECT_EQ(session_.passwordDatabase().databaseName(), path());
-    EXPECT_TRUE(session_.passwordTransaction().inTransaction());
+    EXPECT_EQ(session_.connection().databaseName(), path());
+    EXPECT_TRUE(session_.transaction().inTransaction());
 }
 
 TEST_F(RunCommandTest, UpdateAndTableDefinitionAreCommittedWithoutColumns) {
     runSql(cp("UPDATE KISI SET AD = 'Ömer' WHERE ID = 1"));
-    EXPECT_TRUE(session_.fQuery().fields().empty());
+    EXPECT_TRUE(session_.selectQuery().fields().empty());
     runSql("CREATE TABLE NOTLAR (N INTEGER)");
-    EXPECT_TRUE(session_.fQuery().fields().empty());
+    EXPECT_TRUE(session_.selectQuery().fields().empty());
     EXPECT_EQ(shown(), (std::vector<std::string>{kSucceeded, kSucceeded}));
     // Another attachment sees both: they were committed.
     EXPECT_EQ(scalar("SELECT AD FROM KISI WHERE ID = 1"), common::Value(cp("Ömer")));
@@ -81,9 +81,9 @@ TEST_F(RunCommandTest, FailingStatementAfterASelectLeavesTheViewEmpty) {
     EXPECT_EQ(error.rfind("Form1.FQuery.SelectQuery:\n", 0), 0u) << error;
     EXPECT_NE(error.find("YOK_BOYLE"), std::string::npos) << error;
     EXPECT_EQ(view_.calls, (std::vector<std::string>{"remove", "detach"}));
-    EXPECT_FALSE(session_.fQuery().active());
-    EXPECT_TRUE(session_.passwordDatabase().connected());
-    EXPECT_TRUE(session_.passwordTransaction().inTransaction());
+    EXPECT_FALSE(session_.selectQuery().active());
+    EXPECT_TRUE(session_.connection().connected());
+    EXPECT_TRUE(session_.transaction().inTransaction());
     EXPECT_TRUE(presenter_.errors.empty());
 }
 
@@ -116,37 +116,37 @@ TEST_F(RunCommandTest, FailedConnectShowsOnlyTheFixedText) {
     EXPECT_EQ(run(CommandSource::SqlButton, missing, "SELECT 1 FROM RDB$DATABASE"),
               core::Outcome::connectFailed);
     EXPECT_EQ(shown(), std::vector<std::string>{kConnectFailed});
-    EXPECT_FALSE(session_.passwordDatabase().connected());
-    EXPECT_FALSE(session_.passwordTransaction().inTransaction());
-    EXPECT_EQ(session_.passwordDatabase().databaseName(), missing);
+    EXPECT_FALSE(session_.connection().connected());
+    EXPECT_FALSE(session_.transaction().inTransaction());
+    EXPECT_EQ(session_.connection().databaseName(), missing);
     EXPECT_TRUE(view_.calls.empty());
     // The next run tries again and succeeds on a good path.
     runSql("SELECT 1 FROM RDB$DATABASE");
     EXPECT_EQ(shown().back(), kSucceeded);
-    EXPECT_TRUE(session_.passwordDatabase().connected());
+    EXPECT_TRUE(session_.connection().connected());
 }
 
 TEST_F(RunCommandTest, PathDifferingOnlyInLetterCaseReconnects) {
     runSql("SELECT 1 FROM RDB$DATABASE");
-    ASSERT_TRUE(session_.passwordDatabase().connected());
+    ASSERT_TRUE(session_.connection().connected());
     std::string upperName = path();
     upperName.replace(upperName.size() - 8, 8, "TEST.FDB");
     run(CommandSource::SqlButton, upperName, "SELECT 1 FROM RDB$DATABASE");
     // The file system tells the names apart, so the reconnect finds no file.
     EXPECT_EQ(shown().back(), kConnectFailed);
-    EXPECT_EQ(session_.passwordDatabase().databaseName(), upperName);
-    EXPECT_FALSE(session_.passwordDatabase().connected());
+    EXPECT_EQ(session_.connection().databaseName(), upperName);
+    EXPECT_FALSE(session_.connection().connected());
 }
 
 TEST_F(RunCommandTest, PathWithSurroundingSpacesIsHandedOverAsTyped) {
     const std::string typed = "  " + path() + " ";
     run(CommandSource::SqlButton, typed, "SELECT 1 FROM RDB$DATABASE");
     EXPECT_EQ(shown().back(), kSucceeded);
-    EXPECT_EQ(session_.passwordDatabase().databaseName(), typed);
-    ASSERT_TRUE(session_.passwordDatabase().connected());
+    EXPECT_EQ(session_.connection().databaseName(), typed);
+    ASSERT_TRUE(session_.connection().connected());
     // Typed without the spaces it is another path: the next run reconnects.
     runSql("SELECT 1 FROM RDB$DATABASE");
-    EXPECT_EQ(session_.passwordDatabase().databaseName(), path());
+    EXPECT_EQ(session_.connection().databaseName(), path());
     EXPECT_EQ(shown().back(), kSucceeded);
 }
 
@@ -165,17 +165,17 @@ TEST_F(RunCommandTest, ChangingThePathRollsBackUncommittedWork) {
     EXPECT_EQ(shown().back(), kSucceeded);
     runSql("SELECT COUNT(*) FROM KISI WHERE ID = 10");
     EXPECT_EQ(shown().back(), kSucceeded);
-    session_.fQuery().fetchAll();
-    ASSERT_EQ(session_.fQuery().rowCount(), 1u);
-    EXPECT_EQ(testsupport::valueText(session_.fQuery().row(0)[0]), "0");
+    session_.selectQuery().fetchAll();
+    ASSERT_EQ(session_.selectQuery().rowCount(), 1u);
+    EXPECT_EQ(testsupport::valueText(session_.selectQuery().row(0)[0]), "0");
 }
 
 TEST_F(RunCommandTest, ShutdownCommitsUncommittedWork) {
     runScript(kHalfScript);
     EXPECT_EQ(count("SELECT COUNT(*) FROM KISI WHERE ID = 10"), 0);
     session_.shutdown();
-    EXPECT_FALSE(session_.passwordDatabase().connected());
-    EXPECT_FALSE(session_.fQuery().active());
+    EXPECT_FALSE(session_.connection().connected());
+    EXPECT_FALSE(session_.selectQuery().active());
     EXPECT_EQ(count("SELECT COUNT(*) FROM KISI WHERE ID = 10"), 1);
 }
 
@@ -187,7 +187,7 @@ TEST_F(RunCommandTest, CancelledStatementIsUndoneAndReportedAsCancelled) {
     std::thread canceller([&] {
         while (!finished) {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            session_.passwordDatabase().cancelOperation();
+            session_.connection().cancelOperation();
         }
     });
     const core::Outcome outcome =
@@ -200,9 +200,9 @@ TEST_F(RunCommandTest, CancelledStatementIsUndoneAndReportedAsCancelled) {
     EXPECT_EQ(shown().back(), "İşlem iptal edildi.");
     // The statement's insert is undone; the connection goes on working.
     EXPECT_EQ(runSql("SELECT COUNT(*) FROM KISI WHERE ID = 60"), core::Outcome::done);
-    session_.fQuery().fetchAll();
-    ASSERT_EQ(session_.fQuery().rowCount(), 1u);
-    EXPECT_EQ(testsupport::valueText(session_.fQuery().row(0)[0]), "0");
+    session_.selectQuery().fetchAll();
+    ASSERT_EQ(session_.selectQuery().rowCount(), 1u);
+    EXPECT_EQ(testsupport::valueText(session_.selectQuery().row(0)[0]), "0");
 }
 
 }  // namespace

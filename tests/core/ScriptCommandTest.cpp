@@ -21,7 +21,7 @@ TEST_F(ScriptCommandTest, ScriptRunsAndItsDataIsCommitted) {
     EXPECT_EQ(shown(), std::vector<std::string>{kSucceeded});
     EXPECT_EQ(queryStrings("SELECT AD FROM SEHIR ORDER BY AD"),
               (testsupport::TextRows{{"Muğla"}, {"İzmir"}}));
-    EXPECT_TRUE(session_.passwordTransaction().inTransaction());
+    EXPECT_TRUE(session_.transaction().inTransaction());
 }
 
 TEST_F(ScriptCommandTest, SwitchedTerminatorDoesNotLeakIntoExecutionOrTheNextRun) {
@@ -43,7 +43,7 @@ TEST_F(ScriptCommandTest, InvalidScriptRunsNothingAndShowsNothing) {
               core::Outcome::invalidScript);
     EXPECT_TRUE(presenter_.messages.empty());
     EXPECT_TRUE(presenter_.errors.empty());
-    session_.passwordTransaction().commitRetaining();
+    session_.transaction().commitRetaining();
     EXPECT_EQ(count("SELECT COUNT(*) FROM KISI WHERE ID = 30"), 0);
 }
 
@@ -64,7 +64,7 @@ TEST_F(ScriptCommandTest, ScriptEndingInCommitLeavesNothingToCommit) {
     EXPECT_EQ(runScript("INSERT INTO KISI (ID, AD) VALUES (50, 'Elli');\nCOMMIT;\n"),
               core::Outcome::done);
     EXPECT_EQ(shown(), std::vector<std::string>{kSucceeded});
-    EXPECT_FALSE(session_.passwordTransaction().inTransaction());
+    EXPECT_FALSE(session_.transaction().inTransaction());
     EXPECT_EQ(count("SELECT COUNT(*) FROM KISI WHERE ID = 50"), 1);
 }
 

@@ -70,7 +70,7 @@ TEST(Session, ComponentsAreSetUpLikeTheWindowsOwn) {
     settings.password = "gizli";
     core::Session session(settings);
 
-    db::DbConnection& database = session.passwordDatabase();
+    db::DbConnection& database = session.connection();
     EXPECT_EQ(database.ownerPath(), "Form1.PasswordDatabase");
     EXPECT_TRUE(hasLine(database.params(), "user_name=denetci"));
     EXPECT_TRUE(hasLine(database.params(), "password=gizli"));
@@ -78,26 +78,26 @@ TEST(Session, ComponentsAreSetUpLikeTheWindowsOwn) {
     EXPECT_EQ(database.params().size(), 3u);
     EXPECT_EQ(database.sqlDialect(), 3);
     EXPECT_FALSE(database.connected());
-    EXPECT_EQ(database.defaultTransaction(), &session.passwordTransaction());
+    EXPECT_EQ(database.defaultTransaction(), &session.transaction());
 
-    db::DbTransaction& transaction = session.passwordTransaction();
+    db::DbTransaction& transaction = session.transaction();
     EXPECT_EQ(transaction.ownerPath(), "Form1.PasswordTransaction");
     EXPECT_EQ(transaction.params(),
               (std::vector<std::string>{"write", "nowait", "rec_version", "read_committed"}));
     EXPECT_EQ(transaction.defaultDatabase(), &database);
     EXPECT_FALSE(transaction.inTransaction());
 
-    EXPECT_EQ(session.fQuery().ownerPath(), "Form1.FQuery");
-    EXPECT_FALSE(session.fQuery().active());
-    EXPECT_EQ(session.fScript().database(), &database);
-    EXPECT_EQ(session.fScript().transaction(), &transaction);
-    EXPECT_EQ(session.fScript().terminator(), ";");
+    EXPECT_EQ(session.selectQuery().ownerPath(), "Form1.FQuery");
+    EXPECT_FALSE(session.selectQuery().active());
+    EXPECT_EQ(session.scriptExecutor().database(), &database);
+    EXPECT_EQ(session.scriptExecutor().transaction(), &transaction);
+    EXPECT_EQ(session.scriptExecutor().terminator(), ";");
 }
 
 TEST(Session, ShutdownWithoutAConnectionEndsQuietly) {
     core::Session session(core::ConnectionSettings{});
     EXPECT_NO_THROW(session.shutdown());
-    EXPECT_FALSE(session.passwordDatabase().connected());
+    EXPECT_FALSE(session.connection().connected());
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ class CommandFixture : public KisiTableTest {
   protected:
     void TearDown() override {
         try {
-            session_.passwordDatabase().close();
+            session_.connection().close();
         } catch (const std::exception& e) {
             ADD_FAILURE() << "Closing the session failed: " << e.what();
         }
