@@ -344,8 +344,8 @@ ParamPlan planParam(const common::Value& v, unsigned nativeType, unsigned native
     return p;
 }
 
-std::vector<ParamPlan> planParams(DbStatement::Impl& m, const std::string& ownerPath) {
-    detail::Status st;
+std::vector<ParamPlan> planParams(DbStatement::Impl& m, detail::Status& st,
+                                  const std::string& ownerPath) {
     std::vector<ParamPlan> plans;
     plans.reserve(m.params.size());
     for (unsigned i = 0; i < m.params.size(); ++i) {
@@ -364,8 +364,7 @@ struct InputMessage {
 };
 
 InputMessage describeInput(IMessageMetadata& native, const std::vector<ParamPlan>& plans,
-                           const std::string& ownerPath) {
-    detail::Status st;
+                           detail::Status& st, const std::string& ownerPath) {
     detail::Ref<Firebird::IMetadataBuilder> builder(native.getBuilder(st.get()));
     st.check(ownerPath);
     for (unsigned i = 0; i < plans.size(); ++i) {
@@ -394,8 +393,7 @@ InputMessage describeInput(IMessageMetadata& native, const std::vector<ParamPlan
 
 // A blob with the bytes, created in the transaction; its id.
 ISC_QUAD createBlob(Firebird::IAttachment& att, Firebird::ITransaction& tra,
-                    const std::string& bytes, const std::string& ownerPath) {
-    detail::Status st;
+                    const std::string& bytes, detail::Status& st, const std::string& ownerPath) {
     ISC_QUAD id{};
     detail::Ref<Firebird::IBlob> blob(att.createBlob(st.get(), &tra, &id, 0, nullptr));
     st.check(ownerPath);
@@ -411,8 +409,7 @@ ISC_QUAD createBlob(Firebird::IAttachment& att, Firebird::ITransaction& tra,
 }
 
 void fillInput(InputMessage& in, const std::vector<ParamPlan>& plans, Firebird::IAttachment& att,
-               Firebird::ITransaction& tra, const std::string& ownerPath) {
-    detail::Status st;
+               Firebird::ITransaction& tra, detail::Status& st, const std::string& ownerPath) {
     for (unsigned i = 0; i < plans.size(); ++i) {
         const ParamPlan& p = plans[i];
         const unsigned offset = in.meta->getOffset(st.get(), i);
@@ -422,7 +419,7 @@ void fillInput(InputMessage& in, const std::vector<ParamPlan>& plans, Firebird::
         store<int16_t>(in.buffer.data() + nullOffset, p.isNull ? -1 : 0);
         if (p.isNull) continue;
         if (p.blob) {
-            store(d, createBlob(att, tra, p.bytes, ownerPath));
+            store(d, createBlob(att, tra, p.bytes, st, ownerPath));
         } else if (p.type == SQL_VARYING) {
             store<uint16_t>(d, static_cast<uint16_t>(p.bytes.size()));
             std::memcpy(d + 2, p.bytes.data(), p.bytes.size());
@@ -626,14 +623,14 @@ void DbStatement::execute() {
 
     // The input message: planned from the values, laid out, filled (blob
     // parameters are created in the transaction first).
+    detail::Status st;
     InputMessage in;
     if (!m.params.empty()) {
-        const std::vector<ParamPlan> plans = planParams(m, ownerPath_);
-        in = describeInput(*m.inMeta.get(), plans, ownerPath_);
-        fillInput(in, plans, *m.state->attachment, *tra, ownerPath_);
+        const std::vector<ParamPlan> plans = planParams(m, st, ownerPath_);
+        in = describeInput(*m.inMeta.get(), plans, st, ownerPath_);
+        fillInput(in, plans, *m.state->attachment, *tra, st, ownerPath_);
     }
 
-    detail::Status st;
     m.readTransaction = tra;
     if (m.select) {
         m.cursor.reset(m.statement->openCursor(st.get(), tra, in.meta.get(), in.buffer.data(),
