@@ -43,47 +43,6 @@ class RecordingPresenter : public core::MessagePresenter {
     void displayError(const std::string& text) override { message = text; }
 };
 
-const char* kindName(script::ParseKind kind) {
-    using script::ParseKind;
-    switch (kind) {
-        case ParseKind::stmtDDL:
-            return "DDL";
-        case ParseKind::stmtDML:
-            return "DML";
-        case ParseKind::stmtSET:
-            return "SET";
-        case ParseKind::stmtCONNECT:
-            return "CONNECT";
-        case ParseKind::stmtDrop:
-            return "DROP DATABASE";
-        case ParseKind::stmtCREATE:
-            return "CREATE DATABASE";
-        case ParseKind::stmtALTER:
-            return "ALTER";
-        case ParseKind::stmtINPUT:
-            return "INPUT";
-        case ParseKind::stmtUNK:
-            return "UNKNOWN";
-        case ParseKind::stmtEMPTY:
-            return "EMPTY";
-        case ParseKind::stmtTERM:
-            return "SET TERM";
-        case ParseKind::stmtERR:
-            return "ERROR";
-        case ParseKind::stmtCOMMIT:
-            return "COMMIT";
-        case ParseKind::stmtROLLBACK:
-            return "ROLLBACK";
-        case ParseKind::stmtReconnect:
-            return "RECONNECT";
-        case ParseKind::stmtSkip:
-            return "SKIPPED";
-        case ParseKind::stmtExit:
-            return "EXIT";
-    }
-    return "UNKNOWN";
-}
-
 void startExport(const core::LocaleTexts& locale) {
     const char decimal = locale.decimalSeparator.empty() ? '.' : locale.decimalSeparator[0];
     writers::registerStandardProviders();
@@ -328,7 +287,8 @@ int Program::runValidate(const CommandLine& line) {
     if (file != "-") executor.sqlParser().setScriptFileName(file);
     if (line.verbose) {
         executor.onParse = [this, &executor](script::ParseKind kind, const std::string&) {
-            out_ << executor.sqlParser().statementStartLine() + 1 << ": " << kindName(kind) << '\n';
+            out_ << executor.sqlParser().statementStartLine() + 1 << ": "
+                 << script::parseKindName(kind) << '\n';
         };
     }
     const bool valid = core::ScriptCommand::validate(executor, text, lost);

@@ -55,9 +55,24 @@ struct Empty {
 };
 
 class Value {
-public:
-    enum class Kind { Null, Empty, Int32, Int64, Double, Currency, Date, Text8, Text16, Bool,
-                      TimeStamp, Decimal, Bytes };
+  public:
+    // Empty is never read from a database; a grid handed to the export may
+    // hold it (the fuzz grid does), and the writers write it as a blank cell.
+    enum class Kind {
+        Null,
+        Empty,
+        Int32,
+        Int64,
+        Double,
+        Currency,
+        Date,
+        Text8,
+        Text16,
+        Bool,
+        TimeStamp,
+        Decimal,
+        Bytes
+    };
 
     Value() : v_(Null{}) {}
     static Value null() { return Value(); }
@@ -82,7 +97,9 @@ public:
     bool isNull() const { return kind() == Kind::Null; }
 
     template <class T>
-    const T& get() const { return std::get<T>(v_); }
+    const T& get() const {
+        return std::get<T>(v_);
+    }
     int32_t asInt32() const { return std::get<int32_t>(v_); }
     int64_t asInt64() const { return std::get<int64_t>(v_); }
     double asDouble() const { return std::get<double>(v_); }
@@ -92,7 +109,7 @@ public:
 
     bool operator==(const Value&) const = default;
 
-private:
+  private:
     // The order of the alternatives matches Kind.
     std::variant<Null, Empty, int32_t, int64_t, double, Currency, Date, std::string, std::u16string,
                  bool, TimeStamp, Decimal, Bytes>

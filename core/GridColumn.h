@@ -13,7 +13,9 @@
 
 namespace sqlc::core {
 
-// The editor a column gets for its field type.
+// The editor a column gets for its field type. Currency goes with a field
+// flagged as currency, which the database layer never flags: only a caller
+// that builds its own field list gets it.
 enum class EditorKind { Mask, CheckBox, Date, Time, Memo, Blob, Currency };
 
 enum class Alignment { Left, Right, Center };

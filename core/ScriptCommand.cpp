@@ -45,8 +45,8 @@ class StatementCounter {
 
 void ScriptCommand::load(script::ScriptExecutor& executor, const std::string& scriptText,
                          const std::vector<common::LostChar>& lost) {
-    // Replacing the lines in place keeps the conditional-line filter out.
-    executor.script() = script::TextLines::split(scriptText);
+    // The lines as they stand: the conditional-line filter stays out.
+    executor.setScript(script::TextLines::split(scriptText));
     executor.sqlParser().setLostCharacters(script::TextLines::locate(scriptText, lost));
     executor.setTerminator(kTerminator);
 }

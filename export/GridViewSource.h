@@ -12,6 +12,10 @@
 
 namespace sqlc::exports {
 
+// The members below that this program's own grids never produce (Other,
+// Vertical, Horizontal, Calc) stay: the export serves any grid source, and
+// the fuzz grid picks these enumerations by number from its stored inputs.
+
 // Alignment of a header or of a column's editor. Other stands for any value
 // the grid may have besides these three (content cells then align left).
 enum class GridAlignment { Left, Right, Center, Other };

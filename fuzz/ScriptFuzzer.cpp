@@ -12,6 +12,7 @@
 #include <exception>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "fuzz/support/WorkFolder.h"
 #include "script/ScriptExecutor.h"
@@ -70,7 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     };
     executor.setIfDefine("FUZZ");
     std::vector<std::string> lines = sqlc::script::TextLines::split(text);
-    executor.setScript(lines);
+    executor.filterConditionalLines(lines);
+    executor.setScript(std::move(lines));
     executor.setTerminator(";");
     try {
         const bool valid = executor.validate();

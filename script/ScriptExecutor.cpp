@@ -135,9 +135,8 @@ void ScriptExecutor::setIfDefine(const std::string& value) {
     if (value != ifDefine_) ifDefine_ = common::upper(value);
 }
 
-void ScriptExecutor::setScript(std::vector<std::string>& lines) {
+void ScriptExecutor::filterConditionalLines(std::vector<std::string>& lines) const {
     ScriptParser::filterConditionalLines(lines, ifDefine_);
-    sqlParser().setScript(lines);
 }
 
 void ScriptExecutor::setBlobFileName(const std::string& fileName) {

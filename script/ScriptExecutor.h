@@ -90,11 +90,14 @@ class ScriptExecutor {
     const std::string& ifDefine() const { return ifDefine_; }
     void setIfDefine(const std::string& value);
 
-    // The script lines: the parser's own list. Assigning through setScript
-    // runs the conditional-line filter over `lines` (changing them) first;
-    // changing the list returned by script() does not.
-    std::vector<std::string>& script() { return sqlParser().script(); }
-    void setScript(std::vector<std::string>& lines);
+    // The script lines: the parser's own list, replaced by setScript with
+    // the lines as they are.
+    const std::vector<std::string>& script() { return sqlParser().script(); }
+    void setScript(std::vector<std::string> lines) { sqlParser().setScript(std::move(lines)); }
+    // The conditional-line filter with ifDefine() over lines meant for
+    // setScript: marker lines and the lines of a block for another symbol
+    // become empty, so line numbers stay those of the text.
+    void filterConditionalLines(std::vector<std::string>& lines) const;
 
     // Opens the named blob file for the rest of the run, replacing an open
     // one. The name is not kept: blobFileName() is always empty, so the same

@@ -62,8 +62,44 @@ class RunningScope {
 
 ScriptParser::ScriptParser() = default;
 
-void ScriptParser::setScript(const std::vector<std::string>& lines) {
-    if (&lines != &script_) script_ = lines;
+const char* parseKindName(ParseKind kind) {
+    switch (kind) {
+        case ParseKind::stmtDDL:
+            return "DDL";
+        case ParseKind::stmtDML:
+            return "DML";
+        case ParseKind::stmtSET:
+            return "SET";
+        case ParseKind::stmtCONNECT:
+            return "CONNECT";
+        case ParseKind::stmtDrop:
+            return "DROP DATABASE";
+        case ParseKind::stmtCREATE:
+            return "CREATE DATABASE";
+        case ParseKind::stmtINPUT:
+            return "INPUT";
+        case ParseKind::stmtEMPTY:
+            return "EMPTY";
+        case ParseKind::stmtTERM:
+            return "SET TERM";
+        case ParseKind::stmtERR:
+            return "ERROR";
+        case ParseKind::stmtCOMMIT:
+            return "COMMIT";
+        case ParseKind::stmtROLLBACK:
+            return "ROLLBACK";
+        case ParseKind::stmtReconnect:
+            return "RECONNECT";
+        case ParseKind::stmtSkip:
+            return "SKIPPED";
+        case ParseKind::stmtExit:
+            return "EXIT";
+    }
+    return "UNKNOWN";
+}
+
+void ScriptParser::setScript(std::vector<std::string> lines) {
+    script_ = std::move(lines);
     lost_.clear();
     paused_ = false;
     resetRun();

@@ -17,7 +17,7 @@
 
 namespace sqlc::script {
 
-// Kind of a script statement. The order of the members is fixed.
+// Kind of a script statement.
 enum class ParseKind {
     stmtDDL,
     stmtDML,
@@ -25,9 +25,7 @@ enum class ParseKind {
     stmtCONNECT,
     stmtDrop,
     stmtCREATE,
-    stmtALTER,  // kept in the enumeration; never produced
     stmtINPUT,
-    stmtUNK,  // kept in the enumeration; never produced
     stmtEMPTY,
     stmtTERM,
     stmtERR,
@@ -37,6 +35,10 @@ enum class ParseKind {
     stmtSkip,  // a display command of the isql tool (SET LIST, SHOW, OUTPUT ...): skipped
     stmtExit,  // EXIT (commit) or QUIT (roll back): ends the script
 };
+
+// The kind's name as the command-line program lists it ("DDL", "SET TERM",
+// "CREATE DATABASE", ...).
+const char* parseKindName(ParseKind kind);
 
 // Where a statement (or a parse error) lies. `file` is the INPUT file the
 // statement was read from as the INPUT statement names it, empty for the
@@ -70,9 +72,8 @@ class ScriptParser {
 
     // The script lines. Assigning copies the lines and rewinds the parser;
     // changing the returned list in place does neither.
-    std::vector<std::string>& script() { return script_; }
     const std::vector<std::string>& script() const { return script_; }
-    void setScript(const std::vector<std::string>& lines);
+    void setScript(std::vector<std::string> lines);
     // The characters of the script lines that stand for a character code page
     // 1254 lacks; a statement holding one is refused. Cleared by setScript.
     void setLostCharacters(std::vector<LostCharacter> lost) { lost_ = std::move(lost); }

@@ -83,7 +83,7 @@ struct Times {
 };
 
 Times validateSeconds(ScriptExecutor& exec, const Lines& lines, int rounds) {
-    exec.script() = lines;
+    exec.setScript(lines);
     Times best;
     for (int r = 0; r < rounds; ++r) {
         exec.setTerminator(";");

@@ -12,46 +12,6 @@
 
 namespace sqlc::script::test {
 
-inline const char* kindName(ParseKind kind) {
-    switch (kind) {
-        case ParseKind::stmtDDL:
-            return "DDL";
-        case ParseKind::stmtDML:
-            return "DML";
-        case ParseKind::stmtSET:
-            return "SET";
-        case ParseKind::stmtCONNECT:
-            return "CONNECT";
-        case ParseKind::stmtDrop:
-            return "DROP";
-        case ParseKind::stmtCREATE:
-            return "CREATE";
-        case ParseKind::stmtALTER:
-            return "ALTER";
-        case ParseKind::stmtINPUT:
-            return "INPUT";
-        case ParseKind::stmtUNK:
-            return "UNK";
-        case ParseKind::stmtEMPTY:
-            return "EMPTY";
-        case ParseKind::stmtTERM:
-            return "TERM";
-        case ParseKind::stmtERR:
-            return "ERR";
-        case ParseKind::stmtCOMMIT:
-            return "COMMIT";
-        case ParseKind::stmtROLLBACK:
-            return "ROLLBACK";
-        case ParseKind::stmtReconnect:
-            return "RECONNECT";
-        case ParseKind::stmtSkip:
-            return "SKIP";
-        case ParseKind::stmtExit:
-            return "EXIT";
-    }
-    return "?";
-}
-
 // One event: the kind's name, or "error: <message>" for OnError.
 struct Recorded {
     std::string event;
@@ -73,7 +33,7 @@ class ParserRecorder {
     explicit ParserRecorder(ScriptParser& parser) : parser_(parser) {
         parser_.onParse = [this](ParseKind kind, const std::string& text) {
             events.push_back(
-                {kindName(kind), text, parser_.tokens(), parser_.statementStartLine()});
+                {parseKindName(kind), text, parser_.tokens(), parser_.statementStartLine()});
             if (afterEvent) afterEvent();
         };
         parser_.onError = [this](const std::string& error, const std::string& text, int line) {

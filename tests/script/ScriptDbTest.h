@@ -22,13 +22,13 @@ class ScriptDbTest : public FirebirdDbTest {
 
     // `lost`: where the text lost characters on its way to code page 1254.
     bool validate(const std::string& text, std::vector<LostCharacter> lost = {}) {
-        exec_.script() = TextLines::split(text);
+        exec_.setScript(TextLines::split(text));
         exec_.sqlParser().setLostCharacters(std::move(lost));
         exec_.setTerminator(";");
         return exec_.validate();
     }
     void execute(const std::string& text) {
-        exec_.script() = TextLines::split(text);
+        exec_.setScript(TextLines::split(text));
         exec_.setTerminator(";");
         exec_.execute();
     }

@@ -530,8 +530,9 @@ TEST_F(ScriptExecutorTest, ConditionalLinesOfAssignedScript) {
                                    "{$IFDEF IB}",
                                    "INSERT INTO T VALUES (2);",
                                    "{$ENDIF}"};
-    exec_.setScript(lines);
+    exec_.filterConditionalLines(lines);
     EXPECT_EQ(lines[5], "");
+    exec_.setScript(lines);
     exec_.setTerminator(";");
     ASSERT_TRUE(exec_.validate());
     exec_.execute();

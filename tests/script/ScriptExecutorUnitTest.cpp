@@ -30,21 +30,15 @@ TEST(ScriptExecutorAlone, ValidateReportsEveryStatementAndExecutesNothing) {
     ScriptExecutor exec;
     std::vector<std::string> kinds;
     exec.onParse = [&](ParseKind kind, const std::string&) {
-        kinds.push_back(test::kindName(kind));
+        kinds.push_back(parseKindName(kind));
     };
-    exec.script() = {"CREATE TABLE T (A INTEGER);",
-                     "INSERT INTO T VALUES (1);",
-                     "SET AUTODDL OFF;",
-                     "CONNECT 'nowhere.fdb';",
-                     "DROP DATABASE;",
-                     "SET TERM ^ ;",
-                     "COMMIT^",
-                     "SET TERM ; ^",
-                     "ROLLBACK;",
-                     "RECONNECT;"};
+    exec.setScript({"CREATE TABLE T (A INTEGER);", "INSERT INTO T VALUES (1);", "SET AUTODDL OFF;",
+                    "CONNECT 'nowhere.fdb';", "DROP DATABASE;", "SET TERM ^ ;", "COMMIT^",
+                    "SET TERM ; ^", "ROLLBACK;", "RECONNECT;"});
     EXPECT_TRUE(exec.validate());
-    EXPECT_EQ(kinds, (std::vector<std::string>{"DDL", "DML", "SET", "CONNECT", "DROP", "TERM",
-                                               "COMMIT", "TERM", "ROLLBACK", "RECONNECT"}));
+    EXPECT_EQ(kinds,
+              (std::vector<std::string>{"DDL", "DML", "SET", "CONNECT", "DROP DATABASE", "SET TERM",
+                                        "COMMIT", "SET TERM", "ROLLBACK", "RECONNECT"}));
     // Nothing ran: SET AUTODDL OFF did not switch, SET TERM moved only the parser.
     EXPECT_TRUE(exec.autoDDL());
     EXPECT_EQ(exec.terminator(), ";");
@@ -59,7 +53,7 @@ TEST(ScriptExecutorAlone, ValidateStopsAtFirstInvalidStatement) {
         lines.push_back(line);
     };
     exec.onParse = [&](ParseKind, const std::string&) { ++parsed; };
-    exec.script() = {"SELECT 1 FROM A;", "SELEC;", "SET AUTODDL;", "SELECT 2 FROM B;"};
+    exec.setScript({"SELECT 1 FROM A;", "SELEC;", "SET AUTODDL;", "SELECT 2 FROM B;"});
     EXPECT_FALSE(exec.validate());
     EXPECT_EQ(lines, (std::vector<int>{1}));
     EXPECT_EQ(parsed, 1);
@@ -68,7 +62,7 @@ TEST(ScriptExecutorAlone, ValidateStopsAtFirstInvalidStatement) {
 
 TEST(ScriptExecutorAlone, SetterForTerminatorAlwaysReachesTheParser) {
     ScriptExecutor exec;
-    exec.script() = {"SET TERM ^ ;"};
+    exec.setScript({"SET TERM ^ ;"});
     ASSERT_TRUE(exec.validate());
     EXPECT_EQ(exec.sqlParser().terminator(), "^");
     EXPECT_EQ(exec.terminator(), ";");
@@ -103,10 +97,10 @@ TEST(ScriptExecutorAlone, IfDefineIsStoredUpperCased) {
 
 TEST(ScriptExecutorAlone, StatementsWithoutConnectionAreRefused) {
     ScriptExecutor exec;
-    exec.script() = {"INSERT INTO T VALUES (1);"};
+    exec.setScript({"INSERT INTO T VALUES (1);"});
     EXPECT_THROW(exec.execute(), ScriptError);
     EXPECT_FALSE(exec.executing());
-    exec.script() = {"COMMIT;"};
+    exec.setScript({"COMMIT;"});
     EXPECT_THROW(exec.execute(), ScriptError);
 }
 
