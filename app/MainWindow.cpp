@@ -88,9 +88,11 @@ QWidget* makePage(const char* name, QWidget* main, Panel* strip) {
 
 }  // namespace
 
-MainWindow::MainWindow(std::unique_ptr<core::MessagePresenter> presenter,
+MainWindow::MainWindow(exports::ExportEnvironment exportEnvironment,
+                       std::unique_ptr<core::MessagePresenter> presenter,
                        std::unique_ptr<core::SaveFileDialog> saveDialog, QWidget* parent)
     : QWidget(parent),
+      exportEnvironment_(std::move(exportEnvironment)),
       session_(std::make_unique<core::Session>()),
       presenter_(std::move(presenter)),
       saveDialog_(std::move(saveDialog)),
@@ -526,7 +528,8 @@ void MainWindow::exportGrid() {
     auto snapshot = std::make_shared<core::GridSnapshot>(
         *gridAdapter_, model_->grid(), session_->runControl(), [this] { workerView_->fetch(0); });
     startJob(Job::Export, [this, button, file = *fileName, snapshot] {
-        untilCancelled([&] { core::exportGridToFile(button, file, snapshot.get()); });
+        untilCancelled(
+            [&] { core::exportGridToFile(exportEnvironment_, button, file, snapshot.get()); });
     });
 }
 

@@ -19,6 +19,7 @@
 #include "core/SaveFileDialog.h"
 #include "core/Session.h"
 #include "core/StatusText.h"
+#include "export/ExportEnvironment.h"
 
 class QLabel;
 class QPlainTextEdit;
@@ -46,9 +47,11 @@ class MainWindow : public QWidget {
     // What runs on the worker.
     enum class Job { None, Sql, Script, Export, Fetch, Shutdown };
 
-    // presenter and saveDialog default to message boxes and a file dialog;
-    // tests hand in their own.
-    explicit MainWindow(std::unique_ptr<core::MessagePresenter> presenter = nullptr,
+    // The window keeps the program's export environment (app::exportEnvironment
+    // at start-up). presenter and saveDialog default to message boxes and a
+    // file dialog; tests hand in their own.
+    explicit MainWindow(exports::ExportEnvironment exportEnvironment,
+                        std::unique_ptr<core::MessagePresenter> presenter = nullptr,
                         std::unique_ptr<core::SaveFileDialog> saveDialog = nullptr,
                         QWidget* parent = nullptr);
     ~MainWindow() override;
@@ -108,6 +111,7 @@ class MainWindow : public QWidget {
     void selectFailedStatement(const std::string& scriptText);
     bool isComponentName(const std::string& name) const;
 
+    exports::ExportEnvironment exportEnvironment_;
     std::unique_ptr<core::Session> session_;
     std::unique_ptr<core::MessagePresenter> presenter_;
     std::unique_ptr<core::SaveFileDialog> saveDialog_;
@@ -140,9 +144,9 @@ class MainWindow : public QWidget {
 
     Job job_ = Job::None;
     std::string lastScriptText_;  // the text the last script run was given
-    bool quietJob_ = false;  // a scroll fetch: the running look only when it lasts
+    bool quietJob_ = false;       // a scroll fetch: the running look only when it lasts
     core::Outcome outcome_ = core::Outcome::done;  // what the last job came to
-    WorkClock jobClock_;  // the job's time without its boxes
+    WorkClock jobClock_;                           // the job's time without its boxes
     double resultSeconds_ = 0;     // time spent on the result shown (statement and fetches)
     bool closeRequested_ = false;  // close once the running job has ended
     bool shutDown_ = false;        // the shutdown succeeded; the close may go through

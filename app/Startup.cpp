@@ -1,4 +1,5 @@
-// Start-up of the export subsystem from the platform's palette, locale and screen.
+// Start-up: the export environment from the platform's palette, locale and
+// screen; the toolkit's translations.
 #include "app/Startup.h"
 
 #include <QApplication>
@@ -10,9 +11,7 @@
 
 #include "app/GridViewAdapter.h"
 #include "app/QtText.h"
-#include "core/SystemColors.h"
 #include "export/writers/StandardProviders.h"
-#include "export/writers/XlsExportProvider.h"
 
 namespace sqlc::app {
 
@@ -27,18 +26,16 @@ bool installToolkitTranslations(QCoreApplication& application) {
     return true;
 }
 
-void initialiseExport() {
+exports::ExportEnvironment exportEnvironment() {
     const QPalette palette = QApplication::palette();
-    core::SystemColors colors;
+    exports::SystemColors colors;
     colors.window = exportColor(palette.color(QPalette::Base));
     colors.buttonText = exportColor(palette.color(QPalette::ButtonText));
     colors.buttonShadow = exportColor(palette.color(QPalette::Dark));
     const std::string decimal = toCp1254(QLocale::system().decimalPoint());
     const QScreen* screen = QApplication::primaryScreen();
-    writers::registerStandardProviders();
-    writers::XlsExportProvider::setScreenFactor(screen ? screen->logicalDotsPerInchY() / 96.0
-                                                       : 1.0);
-    core::initialiseExport(colors, decimal.empty() ? '.' : decimal[0]);
+    return writers::standardExportEnvironment(colors, decimal.empty() ? '.' : decimal[0],
+                                              screen ? screen->logicalDotsPerInchY() / 96.0 : 1.0);
 }
 
 }  // namespace sqlc::app

@@ -1,8 +1,10 @@
-// What the program does once at start-up before the window opens: hand the
-// system colours, the locale's decimal separator and the screen's pixels per
-// inch to the export, and register the writers; load the toolkit's own
-// translations for the system locale.
+// What the program does once at start-up before the window opens: build the
+// export environment from the system colours, the locale's decimal separator
+// and the screen's pixels per inch, with the writers registered; load the
+// toolkit's own translations for the system locale.
 #pragma once
+
+#include "export/ExportEnvironment.h"
 
 class QCoreApplication;
 
@@ -13,7 +15,7 @@ namespace sqlc::app {
 // one was found; English needs none.
 bool installToolkitTranslations(QCoreApplication& application);
 
-// Needs a QApplication. Safe to call more than once.
-void initialiseExport();
+// Needs a QApplication.
+exports::ExportEnvironment exportEnvironment();
 
 }  // namespace sqlc::app

@@ -15,8 +15,7 @@ int main(int argc, char* argv[]) {
     sqlc::db::useClientLocale();
     QApplication::setApplicationName(QString::fromUtf8("SQL Çalıştır"));
     sqlc::app::installToolkitTranslations(application);
-    sqlc::app::initialiseExport();
-    sqlc::app::MainWindow window;
+    sqlc::app::MainWindow window(sqlc::app::exportEnvironment());
     sqlc::app::TerminationSignals terminationSignals;
     QObject::connect(&terminationSignals, &sqlc::app::TerminationSignals::received, &window,
                      &sqlc::app::MainWindow::terminate);

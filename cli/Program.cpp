@@ -22,7 +22,7 @@
 #include "core/ScriptCommand.h"
 #include "core/Session.h"
 #include "core/SqlCommand.h"
-#include "core/SystemColors.h"
+#include "export/ExportEnvironment.h"
 #include "export/writers/StandardProviders.h"
 #include "script/ScriptExecutor.h"
 
@@ -43,10 +43,11 @@ class RecordingPresenter : public core::MessagePresenter {
     void displayError(const std::string& text) override { message = text; }
 };
 
-void startExport(const core::LocaleTexts& locale) {
+// Without a window: the standard light colours and screen factor 1; the
+// locale's decimal separator.
+exports::ExportEnvironment exportEnvironment(const core::LocaleTexts& locale) {
     const char decimal = locale.decimalSeparator.empty() ? '.' : locale.decimalSeparator[0];
-    writers::registerStandardProviders();
-    core::initialiseExport(core::SystemColors::standardLight(), decimal);
+    return writers::standardExportEnvironment(exports::SystemColors{}, decimal, 1.0);
 }
 
 // Ends the session: after success as the window closes (commit retaining,
@@ -137,7 +138,7 @@ int Program::runQuery(const CommandLine& line) {
     inputs.sqlText = line.operands[1] == "-" ? readSourceText("-", in_, inputs.sqlLost)
                                              : argumentText(line.operands[1], inputs.sqlLost);
     const core::LocaleTexts locale = systemLocaleTexts();
-    startExport(locale);
+    const exports::ExportEnvironment environment = exportEnvironment(locale);
     out_.flush();  // rows go to the descriptor directly
 
     SignalWatch signals;
@@ -154,7 +155,7 @@ int Program::runQuery(const CommandLine& line) {
         outcome =
             core::SqlCommand(session, grid, presenter_).execute(inputs.sqlText, inputs.sqlLost);
         if (outcome == core::Outcome::done && !signals.signal())
-            written = writeQueryOutput(line, grid, signals, resultFd_);
+            written = writeQueryOutput(line, grid, environment, signals, resultFd_);
     } catch (...) {
         // A fetch the signal's cancel stopped is the signal's stop; any other
         // failure passes on after the rollback (the statement itself was

@@ -107,6 +107,7 @@ core::DelimitedFormat delimitedFormat(OutputFormat format) {
 }  // namespace
 
 QueryOutputResult writeQueryOutput(const CommandLine& line, core::ResultGrid& grid,
+                                   const exports::ExportEnvironment& environment,
                                    const SignalWatch& signals, int resultFd) {
     if (grid.columns().empty()) return {};
     db::DbDataSet& query = grid.query();
@@ -134,7 +135,7 @@ QueryOutputResult writeQueryOutput(const CommandLine& line, core::ResultGrid& gr
             result.stopped = true;
             return result;
         }
-        core::exportGridToFile(*line.exportFormat, *line.exportFile, &grid);
+        core::exportGridToFile(environment, *line.exportFormat, *line.exportFile, &grid);
         result.rows = static_cast<std::size_t>(grid.rowCount());
         return result;
     }

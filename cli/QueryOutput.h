@@ -10,6 +10,7 @@
 #include "cli/CommandLine.h"
 #include "cli/SignalWatch.h"
 #include "core/ResultGrid.h"
+#include "export/ExportEnvironment.h"
 
 namespace sqlc::cli {
 
@@ -22,7 +23,9 @@ struct QueryOutputResult {
 // Writes the rows of the grid's open select; a statement without a result
 // writes nothing. resultFd is standard output. Failures of files and of the
 // database pass on.
+// The workbook, HTML, XML and text exports take the program's environment.
 QueryOutputResult writeQueryOutput(const CommandLine& line, core::ResultGrid& grid,
+                                   const exports::ExportEnvironment& environment,
                                    const SignalWatch& signals, int resultFd);
 
 }  // namespace sqlc::cli

@@ -37,15 +37,15 @@ std::optional<ExportButton> exportButtonForExtension(const std::string& extensio
     return std::nullopt;
 }
 
-void exportGridToFile(ExportButton button, const std::string& fileName,
-                      exports::GridViewSource* grid) {
+void exportGridToFile(const exports::ExportEnvironment& environment, ExportButton button,
+                      const std::string& fileName, exports::GridViewSource* grid) {
     const ExportTarget& target = exportTargetFor(button);
     exports::ExportOptions options;
     // The workbook gets numbers, dates and booleans as such; the text file
     // gets empty delimiters (columns padded with spaces).
     options.useNativeFormat = target.kind == exports::ExportKind::Excel;
     options.fileExt = target.defaultExtension;
-    exports::exportGrid(target.kind, fileName, grid, options);
+    exports::exportGrid(environment, target.kind, fileName, grid, options);
 }
 
 std::optional<std::string> chooseExportFile(ExportButton button, SaveFileDialog& dialog) {
@@ -56,10 +56,11 @@ std::optional<std::string> chooseExportFile(ExportButton button, SaveFileDialog&
     return dialog.fileName();
 }
 
-Outcome exportGrid(ExportButton button, SaveFileDialog& dialog, exports::GridViewSource* grid) {
+Outcome exportGrid(const exports::ExportEnvironment& environment, ExportButton button,
+                   SaveFileDialog& dialog, exports::GridViewSource* grid) {
     const auto fileName = chooseExportFile(button, dialog);
     if (!fileName) return Outcome::cancelled;
-    exportGridToFile(button, *fileName, grid);
+    exportGridToFile(environment, button, *fileName, grid);
     return Outcome::done;
 }
 

@@ -33,9 +33,10 @@ std::optional<ExportButton> exportButtonForExtension(const std::string& extensio
 // Writes the grid to fileName (UTF-8) with the button's entry point and
 // arguments: expand and save all on, native values for the workbook, empty
 // separator, begin and end strings for text, the button's extension replacing
-// the name's own.
-void exportGridToFile(ExportButton button, const std::string& fileName,
-                      exports::GridViewSource* grid);
+// the name's own. The environment is the program's (writers, colours,
+// separators).
+void exportGridToFile(const exports::ExportEnvironment& environment, ExportButton button,
+                      const std::string& fileName, exports::GridViewSource* grid);
 
 // Sets up the dialog with the button's extension and filter and shows it:
 // the chosen name, or nullopt when the user cancelled it.
@@ -44,6 +45,7 @@ std::optional<std::string> chooseExportFile(ExportButton button, SaveFileDialog&
 // Sets up the dialog for the button, shows it and, unless it is cancelled,
 // writes the grid under the chosen name: done, or cancelled (nothing shown)
 // when the user closed the dialog without a name.
-Outcome exportGrid(ExportButton button, SaveFileDialog& dialog, exports::GridViewSource* grid);
+Outcome exportGrid(const exports::ExportEnvironment& environment, ExportButton button,
+                   SaveFileDialog& dialog, exports::GridViewSource* grid);
 
 }  // namespace sqlc::core

@@ -22,28 +22,6 @@ class BlockWriter {
     size_t pos_ = 0;
 };
 
-ExportCellStyle makeDefault(int32_t windowColor, int32_t buttonTextColor,
-                            int32_t buttonShadowColor) {
-    ExportCellStyle s;
-    s.alignment = ExportAlignment::Center;
-    setFontName(s, "Tahoma");
-    s.fontStyle = 0;
-    s.fontColor = buttonTextColor;
-    s.fontSize = 8;
-    s.fontCharset = 0;
-    for (ExportBorder& b : s.borders) b = ExportBorder{false, 1, buttonShadowColor};
-    s.brushStyle = 1;
-    s.backColor = windowColor;
-    s.patternColor = 0;
-    s.hash = 0;
-    return s;
-}
-
-ExportCellStyle& defaultStyleSlot() {
-    static ExportCellStyle style = makeDefault(0xFFFFFF, 0, 0xA0A0A0);
-    return style;
-}
-
 }  // namespace
 
 StyleBlock styleBlock(const ExportCellStyle& style) {
@@ -88,10 +66,20 @@ std::string fontNameOf(const ExportCellStyle& style) {
     return std::string(style.fontName.begin(), end);
 }
 
-void initDefaultCellStyle(int32_t windowColor, int32_t buttonTextColor, int32_t buttonShadowColor) {
-    defaultStyleSlot() = makeDefault(windowColor, buttonTextColor, buttonShadowColor);
+ExportCellStyle defaultCellStyle(const SystemColors& colors) {
+    ExportCellStyle s;
+    s.alignment = ExportAlignment::Center;
+    setFontName(s, "Tahoma");
+    s.fontStyle = 0;
+    s.fontColor = colors.buttonText;
+    s.fontSize = 8;
+    s.fontCharset = 0;
+    for (ExportBorder& b : s.borders) b = ExportBorder{false, 1, colors.buttonShadow};
+    s.brushStyle = 1;
+    s.backColor = colors.window;
+    s.patternColor = 0;
+    s.hash = 0;
+    return s;
 }
-
-const ExportCellStyle& defaultCellStyle() { return defaultStyleSlot(); }
 
 }  // namespace sqlc::exports

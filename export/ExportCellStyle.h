@@ -1,5 +1,5 @@
 // The cell style record of the export tables, the byte block it is hashed and
-// compared by, and the default style built at start-up from system colours.
+// compared by, and the default style built from system colours.
 #pragma once
 
 #include <array>
@@ -77,13 +77,17 @@ constexpr int32_t rgbColor(uint8_t r, uint8_t g, uint8_t b) {
            (static_cast<int32_t>(b) << 16);
 }
 
-// Builds the process-wide default style from the system colours read once at
-// start-up by the front end (window, button text, button shadow; 0x00BBGGRR).
-void initDefaultCellStyle(int32_t windowColor, int32_t buttonTextColor, int32_t buttonShadowColor);
+// The system colours the default style is built from. The window reads them
+// from its palette; the defaults are the standard light palette.
+struct SystemColors {
+    int32_t window = rgbColor(0xFF, 0xFF, 0xFF);
+    int32_t buttonText = rgbColor(0x00, 0x00, 0x00);
+    int32_t buttonShadow = rgbColor(0xA0, 0xA0, 0xA0);
+};
 
 // The default style: centred, Tahoma 8, charset 0, all four borders drawn with
-// width 1 in the button-shadow colour, solid fill in the window colour. Until
-// initDefaultCellStyle runs it uses white window, black text and #A0A0A0 shadow.
-const ExportCellStyle& defaultCellStyle();
+// width 1 in the button-shadow colour, solid fill in the window colour, text
+// in the button-text colour.
+ExportCellStyle defaultCellStyle(const SystemColors& colors = {});
 
 }  // namespace sqlc::exports

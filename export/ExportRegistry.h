@@ -1,5 +1,4 @@
-// The process-wide list of provider classes and the creation of a provider by
-// its numeric kind.
+// A list of provider classes and the lookup of a class by its numeric kind.
 #pragma once
 
 #include <memory>
@@ -10,13 +9,18 @@
 
 namespace sqlc::exports {
 
+class ExportEnvironment;
+
 // Provider kinds.
 inline constexpr int kExportExcel = 1;
 inline constexpr int kExportHtml = 2;
 inline constexpr int kExportXml = 3;
 inline constexpr int kExportText = 4;
 
-using ProviderFactory = std::unique_ptr<ExportProvider> (*)(const std::string& fileName);
+// Makes a provider for the file name (UTF-8, see ExportFileName.h) that works
+// with the environment's settings; the environment outlives the provider.
+using ProviderFactory = std::unique_ptr<ExportProvider> (*)(const std::string& fileName,
+                                                            const ExportEnvironment& environment);
 
 // A provider class: its kind, its description and how to construct one. Each
 // writer keeps one static instance; identity is the instance's address.
@@ -30,16 +34,15 @@ class ExportRegistry {
   public:
     // Refuses (false) a missing class, one already registered, and one whose
     // kind a registered class has; otherwise appends it and returns true.
-    static bool registerProvider(const ProviderClass* providerClass);
+    bool registerProvider(const ProviderClass* providerClass);
     // The first registered class of that kind; ExportDataError
     // "Unsupported export type: <kind>" when there is none.
-    static const ProviderClass& providerClassOf(int kind);
-    // Constructs the kind's class with the file name (UTF-8, see ExportFileName.h).
-    static std::unique_ptr<ExportProvider> createProvider(int kind, const std::string& fileName);
+    const ProviderClass& providerClassOf(int kind) const;
     // The registered classes in registration order.
-    static const std::vector<const ProviderClass*>& classes();
-    // Empties the registry (shutdown, tests).
-    static void clear();
+    const std::vector<const ProviderClass*>& classes() const { return classes_; }
+
+  private:
+    std::vector<const ProviderClass*> classes_;
 };
 
 }  // namespace sqlc::exports

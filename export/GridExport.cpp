@@ -24,15 +24,15 @@ std::string defaultExtension(ExportKind kind) {
     return {};
 }
 
-void exportGrid(ExportKind kind, const std::string& fileName, GridViewSource* grid,
-                const ExportOptions& options) {
+void exportGrid(const ExportEnvironment& environment, ExportKind kind, const std::string& fileName,
+                GridViewSource* grid, const ExportOptions& options) {
     if (grid == nullptr) return;
     const std::string target = fileNameToUtf8(
         replaceExtension(fileName, options.fileExt.value_or(defaultExtension(kind))));
     if (!grid->hasActiveLevel()) throw GridExportError(std::string(messages::kNoActiveLevel));
     if (!grid->hasView()) throw GridExportError(std::string(messages::kNoGridView));
 
-    TableViewExporter exporter(target, static_cast<int>(kind), *grid);
+    TableViewExporter exporter(environment, target, static_cast<int>(kind), *grid);
     exporter.saveAll = options.saveAll;
     exporter.expand = options.expand;
     exporter.useNativeFormat = options.useNativeFormat;
@@ -53,31 +53,33 @@ void exportGrid(ExportKind kind, const std::string& fileName, GridViewSource* gr
     grid->setGridMode(gridMode);
 }
 
-void saveGridAsHtml(const std::string& fileName, GridViewSource* grid, bool expand, bool saveAll,
-                    const std::string& fileExt) {
-    exportGrid(ExportKind::Html, fileName, grid,
+void saveGridAsHtml(const ExportEnvironment& environment, const std::string& fileName,
+                    GridViewSource* grid, bool expand, bool saveAll, const std::string& fileExt) {
+    exportGrid(environment, ExportKind::Html, fileName, grid,
                {.expand = expand, .saveAll = saveAll, .fileExt = fileExt});
 }
 
-void saveGridAsXml(const std::string& fileName, GridViewSource* grid, bool expand, bool saveAll,
-                   const std::string& fileExt) {
-    exportGrid(ExportKind::Xml, fileName, grid,
+void saveGridAsXml(const ExportEnvironment& environment, const std::string& fileName,
+                   GridViewSource* grid, bool expand, bool saveAll, const std::string& fileExt) {
+    exportGrid(environment, ExportKind::Xml, fileName, grid,
                {.expand = expand, .saveAll = saveAll, .fileExt = fileExt});
 }
 
-void saveGridAsExcel(const std::string& fileName, GridViewSource* grid, bool expand, bool saveAll,
-                     bool useNativeFormat, const std::string& fileExt) {
-    exportGrid(ExportKind::Excel, fileName, grid,
+void saveGridAsExcel(const ExportEnvironment& environment, const std::string& fileName,
+                     GridViewSource* grid, bool expand, bool saveAll, bool useNativeFormat,
+                     const std::string& fileExt) {
+    exportGrid(environment, ExportKind::Excel, fileName, grid,
                {.expand = expand,
                 .saveAll = saveAll,
                 .useNativeFormat = useNativeFormat,
                 .fileExt = fileExt});
 }
 
-void saveGridAsText(const std::string& fileName, GridViewSource* grid, bool expand, bool saveAll,
-                    const std::string& separator, const std::string& beginString,
-                    const std::string& endString, const std::string& fileExt) {
-    exportGrid(ExportKind::Text, fileName, grid,
+void saveGridAsText(const ExportEnvironment& environment, const std::string& fileName,
+                    GridViewSource* grid, bool expand, bool saveAll, const std::string& separator,
+                    const std::string& beginString, const std::string& endString,
+                    const std::string& fileExt) {
+    exportGrid(environment, ExportKind::Text, fileName, grid,
                {.expand = expand,
                 .saveAll = saveAll,
                 .separator = separator,

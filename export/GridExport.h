@@ -10,13 +10,14 @@
 // (framework and writers), std::system_error (file system). A failed export
 // leaves an existing target untouched and no partial file behind.
 //
-// The providers must have been registered once at start-up
-// (writers::registerStandardProviders()).
+// The environment holds the providers (writers::registerStandardProviders),
+// the default style, the decimal separator and the screen factor.
 #pragma once
 
 #include <optional>
 #include <string>
 
+#include "export/ExportEnvironment.h"
 #include "export/ExportRegistry.h"
 #include "export/GridViewSource.h"
 
@@ -48,20 +49,24 @@ struct ExportOptions {
 std::string defaultExtension(ExportKind kind);
 
 // Writes the grid's rows to the file as the kind says.
-void exportGrid(ExportKind kind, const std::string& fileName, GridViewSource* grid,
-                const ExportOptions& options = {});
+void exportGrid(const ExportEnvironment& environment, ExportKind kind, const std::string& fileName,
+                GridViewSource* grid, const ExportOptions& options = {});
 
 // The entry points by kind, with the arguments in their usual order.
 
-void saveGridAsHtml(const std::string& fileName, GridViewSource* grid, bool expand, bool saveAll,
+void saveGridAsHtml(const ExportEnvironment& environment, const std::string& fileName,
+                    GridViewSource* grid, bool expand, bool saveAll,
                     const std::string& fileExt = "html");
-void saveGridAsXml(const std::string& fileName, GridViewSource* grid, bool expand, bool saveAll,
+void saveGridAsXml(const ExportEnvironment& environment, const std::string& fileName,
+                   GridViewSource* grid, bool expand, bool saveAll,
                    const std::string& fileExt = "xml");
-void saveGridAsExcel(const std::string& fileName, GridViewSource* grid, bool expand, bool saveAll,
-                     bool useNativeFormat, const std::string& fileExt = "xls");
+void saveGridAsExcel(const ExportEnvironment& environment, const std::string& fileName,
+                     GridViewSource* grid, bool expand, bool saveAll, bool useNativeFormat,
+                     const std::string& fileExt = "xls");
 // separator, beginString and endString: 8-bit texts handed to the text writer.
-void saveGridAsText(const std::string& fileName, GridViewSource* grid, bool expand, bool saveAll,
-                    const std::string& separator, const std::string& beginString,
-                    const std::string& endString, const std::string& fileExt = "txt");
+void saveGridAsText(const ExportEnvironment& environment, const std::string& fileName,
+                    GridViewSource* grid, bool expand, bool saveAll, const std::string& separator,
+                    const std::string& beginString, const std::string& endString,
+                    const std::string& fileExt = "txt");
 
 }  // namespace sqlc::exports

@@ -4,15 +4,15 @@
 
 #include "export/AtomicFile.h"
 #include "export/ExportMessages.h"
-#include "export/ExportRegistry.h"
 #include "export/GridExportError.h"
 
 namespace sqlc::exports {
 
-GridExporter::GridExporter(const std::string& fileName, int kind, GridViewSource& view)
-    : view_(view), kind_(kind), fileName_(fileName) {
+GridExporter::GridExporter(const ExportEnvironment& environment, const std::string& fileName,
+                           int kind, GridViewSource& view)
+    : environment_(environment), view_(view), kind_(kind), fileName_(fileName) {
     try {
-        provider_ = ExportRegistry::createProvider(kind, fileName);
+        provider_ = environment.createProvider(kind, fileName);
     } catch (const FileCreateError&) {
         throw GridExportError(std::string(messages::kCantCreateOutput));
     }
@@ -24,7 +24,7 @@ void GridExporter::doExport() {
     }
     if (expand) view_.expandAllGroups();
     buildMap();
-    provider_->setBaseStyle(defaultCellStyle());
+    provider_->setBaseStyle(environment_.defaultStyle());
 
     int columnCount = 0;
     int rowCount = 0;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "export/ExportEnvironment.h"
 #include "export/ExportProvider.h"
 #include "export/GridViewSource.h"
 
@@ -13,10 +14,12 @@ namespace sqlc::exports {
 
 class GridExporter {
   public:
-    // Creates the provider of that kind for the file name (UTF-8). A provider
-    // that cannot create its output file raises GridExportError
-    // "Can't create the export output file"; other failures pass unchanged.
-    GridExporter(const std::string& fileName, int kind, GridViewSource& view);
+    // Creates the provider of that kind for the file name (UTF-8) from the
+    // environment, which outlives the exporter. A provider that cannot create
+    // its output file raises GridExportError "Can't create the export output
+    // file"; other failures pass unchanged.
+    GridExporter(const ExportEnvironment& environment, const std::string& fileName, int kind,
+                 GridViewSource& view);
     virtual ~GridExporter() = default;
 
     bool expand = true;
@@ -30,6 +33,7 @@ class GridExporter {
 
     ExportProvider& provider() { return *provider_; }
     GridViewSource& view() const { return view_; }
+    const ExportEnvironment& environment() const { return environment_; }
     const std::string& fileName() const { return fileName_; }
     int kind() const { return kind_; }
 
@@ -42,6 +46,7 @@ class GridExporter {
     virtual void exportRows() = 0;
 
   private:
+    const ExportEnvironment& environment_;
     GridViewSource& view_;
     std::unique_ptr<ExportProvider> provider_;
     int kind_;

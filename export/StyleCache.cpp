@@ -40,12 +40,13 @@ std::map<std::u16string, std::weak_ptr<StyleCache>>& directory() {
 
 StyleCache::StyleCache(std::string fileName) : fileName_(std::move(fileName)) {}
 
-std::shared_ptr<StyleCache> StyleCache::forFile(const std::string& fileName) {
+std::shared_ptr<StyleCache> StyleCache::forFile(const std::string& fileName,
+                                                const ExportCellStyle& defaultStyle) {
     auto& dir = directory();
     const std::u16string key = foldedKey(fileName);
     if (auto it = dir.find(key); it != dir.end()) {
         if (std::shared_ptr<StyleCache> cache = it->second.lock()) {
-            ExportCellStyle style = defaultCellStyle();
+            ExportCellStyle style = defaultStyle;
             cache->add(style);
             return cache;
         }

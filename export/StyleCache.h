@@ -17,7 +17,8 @@ class StyleCache {
   public:
     // The live cache of that file name with the default style added to it,
     // or a new empty cache.
-    static std::shared_ptr<StyleCache> forFile(const std::string& fileName);
+    static std::shared_ptr<StyleCache> forFile(const std::string& fileName,
+                                               const ExportCellStyle& defaultStyle);
 
     // Sets style.hash, then returns the index of an equal entry or appends a copy.
     int add(ExportCellStyle& style);

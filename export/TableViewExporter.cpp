@@ -143,7 +143,7 @@ common::Value TableViewExporter::nativeValue(int row, int column) const {
 }
 
 ExportCellStyle TableViewExporter::headerCellStyle(int column) const {
-    ExportCellStyle style = defaultCellStyle();
+    ExportCellStyle style = environment().defaultStyle();
     style.alignment = toAlignment(view().headerAlignment(column), style.alignment);
     applyLook(style, view().headerLook(column));
     return style;
@@ -156,8 +156,8 @@ ExportCellStyle TableViewExporter::contentCellStyle(int row, int column) const {
 }
 
 ExportCellStyle TableViewExporter::buildContentStyle(GridLines lines, GridAlignment alignment,
-                                                     const GridCellLook& look) {
-    ExportCellStyle style = defaultCellStyle();
+                                                     const GridCellLook& look) const {
+    ExportCellStyle style = environment().defaultStyle();
     const int horizontal = lines == GridLines::Both || lines == GridLines::Horizontal ? 1 : 0;
     const int vertical = lines == GridLines::Both || lines == GridLines::Vertical ? 1 : 0;
     style.borders[kBorderTop].width = horizontal;

@@ -32,8 +32,8 @@ class TableViewExporter : public GridExporter {
     void exportLine(int viewRow, int tableRow);
     common::Value nativeValue(int row, int column) const;
     // The content style of a cell from what the view says about it.
-    static ExportCellStyle buildContentStyle(GridLines lines, GridAlignment alignment,
-                                             const GridCellLook& look);
+    ExportCellStyle buildContentStyle(GridLines lines, GridAlignment alignment,
+                                      const GridCellLook& look) const;
     // contentCellStyle for the map item at slot, rebuilt only when the view's
     // lines, alignment or look differ from those of the slot's previous cell.
     const ExportCellStyle& memoContentStyle(size_t slot, int row, int column);

@@ -13,20 +13,18 @@
 
 namespace {
 
-std::string setUp() {
-    sqlc::writers::registerStandardProviders();
-    sqlc::exports::initDefaultCellStyle(0xFFFFFF, 0, 0xA0A0A0);
-    return sqlc::fuzz::makeWorkFolder("sqlc-fuzz-export") + "/rapor";
-}
+std::string setUp() { return sqlc::fuzz::makeWorkFolder("sqlc-fuzz-export") + "/rapor"; }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::string fileName = setUp();
+    static const sqlc::exports::ExportEnvironment environment =
+        sqlc::writers::standardExportEnvironment();
     sqlc::fuzz::FuzzInput in(data, size);
     sqlc::fuzz::FuzzGrid grid(in);
     try {
-        sqlc::fuzz::exportGrid(SQLC_EXPORT_KIND, fileName, grid);
+        sqlc::fuzz::exportGrid(environment, SQLC_EXPORT_KIND, fileName, grid);
     } catch (const sqlc::exports::ExportDataError&) {
         // The writer refused the table with its own message.
     }

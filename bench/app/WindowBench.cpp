@@ -105,7 +105,7 @@ void freshDatabase(const std::string& path) {
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
-    app::initialiseExport();
+    const exports::ExportEnvironment environment = app::exportEnvironment();
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
     const fs::path folder = fs::temp_directory_path() / "sqlc-bench-window";
     fs::create_directories(folder);
@@ -118,7 +118,7 @@ int main(int argc, char* argv[]) {
     for (int r = 0; r < rounds; ++r) {
         {
             auto presenter = std::make_unique<QuietPresenter>();
-            app::MainWindow window(std::move(presenter));
+            app::MainWindow window(environment, std::move(presenter));
             window.show();
             window.findChild<QLineEdit*>("FilenameEdit1")->setText(QString::fromStdString(path));
             window.findChild<QPlainTextEdit*>("memoSQL")->setPlainText(

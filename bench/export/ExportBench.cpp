@@ -149,7 +149,7 @@ int main(int argc, char** argv) {
     const std::string folder = argc > 1 ? argv[1] : std::filesystem::temp_directory_path().string();
     const int rows = argc > 2 ? std::atoi(argv[2]) : 100000;
     const std::string only = argc > 3 ? argv[3] : "";
-    sqlc::writers::registerStandardProviders();
+    static const ExportEnvironment environment = sqlc::writers::standardExportEnvironment();
 
     PreparedGrid grid(rows);
     const double cells = static_cast<double>(rows + 1) * kColumns;
@@ -162,10 +162,14 @@ int main(int argc, char** argv) {
         void (*run)(const std::string&, GridViewSource*);
     };
     const Format formats[] = {
-        {"txt", [](const std::string& f,
-                   GridViewSource* g) { saveGridAsText(f, g, true, true, "", "", "", "txt"); }},
-        {"html", [](const std::string& f, GridViewSource* g) { saveGridAsHtml(f, g, true, true); }},
-        {"xml", [](const std::string& f, GridViewSource* g) { saveGridAsXml(f, g, true, true); }},
+        {"txt",
+         [](const std::string& f, GridViewSource* g) {
+             saveGridAsText(environment, f, g, true, true, "", "", "", "txt");
+         }},
+        {"html", [](const std::string& f,
+                    GridViewSource* g) { saveGridAsHtml(environment, f, g, true, true); }},
+        {"xml", [](const std::string& f,
+                   GridViewSource* g) { saveGridAsXml(environment, f, g, true, true); }},
     };
     for (const Format& format : formats) {
         if (!only.empty() && only != format.name) continue;

@@ -36,9 +36,10 @@ int main(int argc, char** argv) {
     const std::string names[] = {common::fromUtf16(u"Çağlar Şükrü Işıkoğlu"),
                                  common::fromUtf16(u"İzmir Ödemiş"),
                                  common::fromUtf16(u"Ğ harfli güzel açıklama")};
+    const exports::ExportEnvironment environment;
     const auto start = std::chrono::steady_clock::now();
     {
-        writers::XlsExportProvider p(file);
+        writers::XlsExportProvider p(file, environment);
         p.setBaseStyle(exports::defaultCellStyle());
         p.setTableSize(cols, rows + 1, false);
         for (int c = 0; c < cols; ++c) p.setColWidth(c, 80);

@@ -45,10 +45,11 @@ uint32_t readInt32(std::string_view data, size_t at) {
 
 }  // namespace
 
-CellTableProvider::CellTableProvider(const std::string& fileName)
-    : ExportProviderBase(fileName),
-      baseStyle_(exports::defaultCellStyle()),
-      styles_(exports::StyleCache::forFile(diskFileName())) {
+CellTableProvider::CellTableProvider(const std::string& fileName,
+                                     const exports::ExportEnvironment& environment)
+    : ExportProviderBase(fileName, environment),
+      baseStyle_(environment.defaultStyle()),
+      styles_(exports::StyleCache::forFile(diskFileName(), environment.defaultStyle())) {
     ++liveWriters();
 }
 
@@ -180,7 +181,7 @@ void CellTableProvider::applyStyleToArea(int col, int row, int rowSpan, int colS
 
 void CellTableProvider::putValue(int col, int row, const common::Value& value) {
     checkCell(col, row);
-    putText(col, row, valueToText(value));
+    putText(col, row, valueToText(value, environment().decimalSeparator()));
 }
 
 void CellTableProvider::setColWidth(int col, int width) {
@@ -250,7 +251,7 @@ std::string CellTableProvider::cellText(const CacheItem& item) const {
                 readInt32(data, 0) | (static_cast<uint64_t>(readInt32(data, 4)) << 32);
             double value;
             std::memcpy(&value, &bits, sizeof value);
-            return formatGeneral(value);
+            return formatGeneral(value, environment().decimalSeparator());
         }
         case kDataInteger:
             return std::to_string(static_cast<int32_t>(readInt32(data, 0)));

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "export/ExportEnvironment.h"
 #include "export/ExportProviderBase.h"
 #include "export/StyleCache.h"
 #include "export/writers/CacheItem.h"
@@ -15,7 +16,8 @@ namespace sqlc::writers {
 
 class CellTableProvider : public exports::ExportProviderBase {
   public:
-    explicit CellTableProvider(const std::string& fileName);
+    // The environment must outlive the provider.
+    CellTableProvider(const std::string& fileName, const exports::ExportEnvironment& environment);
     ~CellTableProvider() override;
     CellTableProvider(const CellTableProvider&) = delete;
     CellTableProvider& operator=(const CellTableProvider&) = delete;

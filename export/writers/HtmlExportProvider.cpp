@@ -13,8 +13,9 @@ namespace {
 
 constexpr const char* kCrlf = "\r\n";
 
-std::unique_ptr<exports::ExportProvider> create(const std::string& fileName) {
-    return std::make_unique<HtmlExportProvider>(fileName);
+std::unique_ptr<exports::ExportProvider> create(const std::string& fileName,
+                                                const exports::ExportEnvironment& environment) {
+    return std::make_unique<HtmlExportProvider>(fileName, environment);
 }
 
 const char* alignmentName(exports::ExportAlignment a) {

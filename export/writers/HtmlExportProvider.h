@@ -11,7 +11,8 @@ namespace sqlc::writers {
 
 class HtmlExportProvider : public CellTableWriter {
   public:
-    explicit HtmlExportProvider(const std::string& fileName) : CellTableWriter(fileName) {}
+    HtmlExportProvider(const std::string& fileName, const exports::ExportEnvironment& environment)
+        : CellTableWriter(fileName, environment) {}
 
     static int kind() { return exports::kExportHtml; }
     static std::string description() { return "Export to Web page (*.html)"; }

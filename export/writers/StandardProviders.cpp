@@ -1,4 +1,5 @@
-// Registration of the writers of this program in their fixed order.
+// Registration of the writers of this program in their fixed order, and
+// environments that hold them.
 #include "export/writers/StandardProviders.h"
 
 #include "export/ExportRegistry.h"
@@ -9,12 +10,18 @@
 
 namespace sqlc::writers {
 
-void registerStandardProviders() {
-    using exports::ExportRegistry;
-    ExportRegistry::registerProvider(&HtmlExportProvider::providerClass());
-    ExportRegistry::registerProvider(&TextExportProvider::providerClass());
-    ExportRegistry::registerProvider(&XmlExportProvider::providerClass());
-    ExportRegistry::registerProvider(&XlsExportProvider::providerClass());
+void registerStandardProviders(exports::ExportRegistry& registry) {
+    registry.registerProvider(&HtmlExportProvider::providerClass());
+    registry.registerProvider(&TextExportProvider::providerClass());
+    registry.registerProvider(&XmlExportProvider::providerClass());
+    registry.registerProvider(&XlsExportProvider::providerClass());
+}
+
+exports::ExportEnvironment standardExportEnvironment(const exports::SystemColors& colors,
+                                                     char decimalSeparator, double screenFactor) {
+    exports::ExportEnvironment environment(colors, decimalSeparator, screenFactor);
+    registerStandardProviders(environment.providers());
+    return environment;
 }
 
 }  // namespace sqlc::writers

@@ -9,8 +9,9 @@
 
 namespace sqlc::writers {
 namespace {
-std::unique_ptr<exports::ExportProvider> create(const std::string& fileName) {
-    return std::make_unique<TextExportProvider>(fileName);
+std::unique_ptr<exports::ExportProvider> create(const std::string& fileName,
+                                                const exports::ExportEnvironment& environment) {
+    return std::make_unique<TextExportProvider>(fileName, environment);
 }
 }  // namespace
 

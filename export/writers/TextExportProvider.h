@@ -12,7 +12,8 @@ namespace sqlc::writers {
 
 class TextExportProvider : public CellTableWriter, public exports::ExportDelimiters {
   public:
-    explicit TextExportProvider(const std::string& fileName) : CellTableWriter(fileName) {}
+    TextExportProvider(const std::string& fileName, const exports::ExportEnvironment& environment)
+        : CellTableWriter(fileName, environment) {}
 
     static int kind() { return exports::kExportText; }
     static std::string description() { return "Export to text format (*.txt)"; }

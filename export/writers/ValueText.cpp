@@ -5,7 +5,6 @@
 #include "common/FixedPointText.h"
 #include "common/NumberText.h"
 #include "common/SerialDate.h"
-#include "export/ExportFormat.h"
 
 namespace sqlc::writers {
 namespace {
@@ -27,15 +26,14 @@ std::string dateTimeText(const common::TimeStamp& t) {
     return text;
 }
 
-std::string separator() { return std::string(1, exports::exportDecimalSeparator()); }
-
 }  // namespace
 
-std::string formatGeneral(double value) {
-    return common::generalNumberText(value, 15, separator());
+std::string formatGeneral(double value, char decimalSeparator) {
+    return common::generalNumberText(value, 15, std::string_view(&decimalSeparator, 1));
 }
 
-std::string valueToText(const common::Value& value) {
+std::string valueToText(const common::Value& value, char decimalSeparator) {
+    const std::string_view separator(&decimalSeparator, 1);
     using K = common::Value::Kind;
     switch (value.kind()) {
         case K::Null:
@@ -46,10 +44,9 @@ std::string valueToText(const common::Value& value) {
         case K::Int64:
             return std::to_string(value.asInt64());
         case K::Double:
-            return formatGeneral(value.asDouble());
+            return formatGeneral(value.asDouble(), decimalSeparator);
         case K::Currency:
-            return common::shortFixedPointText(value.get<common::Currency>().scaled, 4,
-                                               separator());
+            return common::shortFixedPointText(value.get<common::Currency>().scaled, 4, separator);
         case K::Date:
             return dateTimeText(common::timeStampFromSerial(value.get<common::Date>().days));
         case K::Text8:
@@ -62,7 +59,7 @@ std::string valueToText(const common::Value& value) {
             return dateTimeText(value.get<common::TimeStamp>());
         case K::Decimal: {
             const auto& d = value.get<common::Decimal>();
-            return common::shortFixedPointText(d.unscaled, d.scale, separator());
+            return common::shortFixedPointText(d.unscaled, d.scale, separator);
         }
         case K::Bytes:
             return value.get<common::Bytes>().data;

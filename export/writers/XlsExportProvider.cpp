@@ -23,8 +23,6 @@ namespace {
 constexpr const char* kInvalidCellDimension = "Invalid cell dimension";
 constexpr const char* kWriteError = "Error write XLS file";
 
-double gScreenFactor = 1.0;
-
 // An output stream buffer that hands every byte to the temporary file.
 class AtomicFileBuf : public std::streambuf {
   public:
@@ -47,8 +45,9 @@ class AtomicFileBuf : public std::streambuf {
     exports::AtomicFile& file_;
 };
 
-std::unique_ptr<exports::ExportProvider> createXls(const std::string& fileName) {
-    return std::make_unique<XlsExportProvider>(fileName);
+std::unique_ptr<exports::ExportProvider> createXls(const std::string& fileName,
+                                                   const exports::ExportEnvironment& environment) {
+    return std::make_unique<XlsExportProvider>(fileName, environment);
 }
 
 // The sheet name: the file name without folder and extension, with the
@@ -103,12 +102,13 @@ BorderLine borderLine(const exports::ExportBorder& b, XlsPalette& palette) {
 
 }  // namespace
 
-XlsExportProvider::XlsExportProvider(const std::string& fileName)
-    : ExportProviderBase(fileName),
+XlsExportProvider::XlsExportProvider(const std::string& fileName,
+                                     const exports::ExportEnvironment& environment)
+    : ExportProviderBase(fileName, environment),
       sheetName_(sheetNameOf(this->fileName())),
       file_(std::make_unique<exports::AtomicFile>(diskFileName())),
-      styles_(exports::StyleCache::forFile(diskFileName())),
-      palette_(exports::defaultCellStyle().backColor) {}
+      styles_(exports::StyleCache::forFile(diskFileName(), environment.defaultStyle())),
+      palette_(environment.defaultStyle().backColor) {}
 
 XlsExportProvider::~XlsExportProvider() = default;
 
@@ -116,12 +116,6 @@ const exports::ProviderClass& XlsExportProvider::providerClass() {
     static const exports::ProviderClass cls{kind(), description(), &createXls};
     return cls;
 }
-
-void XlsExportProvider::setScreenFactor(double factor) {
-    gScreenFactor = factor >= 1.0 ? factor : 1.0;  // also for a factor that is not a number
-}
-
-double XlsExportProvider::screenFactor() { return gScreenFactor; }
 
 bool XlsExportProvider::checkCell(int col, int row) const {
     if (colCount_ < 0) throw exports::ExportDataError(kInvalidCellDimension);
@@ -228,13 +222,13 @@ void XlsExportProvider::mergeCells(int col, int row, int rowSpan, int colSpan) {
 
 void XlsExportProvider::setColWidth(int col, int width) {
     if (col < 0 || col >= kMaxColumns) return;
-    const double units = std::nearbyint(width * 36.6 / gScreenFactor);
+    const double units = std::nearbyint(width * 36.6 / environment().screenFactor());
     columns_.add(BiffRecords::colInfo(static_cast<uint16_t>(col), clampU16(units, 65280)));
 }
 
 void XlsExportProvider::setRowHeight(int row, int height) {
     if (row < 0 || row >= kMaxRows) return;
-    const double twips = std::nearbyint(height * 20 / (1.325 * gScreenFactor));
+    const double twips = std::nearbyint(height * 20 / (1.325 * environment().screenFactor()));
     rows_.add(BiffRecords::row(static_cast<uint16_t>(row), clampU16(twips, 8192)));
 }
 
@@ -340,7 +334,7 @@ void XlsExportProvider::putValue(int col, int row, const common::Value& value) {
             // A spreadsheet has no dates before its first day; such a date
             // goes as its text rather than as a negative serial.
             if (days < 0)
-                putText(col, row, valueToText(value));
+                putText(col, row, valueToText(value, environment().decimalSeparator()));
             else
                 setDateCell(col, row, days);
             break;
@@ -391,7 +385,7 @@ int XlsExportProvider::buildXf(int styleIndex, XlsFormatClass formatClass, bool 
     if (auto it = xfMemo_.find(key); it != xfMemo_.end()) return it->second;
 
     exports::ExportCellStyle s =
-        styleIndex < styles_->count() ? styles_->item(styleIndex) : exports::defaultCellStyle();
+        styleIndex < styles_->count() ? styles_->item(styleIndex) : environment().defaultStyle();
     const uint16_t font = static_cast<uint16_t>(buildFont(s));
     const uint8_t align = static_cast<uint8_t>(s.alignment);
     const uint16_t alignment = (align <= 2 ? align + 1 : 0) | 0x08;

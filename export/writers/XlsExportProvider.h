@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "export/ExportEnvironment.h"
 #include "export/ExportProviderBase.h"
 #include "export/ExportRegistry.h"
 #include "export/writers/BiffRecords.h"
@@ -40,17 +41,13 @@ class XlsExportProvider : public exports::ExportProviderBase {
     // Creates the workbook's temporary file in the target's folder at once
     // (exports::FileCreateError when it cannot); the target itself is
     // replaced only when save() completes.
-    explicit XlsExportProvider(const std::string& fileName);
+    // The environment must outlive the provider.
+    XlsExportProvider(const std::string& fileName, const exports::ExportEnvironment& environment);
     ~XlsExportProvider() override;
 
     static int kind() { return exports::kExportExcel; }
     static std::string description() { return "Export to MS Excel (*.xls)"; }
     static const exports::ProviderClass& providerClass();
-
-    // Screen factor: the screen's vertical pixels per inch divided by 96, set
-    // once at start-up by the front end; values below 1 count as 1.
-    static void setScreenFactor(double factor);
-    static double screenFactor();
 
     const std::u16string& sheetName() const { return sheetName_; }
 

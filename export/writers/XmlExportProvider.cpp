@@ -12,8 +12,9 @@ namespace {
 
 constexpr const char* kCrlf = "\r\n";
 
-std::unique_ptr<exports::ExportProvider> create(const std::string& fileName) {
-    return std::make_unique<XmlExportProvider>(fileName);
+std::unique_ptr<exports::ExportProvider> create(const std::string& fileName,
+                                                const exports::ExportEnvironment& environment) {
+    return std::make_unique<XmlExportProvider>(fileName, environment);
 }
 
 std::string quoted(const std::string& name, const std::string& value) {

@@ -11,7 +11,8 @@ namespace sqlc::writers {
 
 class XmlExportProvider : public CellTableWriter {
   public:
-    explicit XmlExportProvider(const std::string& fileName) : CellTableWriter(fileName) {}
+    XmlExportProvider(const std::string& fileName, const exports::ExportEnvironment& environment)
+        : CellTableWriter(fileName, environment) {}
 
     static int kind() { return exports::kExportXml; }
     static std::string description() { return "Export to XML document (*.xml)"; }

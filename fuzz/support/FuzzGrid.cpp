@@ -235,13 +235,15 @@ std::string exportExtension(int kind) {
     }
 }
 
-void exportGrid(int kind, const std::string& fileName, FuzzGrid& grid) {
+void exportGrid(const exports::ExportEnvironment& environment, int kind,
+                const std::string& fileName, FuzzGrid& grid) {
     exports::ExportOptions options;
     options.useNativeFormat = kind == 1 && grid.nativeFormat;  // the workbook only
     options.separator = grid.separator;
     options.beginString = grid.beginString;
     options.endString = grid.endString;
     exports::exportGrid(
+        environment,
         kind >= 1 && kind <= 3 ? static_cast<exports::ExportKind>(kind) : exports::ExportKind::Text,
         fileName, &grid, options);
 }

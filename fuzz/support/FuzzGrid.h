@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/Value.h"
+#include "export/ExportEnvironment.h"
 #include "export/StoredGridLayout.h"
 #include "fuzz/support/FuzzInput.h"
 
@@ -47,7 +48,8 @@ common::Value fuzzValue(FuzzInput& in);
 // The file extension of an export kind (1 Excel, 2 HTML, 3 XML, 4 text).
 std::string exportExtension(int kind);
 // Exports the grid through the entry point of that kind to `fileName`
-// (whose extension the entry point sets).
-void exportGrid(int kind, const std::string& fileName, FuzzGrid& grid);
+// (whose extension the entry point sets) with the environment's writers.
+void exportGrid(const exports::ExportEnvironment& environment, int kind,
+                const std::string& fileName, FuzzGrid& grid);
 
 }  // namespace sqlc::fuzz

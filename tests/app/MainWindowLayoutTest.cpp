@@ -13,6 +13,7 @@
 #include "app/FileNameEdit.h"
 #include "app/GridViewAdapter.h"
 #include "app/MainWindow.h"
+#include "app/Startup.h"
 #include "export/ExportCellStyle.h"
 #include "support/Recorders.h"
 
@@ -25,7 +26,8 @@ QString u(const char* utf8) { return QString::fromUtf8(utf8); }
 class MainWindowLayoutTest : public ::testing::Test {
   protected:
     MainWindowLayoutTest()
-        : window_(std::make_unique<sqlc::testsupport::RecordingPresenter>(),
+        : window_(sqlc::app::exportEnvironment(),
+                  std::make_unique<sqlc::testsupport::RecordingPresenter>(),
                   std::make_unique<sqlc::testsupport::ScriptedSaveDialog>()) {
         window_.show();
     }
@@ -156,7 +158,8 @@ namespace {
 
 TEST(Startup, DefaultCellStyleTakesThePaletteColours) {
     const QPalette palette = QApplication::palette();
-    const sqlc::exports::ExportCellStyle& style = sqlc::exports::defaultCellStyle();
+    const sqlc::exports::ExportEnvironment environment = sqlc::app::exportEnvironment();
+    const sqlc::exports::ExportCellStyle& style = environment.defaultStyle();
     EXPECT_EQ(style.backColor, sqlc::app::exportColor(palette.color(QPalette::Base)));
     EXPECT_EQ(style.fontColor, sqlc::app::exportColor(palette.color(QPalette::ButtonText)));
     for (const auto& border : style.borders)

@@ -1,11 +1,10 @@
-// One QApplication for all window tests, on the offscreen platform, with the
-// export set up as at program start.
+// One QApplication for all window tests, on the offscreen platform, with a
+// palette whose colours the windows' export environments take.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QPalette>
 
-#include "app/Startup.h"
 #include "db/ClientLocale.h"
 
 namespace {
@@ -33,7 +32,6 @@ class QtEnvironment : public ::testing::Environment {
         palette.setColor(QPalette::ButtonText, QColor(0x10, 0x20, 0x30));
         palette.setColor(QPalette::Dark, QColor(0x80, 0x70, 0x00));
         QApplication::setPalette(palette);
-        sqlc::app::initialiseExport();
     }
     void TearDown() override {
         delete application_;

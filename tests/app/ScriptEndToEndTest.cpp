@@ -11,6 +11,7 @@
 
 #include "WindowWait.h"
 #include "app/MainWindow.h"
+#include "app/Startup.h"
 #include "common/CodePage.h"
 #include "support/FirebirdTestDb.h"
 #include "support/Recorders.h"
@@ -102,7 +103,7 @@ class ScriptEndToEndTest : public FirebirdDbTest {};
 TEST_F(ScriptEndToEndTest, MaintenanceScriptRunsThroughTheScriptButton) {
     auto presenter = std::make_unique<testsupport::RecordingPresenter>();
     testsupport::RecordingPresenter* messages = presenter.get();
-    app::MainWindow window(std::move(presenter));
+    app::MainWindow window(app::exportEnvironment(), std::move(presenter));
     window.findChild<QLineEdit*>("FilenameEdit1")->setText(QString::fromStdString(path()));
     const QString script = maintenanceScript();
     ASSERT_GE(script.count(QChar(10)), 250);

@@ -14,6 +14,7 @@
 #include "WindowWait.h"
 #include "app/MainWindow.h"
 #include "app/ResultModel.h"
+#include "app/Startup.h"
 #include "common/CodePage.h"
 #include "support/KisiTableTest.h"
 #include "support/Recorders.h"
@@ -31,7 +32,8 @@ class WindowCommandFixture : public KisiTableTest {
         auto dialog = std::make_unique<ScriptedSaveDialog>();
         presenter_ = presenter.get();
         dialog_ = dialog.get();
-        window_ = std::make_unique<app::MainWindow>(std::move(presenter), std::move(dialog));
+        window_ = std::make_unique<app::MainWindow>(app::exportEnvironment(), std::move(presenter),
+                                                    std::move(dialog));
         window_->show();
         edit("FilenameEdit1")->setText(QString::fromStdString(path()));
     }

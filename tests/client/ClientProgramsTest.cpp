@@ -13,7 +13,6 @@
 
 #include "core/ExportCommand.h"
 #include "core/ResultGrid.h"
-#include "core/SystemColors.h"
 #include "export/writers/StandardProviders.h"
 #include "support/CommandFixture.h"
 #include "support/NumericLocale.h"
@@ -60,11 +59,7 @@ std::vector<std::string> htmlRows(const std::string& page, int* status) {
 
 class ClientPrograms : public testsupport::CommandFixture {
   protected:
-    void SetUp() override {
-        CommandFixture::SetUp();
-        writers::registerStandardProviders();
-        core::initialiseExport(core::SystemColors::standardLight(), '.');
-    }
+    const exports::ExportEnvironment exportEnvironment_ = writers::standardExportEnvironment();
     // Runs a select on the "SQL" page into the grid and fetches every row.
     void select(core::ResultGrid& grid, const std::string& sql) {
         core::CommandInputs inputs;
@@ -148,7 +143,7 @@ TEST_F(ClientPrograms, LibreOfficeCalcOpensAFullWorkbookOfEveryColumnType) {
     select(grid, "SELECT * FROM TUMU ORDER BY ID");
     if (HasFatalFailure()) return;
     const std::string xls = pathIn("Tüm Sütunlar.xls");
-    core::exportGridToFile(core::ExportButton::Excel, xls, &grid);
+    core::exportGridToFile(exportEnvironment_, core::ExportButton::Excel, xls, &grid);
 
     // A private profile folder, so that no user's settings or lock interfere;
     // the C locale fixes how Calc shows dates and times. Cells are saved as
@@ -207,7 +202,7 @@ TEST_F(ClientPrograms, XsltprocRendersTheXmlThroughItsOwnLink) {
     // A name with Turkish letters and a space: the link is an escaped URL.
     std::filesystem::create_directory(pathIn("dışa aktarım"));
     const std::string xml = pathIn("dışa aktarım/Müşteri listesi.xml");
-    core::exportGridToFile(core::ExportButton::Xml, xml, &grid);
+    core::exportGridToFile(exportEnvironment_, core::ExportButton::Xml, xml, &grid);
 
     // No style sheet argument, run from another folder: only the link leads
     // xsltproc to the style sheet. Warnings count as failures.
@@ -231,7 +226,7 @@ TEST_F(ClientPrograms, HtmlParserReadsThePageInItsDeclaredCharacterSet) {
     select(grid, cp(kTurkishRows));
     if (HasFatalFailure()) return;
     const std::string page = pathIn("Çalışanlar.html");
-    core::exportGridToFile(core::ExportButton::Html, page, &grid);
+    core::exportGridToFile(exportEnvironment_, core::ExportButton::Html, page, &grid);
     int status = 0;
     const std::vector<std::string> rows = htmlRows(page, &status);
     ASSERT_EQ(status, 0);

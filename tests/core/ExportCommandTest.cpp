@@ -44,10 +44,9 @@ class SmallGrid : public exports::GridViewSource {
 
 class ExportCommandTest : public ::testing::Test {
   protected:
-    void SetUp() override { writers::registerStandardProviders(); }
-
     std::vector<std::string> filesInFolder() const { return temp_.entries(); }
 
+    const exports::ExportEnvironment exportEnvironment_ = writers::standardExportEnvironment();
     testsupport::TempFolder temp_;
     const fs::path& folder_ = temp_.path();
     SmallGrid grid_;
@@ -69,7 +68,8 @@ TEST_F(ExportCommandTest, EachButtonSetsItsExtensionAndFilterAndReplacesTheExten
     for (const auto& r : rows) {
         SCOPED_TRACE(r.extension);
         dialog_.answer = (folder_ / "rapor.dat").string();
-        EXPECT_EQ(core::exportGrid(r.button, dialog_, &grid_), core::Outcome::done);
+        EXPECT_EQ(core::exportGrid(exportEnvironment_, r.button, dialog_, &grid_),
+                  core::Outcome::done);
         EXPECT_EQ(dialog_.extension, r.extension);
         EXPECT_EQ(common::cp1254ToUtf8(dialog_.description), r.description);
         EXPECT_EQ(dialog_.pattern, r.pattern);
@@ -84,7 +84,7 @@ TEST_F(ExportCommandTest, EachButtonSetsItsExtensionAndFilterAndReplacesTheExten
 
 TEST_F(ExportCommandTest, TextExportHoldsHeaderAndRowsInCodePage1254) {
     dialog_.answer = (folder_ / "liste").string();
-    core::exportGrid(core::ExportButton::Text, dialog_, &grid_);
+    core::exportGrid(exportEnvironment_, core::ExportButton::Text, dialog_, &grid_);
     const std::string text = testsupport::readFile(folder_ / "liste.txt");
     EXPECT_NE(text.find("ID"), std::string::npos);
     EXPECT_NE(text.find("AD"), std::string::npos);
@@ -96,14 +96,16 @@ TEST_F(ExportCommandTest, CancelledDialogWritesNothing) {
     dialog_.answer = (folder_ / "rapor.html").string();
     for (auto b : {core::ExportButton::Html, core::ExportButton::Xml, core::ExportButton::Excel,
                    core::ExportButton::Text})
-        EXPECT_EQ(core::exportGrid(b, dialog_, &grid_), core::Outcome::cancelled);
+        EXPECT_EQ(core::exportGrid(exportEnvironment_, b, dialog_, &grid_),
+                  core::Outcome::cancelled);
     EXPECT_EQ(dialog_.shown, 4);
     EXPECT_TRUE(filesInFolder().empty());
 }
 
 TEST_F(ExportCommandTest, FailuresPassOnToTheCaller) {
     dialog_.answer = (folder_ / "yok" / "rapor.html").string();
-    EXPECT_ANY_THROW(core::exportGrid(core::ExportButton::Html, dialog_, &grid_));
+    EXPECT_ANY_THROW(
+        core::exportGrid(exportEnvironment_, core::ExportButton::Html, dialog_, &grid_));
     EXPECT_TRUE(filesInFolder().empty());
 }
 

@@ -76,10 +76,10 @@ TEST_F(ResultGridTest, SqlCommandTellsWhetherTheStatementRan) {
 }
 
 TEST_F(ResultGridTest, TextExportOfTheGridHoldsEveryRow) {
-    writers::registerStandardProviders();
     runOnGrid("SELECT ID, AD FROM KISI ORDER BY ID");
     const std::string file = pathIn("liste.txt");
-    core::exportGridToFile(core::ExportButton::Text, file, &grid_);
+    core::exportGridToFile(writers::standardExportEnvironment(), core::ExportButton::Text, file,
+                           &grid_);
     const std::string text = testsupport::readFile(file);
     EXPECT_NE(text.find(cp("Gül Şahin")), std::string::npos);
     EXPECT_NE(text.find(cp("İsmail Çağlar")), std::string::npos);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "export/ExportCellStyle.h"
+#include "export/ExportEnvironment.h"
 
 using namespace sqlc::exports;
 
@@ -76,10 +79,13 @@ TEST(ExportCellStyle, FontNameIsCutAt32BytesAndZeroFilled) {
     for (size_t i = 6; i < kFontNameSize; ++i) EXPECT_EQ(s.fontName[i], '\0');
 }
 
-TEST(ExportCellStyle, DefaultStyleComesFromTheStartUpColours) {
-    initDefaultCellStyle(rgbColor(0xF0, 0xF0, 0xF0), rgbColor(0x10, 0x20, 0x30),
-                         rgbColor(0x80, 0x80, 0x90));
-    const ExportCellStyle& d = defaultCellStyle();
+TEST(ExportCellStyle, DefaultStyleComesFromTheEnvironmentsColours) {
+    SystemColors colors;
+    colors.window = rgbColor(0xF0, 0xF0, 0xF0);
+    colors.buttonText = rgbColor(0x10, 0x20, 0x30);
+    colors.buttonShadow = rgbColor(0x80, 0x80, 0x90);
+    const ExportEnvironment environment(colors, ',', 1.0);
+    const ExportCellStyle& d = environment.defaultStyle();
     EXPECT_EQ(d.alignment, ExportAlignment::Center);
     EXPECT_EQ(fontNameOf(d), "Tahoma");
     EXPECT_EQ(d.fontStyle, 0);
@@ -95,20 +101,21 @@ TEST(ExportCellStyle, DefaultStyleComesFromTheStartUpColours) {
     EXPECT_EQ(d.backColor, 0xF0F0F0);
     EXPECT_EQ(d.patternColor, 0);
     EXPECT_EQ(d.hash, 0u);
-    initDefaultCellStyle(0xFFFFFF, 0, 0xA0A0A0);
 }
 
-// The child process of a "threadsafe" death test starts the program afresh and
-// runs only this test, so it sees the default style before any initialisation.
-TEST(ExportCellStyleDeathTest, StandardLightDefaultUntilInitialised) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            const ExportCellStyle& d = defaultCellStyle();
-            const bool light = d.backColor == 0xFFFFFF && d.fontColor == 0 &&
-                               d.borders[kBorderTop].color == 0xA0A0A0 &&
-                               d.alignment == ExportAlignment::Center && d.fontSize == 8;
-            std::exit(light ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0), "");
+TEST(ExportEnvironment, StandardLightDefaultsAndScreenFactorsBelowOneCountAsOne) {
+    const ExportEnvironment standard;
+    const ExportCellStyle& d = standard.defaultStyle();
+    EXPECT_EQ(d.backColor, 0xFFFFFF);
+    EXPECT_EQ(d.fontColor, 0);
+    EXPECT_EQ(d.borders[kBorderTop].color, 0xA0A0A0);
+    EXPECT_EQ(d.alignment, ExportAlignment::Center);
+    EXPECT_EQ(d.fontSize, 8);
+    EXPECT_EQ(standard.decimalSeparator(), '.');
+    EXPECT_EQ(standard.screenFactor(), 1.0);
+    EXPECT_TRUE(standard.providers().classes().empty());
+
+    for (const double factor : {0.5, 0.0, -2.0, std::nan("")})
+        EXPECT_EQ(ExportEnvironment({}, '.', factor).screenFactor(), 1.0) << factor;
+    EXPECT_EQ(ExportEnvironment({}, '.', 1.25).screenFactor(), 1.25);
 }

@@ -17,10 +17,10 @@ using namespace sqlc::exporttest;
 
 namespace {
 
-std::unique_ptr<ExportProvider> refuseFile(const std::string& name) {
+std::unique_ptr<ExportProvider> refuseFile(const std::string& name, const ExportEnvironment&) {
     throw FileCreateError(EACCES, "Cannot create file \"" + name + "\"");
 }
-std::unique_ptr<ExportProvider> refuseOther(const std::string&) {
+std::unique_ptr<ExportProvider> refuseOther(const std::string&, const ExportEnvironment&) {
     throw ExportDataError("other failure");
 }
 
@@ -32,12 +32,11 @@ const ProviderClass kRefuseOther{kExportExcel, "", &refuseOther};
 class GridExport : public ::testing::Test {
   protected:
     void SetUp() override {
-        ExportRegistry::clear();
-        ExportRegistry::registerProvider(&kRecHtml);
-        ExportRegistry::registerProvider(&kRecXml);
+        env_.providers().registerProvider(&kRecHtml);
+        env_.providers().registerProvider(&kRecXml);
         recording() = {};
     }
-    void TearDown() override { ExportRegistry::clear(); }
+    ExportEnvironment env_;
     FakeGridView grid = FakeGridView::simple({{"ID", 40}}, {{"1"}});
 };
 
@@ -54,18 +53,19 @@ std::string messageOf(const std::function<void()>& f) {
 }  // namespace
 
 TEST_F(GridExport, MissingGridDoesNothing) {
-    saveGridAsHtml("/tmp/x", nullptr, true, true);
+    saveGridAsHtml(env_, "/tmp/x", nullptr, true, true);
     EXPECT_TRUE(recording().fileNames.empty());
     EXPECT_TRUE(recording().calls.empty());
 }
 
 TEST_F(GridExport, MissingLevelOrViewFailsBeforeAnyProviderExists) {
     grid.level = false;
-    EXPECT_EQ(messageOf<GridExportError>([&] { saveGridAsHtml("/tmp/x", &grid, true, true); }),
-              "Active grid level does not exist");
+    EXPECT_EQ(
+        messageOf<GridExportError>([&] { saveGridAsHtml(env_, "/tmp/x", &grid, true, true); }),
+        "Active grid level does not exist");
     grid.level = true;
     grid.view = false;
-    EXPECT_EQ(messageOf<GridExportError>([&] { saveGridAsXml("/tmp/x", &grid, true, true); }),
+    EXPECT_EQ(messageOf<GridExportError>([&] { saveGridAsXml(env_, "/tmp/x", &grid, true, true); }),
               "Grid view does not exist");
     EXPECT_TRUE(recording().fileNames.empty());
 }
@@ -86,35 +86,35 @@ TEST_F(GridExport, FileExtensionIsReplacedInTheLastComponent) {
     for (const Case& c : cases) {
         EXPECT_EQ(replaceExtension(c.name, c.ext), c.expected) << c.name;
     }
-    saveGridAsHtml("/tmp/arsiv.2024/rapor", &grid, true, true);
-    saveGridAsXml("/tmp/a.b.txt", &grid, true, true);
+    saveGridAsHtml(env_, "/tmp/arsiv.2024/rapor", &grid, true, true);
+    saveGridAsXml(env_, "/tmp/a.b.txt", &grid, true, true);
     EXPECT_EQ(recording().fileNames,
               (std::vector<std::string>{"/tmp/arsiv.2024/rapor.html", "/tmp/a.b.xml"}));
 }
 
 TEST_F(GridExport, TurkishFileNamesReachTheProviderAsUtf8) {
-    saveGridAsHtml("/tmp/şirket çalışan.txt", &grid, true, true);      // UTF-8
-    saveGridAsHtml(cp("/tmp/şirket çalışan.txt"), &grid, true, true);  // code page 1254 bytes
+    saveGridAsHtml(env_, "/tmp/şirket çalışan.txt", &grid, true, true);      // UTF-8
+    saveGridAsHtml(env_, cp("/tmp/şirket çalışan.txt"), &grid, true, true);  // code page 1254 bytes
     ASSERT_EQ(recording().fileNames.size(), 2u);
     EXPECT_EQ(recording().fileNames[0], "/tmp/şirket çalışan.html");
     EXPECT_EQ(recording().fileNames[1], "/tmp/şirket çalışan.html");
 }
 
 TEST_F(GridExport, ProviderCreationFailures) {
-    ExportRegistry::registerProvider(&kRefuseFile);
-    ExportRegistry::registerProvider(&kRefuseOther);
+    env_.providers().registerProvider(&kRefuseFile);
+    env_.providers().registerProvider(&kRefuseOther);
     EXPECT_EQ(messageOf<GridExportError>(
-                  [&] { saveGridAsText("/tmp/x", &grid, true, true, "", "", ""); }),
+                  [&] { saveGridAsText(env_, "/tmp/x", &grid, true, true, "", "", ""); }),
               "Can't create the export output file");
-    EXPECT_EQ(
-        messageOf<ExportDataError>([&] { saveGridAsExcel("/tmp/x", &grid, true, true, true); }),
-        "other failure");
+    EXPECT_EQ(messageOf<ExportDataError>(
+                  [&] { saveGridAsExcel(env_, "/tmp/x", &grid, true, true, true); }),
+              "other failure");
 }
 
 TEST_F(GridExport, UnregisteredKindIsUnsupported) {
-    EXPECT_EQ(
-        messageOf<ExportDataError>([&] { saveGridAsExcel("/tmp/x", &grid, true, true, true); }),
-        "Unsupported export type: 1");
+    EXPECT_EQ(messageOf<ExportDataError>(
+                  [&] { saveGridAsExcel(env_, "/tmp/x", &grid, true, true, true); }),
+              "Unsupported export type: 1");
 }
 
 TEST_F(GridExport, GridModeIsSwitchedForTheRunAndRestored) {
@@ -127,12 +127,12 @@ TEST_F(GridExport, GridModeIsSwitchedForTheRunAndRestored) {
         FakeGridView g = grid;
         g.bound = true;
         g.mode = c.mode;
-        saveGridAsHtml("/tmp/x", &g, true, c.saveAll);
+        saveGridAsHtml(env_, "/tmp/x", &g, true, c.saveAll);
         EXPECT_EQ(g.modeChanges, c.changes) << c.mode << c.saveAll;
     }
     FakeGridView unbound = grid;
     unbound.mode = true;
-    saveGridAsHtml("/tmp/x", &unbound, true, true);
+    saveGridAsHtml(env_, "/tmp/x", &unbound, true, true);
     EXPECT_TRUE(unbound.modeChanges.empty());
 }
 
@@ -142,8 +142,9 @@ TEST_F(GridExport, FailureRestoresGridModeAndDropsTheProvider) {
     FakeGridView g = grid;
     g.bound = true;
     g.mode = true;
-    EXPECT_EQ(messageOf<std::runtime_error>([&] { saveGridAsHtml("/tmp/x", &g, true, true); }),
-              "save failed");
+    EXPECT_EQ(
+        messageOf<std::runtime_error>([&] { saveGridAsHtml(env_, "/tmp/x", &g, true, true); }),
+        "save failed");
     EXPECT_EQ(g.modeChanges, (std::vector<bool>{false, true}));
     EXPECT_EQ(StyleCache::liveCount(), caches);
 }

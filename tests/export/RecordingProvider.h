@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "export/ExportEnvironment.h"
 #include "export/ExportProviderBase.h"
 #include "export/ExportRegistry.h"
 #include "export/StyleCache.h"
@@ -31,8 +32,9 @@ inline Recording& recording() {
 
 class RecordingProvider : public exports::ExportProviderBase {
   public:
-    explicit RecordingProvider(const std::string& fileName)
-        : ExportProviderBase(fileName), cache_(exports::StyleCache::forFile(diskFileName())) {
+    RecordingProvider(const std::string& fileName, const exports::ExportEnvironment& environment)
+        : ExportProviderBase(fileName, environment),
+          cache_(exports::StyleCache::forFile(diskFileName(), environment.defaultStyle())) {
         recording().fileNames.push_back(diskFileName());
     }
     ~RecordingProvider() override = default;
@@ -92,8 +94,9 @@ class RecordingProvider : public exports::ExportProviderBase {
     void putGraphic(int, int, const exports::ExportPicture&) override { log("putGraphic"); }
     bool canStoreGraphics() override { return false; }
 
-    static std::unique_ptr<exports::ExportProvider> create(const std::string& fileName) {
-        return std::make_unique<RecordingProvider>(fileName);
+    static std::unique_ptr<exports::ExportProvider> create(
+        const std::string& fileName, const exports::ExportEnvironment& environment) {
+        return std::make_unique<RecordingProvider>(fileName, environment);
     }
 
   protected:
@@ -112,8 +115,9 @@ class RecordingDelimitedProvider : public RecordingProvider, public exports::Exp
     using RecordingProvider::RecordingProvider;
     void addDelimiter(const std::string& text) override { log("addDelimiter(" + text + ")"); }
     exports::ExportDelimiters* delimiters() override { return this; }
-    static std::unique_ptr<exports::ExportProvider> create(const std::string& fileName) {
-        return std::make_unique<RecordingDelimitedProvider>(fileName);
+    static std::unique_ptr<exports::ExportProvider> create(
+        const std::string& fileName, const exports::ExportEnvironment& environment) {
+        return std::make_unique<RecordingDelimitedProvider>(fileName, environment);
     }
 };
 

@@ -15,7 +15,7 @@ ExportCellStyle leftStyle() {
 }  // namespace
 
 TEST(StyleCache, AddDeduplicatesAndSetsTheCallersHash) {
-    const auto cache = StyleCache::forFile("/tmp/dedup.html");
+    const auto cache = StyleCache::forFile("/tmp/dedup.html", defaultCellStyle());
     ExportCellStyle a = leftStyle();
     EXPECT_EQ(cache->add(a), 0);  // a new cache starts empty
     EXPECT_EQ(a.hash, styleHash(a));
@@ -36,7 +36,7 @@ TEST(StyleCache, AddDeduplicatesAndSetsTheCallersHash) {
 }
 
 TEST(StyleCache, BytesAfterTheFontNameTerminatorMakeADifferentStyle) {
-    const auto cache = StyleCache::forFile("/tmp/tail.html");
+    const auto cache = StyleCache::forFile("/tmp/tail.html", defaultCellStyle());
     ExportCellStyle a = leftStyle();
     ExportCellStyle b = leftStyle();
     b.fontName[20] = 'z';
@@ -46,7 +46,7 @@ TEST(StyleCache, BytesAfterTheFontNameTerminatorMakeADifferentStyle) {
 }
 
 TEST(StyleCache, ItemOutsideTheListIsRefused) {
-    const auto cache = StyleCache::forFile("/tmp/items.html");
+    const auto cache = StyleCache::forFile("/tmp/items.html", defaultCellStyle());
     try {
         cache->item(0);
         FAIL() << "no error";
@@ -57,11 +57,11 @@ TEST(StyleCache, ItemOutsideTheListIsRefused) {
 
 TEST(StyleCache, DirectoryMatchesNamesWithoutRegardToCase) {
     const int before = StyleCache::liveCount();
-    auto first = StyleCache::forFile("/tmp/Rapor.HTML");
+    auto first = StyleCache::forFile("/tmp/Rapor.HTML", defaultCellStyle());
     EXPECT_EQ(first->count(), 0);
     EXPECT_EQ(StyleCache::liveCount(), before + 1);
 
-    auto second = StyleCache::forFile("/TMP/rapor.html");
+    auto second = StyleCache::forFile("/TMP/rapor.html", defaultCellStyle());
     EXPECT_EQ(second, first);
     EXPECT_EQ(first.use_count(), 2);
     ASSERT_EQ(first->count(), 1);  // the default style was added
@@ -71,14 +71,16 @@ TEST(StyleCache, DirectoryMatchesNamesWithoutRegardToCase) {
         // Turkish letters of the system code page fold too.
         const auto turkish = StyleCache::forFile(
             "/tmp/\xC5\x9F"
-            "irket.html");  // ş
+            "irket.html",
+            defaultCellStyle());  // ş
         const auto upper = StyleCache::forFile(
             "/tmp/\xC5\x9E"
-            "IRKET.HTML");  // Ş
+            "IRKET.HTML",
+            defaultCellStyle());  // Ş
         EXPECT_EQ(turkish, upper);
         EXPECT_NE(turkish, first);
 
-        const auto other = StyleCache::forFile("/tmp/rapor2.html");
+        const auto other = StyleCache::forFile("/tmp/rapor2.html", defaultCellStyle());
         EXPECT_NE(other, first);
     }
 
@@ -88,17 +90,17 @@ TEST(StyleCache, DirectoryMatchesNamesWithoutRegardToCase) {
     first.reset();
     EXPECT_EQ(StyleCache::liveCount(), before);
 
-    const auto fresh = StyleCache::forFile("/tmp/RAPOR.html");
+    const auto fresh = StyleCache::forFile("/tmp/RAPOR.html", defaultCellStyle());
     EXPECT_EQ(fresh->count(), 0);
 }
 
 TEST(StyleCache, CacheLivesWhileAnyHolderKeepsIt) {
     const int before = StyleCache::liveCount();
-    auto writer = StyleCache::forFile("/tmp/busy.html");
+    auto writer = StyleCache::forFile("/tmp/busy.html", defaultCellStyle());
     ExportCellStyle s = leftStyle();
     writer->add(s);
     {
-        const auto other = StyleCache::forFile("/tmp/busy.html");
+        const auto other = StyleCache::forFile("/tmp/busy.html", defaultCellStyle());
         EXPECT_EQ(other, writer);
         EXPECT_EQ(writer.use_count(), 2);
     }
@@ -106,11 +108,11 @@ TEST(StyleCache, CacheLivesWhileAnyHolderKeepsIt) {
     EXPECT_EQ(StyleCache::liveCount(), before + 1);
     writer.reset();
     EXPECT_EQ(StyleCache::liveCount(), before);
-    EXPECT_EQ(StyleCache::forFile("/tmp/busy.html")->count(), 0);
+    EXPECT_EQ(StyleCache::forFile("/tmp/busy.html", defaultCellStyle())->count(), 0);
 }
 
 TEST(StyleCache, StylesAddedInTurnKeepTheirIndicesAndHashes) {
-    const auto cache = StyleCache::forFile("/tmp/turns.html");
+    const auto cache = StyleCache::forFile("/tmp/turns.html", defaultCellStyle());
     std::vector<ExportCellStyle> styles;
     for (int i = 0; i < 7; ++i) {  // more than the recently used ones kept aside
         ExportCellStyle s = leftStyle();

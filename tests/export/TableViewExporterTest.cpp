@@ -20,19 +20,17 @@ const ProviderClass kRecText{kExportText, "", &RecordingDelimitedProvider::creat
 class TableViewExport : public ::testing::Test {
   protected:
     void SetUp() override {
-        initDefaultCellStyle(0xFFFFFF, 0, 0xA0A0A0);
-        ExportRegistry::clear();
-        ExportRegistry::registerProvider(&kRecHtml);
-        ExportRegistry::registerProvider(&kRecText);
-        ExportRegistry::registerProvider(&kRecExcel);
+        env_.providers().registerProvider(&kRecHtml);
+        env_.providers().registerProvider(&kRecText);
+        env_.providers().registerProvider(&kRecExcel);
         recording() = {};
     }
-    void TearDown() override { ExportRegistry::clear(); }
+    ExportEnvironment env_;
 
     static FakeGridView idName() {
         return FakeGridView::simple({{"ID", 40}, {"NAME", 80}}, {{"1", "Ali"}, {"2", "Veli"}});
     }
-    static void exportHtml(FakeGridView& g) { saveGridAsHtml("/tmp/t.html", &g, true, true); }
+    void exportHtml(FakeGridView& g) { saveGridAsHtml(env_, "/tmp/t.html", &g, true, true); }
     static const std::vector<std::string>& calls() { return recording().calls; }
     // The first calls of an ID/NAME export with `rows` table rows: base
     // style, size, widths, then the header row, whose style equals the
@@ -95,7 +93,7 @@ TEST_F(TableViewExport, CallsFollowTheTableOrderWithHeaderAndBothGridLines) {
 
 TEST_F(TableViewExport, TextEntryHandsTheThreeDelimitersFirst) {
     FakeGridView g = idName();
-    saveGridAsText("/tmp/t.txt", &g, true, true, ";", "\"", "");
+    saveGridAsText(env_, "/tmp/t.txt", &g, true, true, ";", "\"", "");
     ASSERT_GE(calls().size(), 4u);
     EXPECT_EQ(calls()[0], "addDelimiter(;)");
     EXPECT_EQ(calls()[1], "addDelimiter(\")");
@@ -227,7 +225,7 @@ TEST_F(TableViewExport, NativeFormatHandsStoredValuesOfValueEditorsOnly) {
     g.columns[1].editorKind = GridEditorKind::Text;
     g.columns[2].editorKind = GridEditorKind::Currency;
     g.values = {{Value(sqlc::common::Date{44958.0}), Value(int32_t{7}), Value::null()}};
-    saveGridAsExcel("/tmp/t.xls", &g, true, true, true);
+    saveGridAsExcel(env_, "/tmp/t.xls", &g, true, true, true);
 
     ASSERT_EQ(recording().values.size(), 3u);
     EXPECT_EQ(recording().values[0].second, Value(sqlc::common::Date{44958.0}));
@@ -240,7 +238,7 @@ TEST_F(TableViewExport, NativeFormatHandsStoredValuesOfValueEditorsOnly) {
     EXPECT_TRUE(has("putValue(0,1)"));
 
     recording() = {};
-    saveGridAsExcel("/tmp/t.xls", &g, true, true, false);
+    saveGridAsExcel(env_, "/tmp/t.xls", &g, true, true, false);
     EXPECT_TRUE(recording().values.empty());
     EXPECT_TRUE(has("putText(0,1,01.02.2023)"));
 }
@@ -261,7 +259,7 @@ TEST_F(TableViewExport, NativeFormatBooleansAndDatesBefore1900) {
         {Value(false), Value(sqlc::common::Date{2.0}), Value(sqlc::common::Date{0.5})},
         {Value(true), Value(sqlc::common::TimeStamp{1899, 12, 31, 18, 0, 0, 0}),
          Value(sqlc::common::Date{0.0})}};
-    saveGridAsExcel("/tmp/t.xls", &g, true, true, true);
+    saveGridAsExcel(env_, "/tmp/t.xls", &g, true, true, true);
 
     std::vector<Value> expected = {Value(true),
                                    Value(std::string("01.01.0001")),

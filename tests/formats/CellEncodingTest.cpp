@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "export/ExportFormat.h"
 #include "export/writers/CellEncoding.h"
 #include "export/writers/ValueText.h"
 
@@ -60,7 +59,6 @@ TEST(CellEncoding, XmlTextTurnsTheWholeTextIntoReferences) {
 }
 
 TEST(ValueText, GeneralNumberFormat) {
-    sqlc::exports::setExportDecimalSeparator('.');
     const std::vector<std::pair<double, std::string>> cases = {
         {0.0, "0"},
         {1.0, "1"},
@@ -75,26 +73,24 @@ TEST(ValueText, GeneralNumberFormat) {
         {1e20, "1E20"},
         {100.0, "100"},
     };
-    for (const auto& [value, text] : cases) EXPECT_EQ(formatGeneral(value), text) << value;
-    sqlc::exports::setExportDecimalSeparator(',');
-    EXPECT_EQ(formatGeneral(-2.5), "-2,5");
-    sqlc::exports::setExportDecimalSeparator('.');
+    for (const auto& [value, text] : cases) EXPECT_EQ(formatGeneral(value, '.'), text) << value;
+    EXPECT_EQ(formatGeneral(-2.5, ','), "-2,5");
 }
 
 TEST(ValueText, ValuesBecomeDisplayTexts) {
     using sqlc::common::Value;
-    EXPECT_EQ(valueToText(Value::null()), "");
-    EXPECT_EQ(valueToText(Value::empty()), "");
-    EXPECT_EQ(valueToText(Value(int64_t{-9000000000})), "-9000000000");
-    EXPECT_EQ(valueToText(Value(sqlc::common::Currency{12345})), "1.2345");
-    EXPECT_EQ(valueToText(Value(sqlc::common::Currency{-50000})), "-5");
-    EXPECT_EQ(valueToText(Value(sqlc::common::Decimal{-5, 3})), "-0.005");
-    EXPECT_EQ(valueToText(Value(sqlc::common::Decimal{1200, 2})), "12");
-    EXPECT_EQ(valueToText(Value(sqlc::common::Date{44958.5})), "01.02.2023 12:00:00");
-    EXPECT_EQ(valueToText(Value(sqlc::common::Date{2.0})), "01.01.1900");
-    EXPECT_EQ(valueToText(Value(sqlc::common::TimeStamp{2024, 3, 9, 8, 5, 7, 0})),
+    EXPECT_EQ(valueToText(Value::null(), '.'), "");
+    EXPECT_EQ(valueToText(Value::empty(), '.'), "");
+    EXPECT_EQ(valueToText(Value(int64_t{-9000000000}), '.'), "-9000000000");
+    EXPECT_EQ(valueToText(Value(sqlc::common::Currency{12345}), '.'), "1.2345");
+    EXPECT_EQ(valueToText(Value(sqlc::common::Currency{-50000}), '.'), "-5");
+    EXPECT_EQ(valueToText(Value(sqlc::common::Decimal{-5, 3}), '.'), "-0.005");
+    EXPECT_EQ(valueToText(Value(sqlc::common::Decimal{1200, 2}), '.'), "12");
+    EXPECT_EQ(valueToText(Value(sqlc::common::Date{44958.5}), '.'), "01.02.2023 12:00:00");
+    EXPECT_EQ(valueToText(Value(sqlc::common::Date{2.0}), '.'), "01.01.1900");
+    EXPECT_EQ(valueToText(Value(sqlc::common::TimeStamp{2024, 3, 9, 8, 5, 7, 0}), '.'),
               "09.03.2024 08:05:07");
-    EXPECT_EQ(valueToText(Value(true)), "True");
-    EXPECT_EQ(valueToText(Value(std::u16string(u"\u015E"))), "\xDE");
-    EXPECT_EQ(valueToText(Value(std::string("\xDE"))), "\xDE");
+    EXPECT_EQ(valueToText(Value(true), '.'), "True");
+    EXPECT_EQ(valueToText(Value(std::u16string(u"\u015E")), '.'), "\xDE");
+    EXPECT_EQ(valueToText(Value(std::string("\xDE")), '.'), "\xDE");
 }

@@ -17,8 +17,8 @@ namespace {
 
 class CellTable : public ::testing::Test {
   protected:
-    void SetUp() override { initDefaultCellStyle(0xFFFFFF, 0, 0xA0A0A0); }
-    HtmlExportProvider table{"/tmp/cell-table-test.html"};
+    ExportEnvironment env_;
+    HtmlExportProvider table{"/tmp/cell-table-test.html", env_};
 
     static std::string errorOf(const std::function<void()>& f) {
         try {
@@ -205,14 +205,15 @@ TEST_F(CellTable, EmptyCellPassShrinksEmptyCellsOnce) {
 
 TEST(CellTableLife, WritersShareTheirFilesCacheAndCountPictures) {
     const int caches = StyleCache::liveCount();
+    const ExportEnvironment env;
     {
-        HtmlExportProvider first("/tmp/life/list.html");
+        HtmlExportProvider first("/tmp/life/list.html", env);
         EXPECT_EQ(first.fileName(), u"/tmp/life/list.html");
         EXPECT_EQ(CellTableProvider::writerCount(), 1);
         first.setTableSize(1, 2, false);
         first.putGraphic(0, 0, ExportPicture{"PNGDATA", "png"});
         {
-            TextExportProvider second("/tmp/life/LIST.html");
+            TextExportProvider second("/tmp/life/LIST.html", env);
             EXPECT_EQ(&second.styles(), &first.styles());  // same file, another case
             EXPECT_EQ(first.styles().count(), 1);          // the default style was added
             EXPECT_FALSE(second.canStoreGraphics());

@@ -34,19 +34,23 @@ std::vector<std::string> entriesOf(const std::filesystem::path& folder) {
 }  // namespace
 
 TEST(ExportThroughLink, EveryEntryPointReplacesTheFileTheLinkNames) {
-    sqlc::writers::registerStandardProviders();
+    const ExportEnvironment env = sqlc::writers::standardExportEnvironment();
     const std::vector<EntryPoint> entries = {
         {"txt",
-         [](const std::string& f, GridViewSource* g) {
-             saveGridAsText(f, g, true, true, "", "", "", "txt");
+         [&env](const std::string& f, GridViewSource* g) {
+             saveGridAsText(env, f, g, true, true, "", "", "", "txt");
          },
          "ID"},
-        {"html", [](const std::string& f, GridViewSource* g) { saveGridAsHtml(f, g, true, true); },
+        {"html",
+         [&env](const std::string& f, GridViewSource* g) { saveGridAsHtml(env, f, g, true, true); },
          "<"},
-        {"xml", [](const std::string& f, GridViewSource* g) { saveGridAsXml(f, g, true, true); },
+        {"xml",
+         [&env](const std::string& f, GridViewSource* g) { saveGridAsXml(env, f, g, true, true); },
          "<?xml"},
         {"xls",
-         [](const std::string& f, GridViewSource* g) { saveGridAsExcel(f, g, true, true, true); },
+         [&env](const std::string& f, GridViewSource* g) {
+             saveGridAsExcel(env, f, g, true, true, true);
+         },
          "\xD0\xCF\x11\xE0"},
     };
     for (const EntryPoint& entry : entries) {

@@ -114,8 +114,7 @@ std::vector<std::filesystem::path> seeds() {
 }  // namespace
 
 TEST(FuzzSeedWorkbooks, EverySeedExportsAndItsWorkbookReadsBack) {
-    sqlc::writers::registerStandardProviders();
-    initDefaultCellStyle(0xFFFFFF, 0, 0xA0A0A0);
+    const ExportEnvironment env = sqlc::writers::standardExportEnvironment();
     const auto files = seeds();
     ASSERT_FALSE(files.empty());
     TempFolder dir;
@@ -132,7 +131,7 @@ TEST(FuzzSeedWorkbooks, EverySeedExportsAndItsWorkbookReadsBack) {
             const std::string name = dir.file(seed);
             const std::string written = name + "." + sqlc::fuzz::exportExtension(kind);
             try {
-                sqlc::fuzz::exportGrid(kind, name, grid);
+                sqlc::fuzz::exportGrid(env, kind, name, grid);
             } catch (const ExportDataError& e) {
                 // A table the writer refuses leaves no file behind.
                 EXPECT_FALSE(std::filesystem::exists(written)) << e.what();

@@ -29,7 +29,7 @@ std::string defaultRule(const std::string& padding, int fontSize) {
 
 class HtmlWriterGolden : public ::testing::Test {
   protected:
-    void SetUp() override { initDefaultCellStyle(0xFFFFFF, 0, 0xA0A0A0); }
+    ExportEnvironment env_;
     TempFolder dir;
 };
 
@@ -38,7 +38,7 @@ class HtmlWriterGolden : public ::testing::Test {
 TEST_F(HtmlWriterGolden, TwoColumnTableWithAnEmptyCell) {
     const std::string file = dir.file("list.html");
     {
-        HtmlExportProvider w(file);
+        HtmlExportProvider w(file, env_);
         fillIdNameTable(w);
         if (HasFatalFailure()) return;
         w.save();
@@ -104,7 +104,7 @@ TEST_F(HtmlWriterGolden, RuleTextOfFontBitsAndOmittedBorders) {
 TEST_F(HtmlWriterGolden, MergedAreasEscapesAndUnstyledCells) {
     const std::string file = dir.file("m.html");
     {
-        HtmlExportProvider w(file);
+        HtmlExportProvider w(file, env_);
         w.setTableSize(3, 2, false);
         w.setRowHeight(1, 18);
         w.mergeCells(0, 0, 1, 3);
@@ -138,7 +138,7 @@ TEST_F(HtmlWriterGolden, MergedAreasEscapesAndUnstyledCells) {
 TEST_F(HtmlWriterGolden, TableWithoutRows) {
     const std::string file = dir.file("e.html");
     {
-        HtmlExportProvider w(file);
+        HtmlExportProvider w(file, env_);
         w.save();
     }
     expectPieces(readFile(file),
@@ -154,7 +154,7 @@ TEST_F(HtmlWriterGolden, TableWithoutRows) {
 TEST_F(HtmlWriterGolden, PictureCellWritesItsFileBesideThePage) {
     const std::string file = dir.file("list.html");
     {
-        HtmlExportProvider w(file);
+        HtmlExportProvider w(file, env_);
         w.setTableSize(1, 1, false);
         w.putGraphic(0, 0, ExportPicture{"\x89PNG-bytes", "png"});
         w.save();
@@ -169,11 +169,11 @@ TEST_F(HtmlWriterGolden, PictureCellWritesItsFileBesideThePage) {
 TEST_F(HtmlWriterGolden, NestedTableIsWrittenInsideItsCell) {
     const std::string file = dir.file("outer.html");
     {
-        auto inner = std::make_shared<HtmlExportProvider>(dir.file("inner.html"));
+        auto inner = std::make_shared<HtmlExportProvider>(dir.file("inner.html"), env_);
         inner->setTableSize(1, 1, false);
         inner->setColWidth(0, 7);
         inner->putText(0, 0, "in");
-        HtmlExportProvider outer(file);
+        HtmlExportProvider outer(file, env_);
         outer.setTableSize(1, 1, false);
         outer.setNestedCache(0, 0, inner);
         outer.save();

@@ -12,7 +12,8 @@ namespace {
 
 // ID/NAME, 1/Ali, 2/Veli, every cell set through a 1 x 1 area.
 std::string writeIdName(const std::string& file, const std::vector<std::string>& delimiters) {
-    TextExportProvider w(file);
+    const ExportEnvironment env;
+    TextExportProvider w(file, env);
     for (const std::string& d : delimiters) w.addDelimiter(d);
     w.setTableSize(2, 3, false);
     const std::vector<std::vector<std::string>> rows = {
@@ -62,7 +63,8 @@ TEST(TextWriterGolden, SeparatorWithBeginAndEndStrings) {
 
 TEST(TextWriterGolden, MergedCellSharesItsWidthWithTheNextColumn) {
     TempFolder dir;
-    TextExportProvider w(dir.file("m.txt"));
+    const ExportEnvironment env;
+    TextExportProvider w(dir.file("m.txt"), env);
     w.setTableSize(2, 2, false);
     w.mergeCells(0, 0, 1, 2);
     w.putText(0, 0, "ABCDEFG");  // 7 / 2 = 3 towards both columns
@@ -76,8 +78,9 @@ TEST(TextWriterGolden, MergedCellSharesItsWidthWithTheNextColumn) {
 
 TEST(TextWriterGolden, OtherKindsLineBreaksAndEmptyTables) {
     TempFolder dir;
+    const ExportEnvironment env;
     {
-        TextExportProvider w(dir.file("k.txt"));
+        TextExportProvider w(dir.file("k.txt"), env);
         w.addDelimiter("|");
         w.setTableSize(5, 1, false);
         w.putInteger(0, 0, -7);
@@ -89,7 +92,7 @@ TEST(TextWriterGolden, OtherKindsLineBreaksAndEmptyTables) {
     }
     expectPieces(readFile(dir.file("k.txt")), {{"row", "-7|2.25|\xDEu|a\r\nb|\r\n"}});
     {
-        TextExportProvider w(dir.file("e.txt"));
+        TextExportProvider w(dir.file("e.txt"), env);
         w.save();
     }
     EXPECT_EQ(readFile(dir.file("e.txt")), "");

@@ -20,7 +20,7 @@ using namespace sqlc::exporttest;
 namespace {
 class TextWritersFailure : public ::testing::Test {
   protected:
-    void SetUp() override { sqlc::writers::registerStandardProviders(); }
+    const ExportEnvironment env_ = sqlc::writers::standardExportEnvironment();
     FakeGridView grid = FakeGridView::simple({{"ID", 40}}, {{"1"}, {"2"}});
     TempFolder dir;
 };
@@ -29,14 +29,15 @@ class TextWritersFailure : public ::testing::Test {
 TEST_F(TextWritersFailure, StyleSheetThatCannotBeWrittenKeepsTheOldXml) {
     writeFile(dir.file("rapor.xml"), "OLD XML");
     std::filesystem::create_directory(dir.path() / "rapor.xsl");  // blocks the style sheet
-    EXPECT_THROW(saveGridAsXml(dir.file("rapor"), &grid, true, true, "xml"), std::system_error);
+    EXPECT_THROW(saveGridAsXml(env_, dir.file("rapor"), &grid, true, true, "xml"),
+                 std::system_error);
     EXPECT_EQ(readFile(dir.file("rapor.xml")), "OLD XML");
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"rapor.xml", "rapor.xsl"}));
 }
 
 TEST_F(TextWritersFailure, MissingFolderFailsWithTheFileNameAndWritesNothing) {
     try {
-        saveGridAsHtml(dir.file("yok/rapor"), &grid, true, true, "html");
+        saveGridAsHtml(env_, dir.file("yok/rapor"), &grid, true, true, "html");
         FAIL() << "no error";
     } catch (const std::system_error& e) {
         EXPECT_NE(std::string(e.what()).find("yok/rapor.html"), std::string::npos) << e.what();
@@ -49,7 +50,7 @@ TEST_F(TextWritersFailure, GridFailingHalfWayLeavesTheOldFile) {
     grid.onDisplayText = [](int row) {
         if (row == 1) throw std::runtime_error("grid failed");
     };
-    EXPECT_THROW(saveGridAsText(dir.file("rapor"), &grid, true, true, "", "", "", "txt"),
+    EXPECT_THROW(saveGridAsText(env_, dir.file("rapor"), &grid, true, true, "", "", "", "txt"),
                  std::runtime_error);
     EXPECT_EQ(readFile(dir.file("rapor.txt")), "OLD TEXT");
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"rapor.txt"}));
@@ -58,7 +59,7 @@ TEST_F(TextWritersFailure, GridFailingHalfWayLeavesTheOldFile) {
 TEST_F(TextWritersFailure, PictureThatCannotBeWrittenKeepsTheOldPage) {
     writeFile(dir.file("list.html"), "OLD PAGE");
     writeFile(dir.file("list.images"), "a file where the picture folder should be");
-    sqlc::writers::HtmlExportProvider w(dir.file("list.html"));
+    sqlc::writers::HtmlExportProvider w(dir.file("list.html"), env_);
     w.setTableSize(1, 2, false);
     w.putText(0, 0, "before the picture");
     w.putGraphic(0, 1, ExportPicture{"P", "png"});
@@ -68,10 +69,10 @@ TEST_F(TextWritersFailure, PictureThatCannotBeWrittenKeepsTheOldPage) {
 }
 
 TEST(StandardProviders, RegisterHtmlTextXmlInThatOrderOnce) {
-    ExportRegistry::clear();
-    sqlc::writers::registerStandardProviders();
-    sqlc::writers::registerStandardProviders();
-    const auto& classes = ExportRegistry::classes();
+    ExportEnvironment env;
+    sqlc::writers::registerStandardProviders(env.providers());
+    sqlc::writers::registerStandardProviders(env.providers());
+    const auto& classes = env.providers().classes();
     ASSERT_GE(classes.size(), 3u);
     EXPECT_EQ(classes[0]->kind, kExportHtml);
     EXPECT_EQ(classes[1]->kind, kExportText);
@@ -79,10 +80,10 @@ TEST(StandardProviders, RegisterHtmlTextXmlInThatOrderOnce) {
     EXPECT_EQ(classes[0]->description, "Export to Web page (*.html)");
     EXPECT_EQ(classes[1]->description, "Export to text format (*.txt)");
     EXPECT_EQ(classes[2]->description, "Export to XML document (*.xml)");
-    auto text = ExportRegistry::createProvider(kExportText, "/tmp/r.txt");
+    auto text = env.createProvider(kExportText, "/tmp/r.txt");
     EXPECT_NE(dynamic_cast<sqlc::writers::TextExportProvider*>(text.get()), nullptr);
     EXPECT_NE(text->delimiters(), nullptr);
-    auto html = ExportRegistry::createProvider(kExportHtml, "/tmp/r.html");
+    auto html = env.createProvider(kExportHtml, "/tmp/r.html");
     EXPECT_EQ(html->delimiters(), nullptr);
     EXPECT_EQ(sqlc::writers::XmlExportProvider::kind(), 3);
 }

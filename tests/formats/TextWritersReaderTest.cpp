@@ -26,11 +26,10 @@ std::string readTable(const std::string& file, const std::string& encoding) {
 class TextWritersReader : public ::testing::Test {
   protected:
     void SetUp() override {
-        sqlc::writers::registerStandardProviders();
-        initDefaultCellStyle(0xFFFFFF, 0, 0xA0A0A0);
         grid = FakeGridView::simple({{"ID", 40}, {cp("ÇALIŞAN ADI"), 160}},
                                     {{"1", cp("Şükrü Öztürk")}, {"2", cp("İğdır ılıcası")}});
     }
+    const ExportEnvironment env_ = sqlc::writers::standardExportEnvironment();
     FakeGridView grid;
     TempFolder dir;
 };
@@ -45,7 +44,7 @@ const char* const kRows =
 }  // namespace
 
 TEST_F(TextWritersReader, XsltprocTurnsTheXmlIntoTheTable) {
-    saveGridAsXml(dir.file("sonuc"), &grid, true, true, "xml");
+    saveGridAsXml(env_, dir.file("sonuc"), &grid, true, true, "xml");
     const std::string xml = readFile(dir.file("sonuc.xml"));
     // Turkish text travels as character references of its UTF-16 code units.
     EXPECT_NE(xml.find("&#350;&#252;&#107;&#114;&#252;&#32;&#214;&#122;&#116;&#252;&#114;&#107;"),
@@ -64,7 +63,7 @@ TEST_F(TextWritersReader, XsltprocTurnsTheXmlIntoTheTable) {
 }
 
 TEST_F(TextWritersReader, PythonReadsTheHtmlPageInCodePage1254) {
-    saveGridAsHtml(dir.file("sonuc.txt"), &grid, true, true, "html");
+    saveGridAsHtml(env_, dir.file("sonuc.txt"), &grid, true, true, "html");
     const std::string page = readFile(dir.file("sonuc.html"));
     EXPECT_NE(page.find(cp("Şükrü Öztürk")), std::string::npos);
     EXPECT_NE(page.find("\xDD\xF0"
@@ -74,19 +73,19 @@ TEST_F(TextWritersReader, PythonReadsTheHtmlPageInCodePage1254) {
 }
 
 TEST_F(TextWritersReader, TextFileHoldsCodePage1254Lines) {
-    saveGridAsText(dir.file("sonuc"), &grid, true, true, "", "", "", "txt");
+    saveGridAsText(env_, dir.file("sonuc"), &grid, true, true, "", "", "", "txt");
     // widths 2 and 13 characters (bytes of code page 1254)
     EXPECT_EQ(readFile(dir.file("sonuc.txt")), cp("ID  ÇALIŞAN ADI    \r\n"
                                                   "1   Şükrü Öztürk   \r\n"
                                                   "2   İğdır ılıcası  \r\n"));
-    saveGridAsText(dir.file("sonuc"), &grid, true, true, "\t", "", "", "csv");
+    saveGridAsText(env_, dir.file("sonuc"), &grid, true, true, "\t", "", "", "csv");
     EXPECT_EQ(readFile(dir.file("sonuc.csv")),
               cp("ID\tÇALIŞAN ADI\r\n1\tŞükrü Öztürk\r\n2\tİğdır ılıcası\r\n"));
 }
 
 TEST_F(TextWritersReader, TurkishFileNamesAreCreatedInUtf8) {
-    saveGridAsHtml(dir.file("şirket çalışanları"), &grid, true, true, "html");
-    saveGridAsXml(cp(dir.file("şirket çalışanları")), &grid, true, true, "xml");
+    saveGridAsHtml(env_, dir.file("şirket çalışanları"), &grid, true, true, "html");
+    saveGridAsXml(env_, cp(dir.file("şirket çalışanları")), &grid, true, true, "xml");
     EXPECT_EQ(dir.entries(),
               (std::vector<std::string>{"şirket çalışanları.html", "şirket çalışanları.xml",
                                         "şirket çalışanları.xsl"}));

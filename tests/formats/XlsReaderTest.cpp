@@ -73,10 +73,7 @@ ReadBack readBack(const std::string& mode, const std::string& path, int keyWords
 
 class XlsReaderTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        exports::initDefaultCellStyle(0xFFFFFF, 0, 0xA0A0A0);
-        XlsExportProvider::setScreenFactor(1.0);
-    }
+    exports::ExportEnvironment env_;
     test::TempFolder dir_;
 };
 
@@ -112,7 +109,7 @@ TEST_F(XlsReaderTest, ValuesFormatsTextsWidthsMergesAndColours) {
     red.fontStyle = exports::kFontBold;
     red.fontCharset = 162;
     {
-        XlsExportProvider p(path);
+        XlsExportProvider p(path, env_);
         p.setBaseStyle(exports::defaultCellStyle());
         p.setTableSize(4, 8, true);
         for (int c = 0; c < 4; ++c) p.setColWidth(c, 50 * (c + 1));
@@ -198,7 +195,7 @@ TEST_F(XlsReaderTest, MergedRangesAcrossTwoRecords) {
     for (int ranges : {1025}) {
         const std::string path = dir_.file("birlesik" + std::to_string(ranges) + ".xls");
         {
-            XlsExportProvider p(path);
+            XlsExportProvider p(path, env_);
             p.setBaseStyle(exports::defaultCellStyle());
             p.setTableSize(2, 2 * ranges, false);
             for (int i = 0; i < ranges; ++i) p.applyStyleToArea(0, 2 * i, 2, 2, 0);
@@ -217,7 +214,7 @@ TEST_F(XlsReaderTest, MergedRangesAcrossTwoRecords) {
 TEST_F(XlsReaderTest, FullSheetOf65536Rows) {
     const std::string path = dir_.file("buyuk.xls");
     {
-        XlsExportProvider p(path);
+        XlsExportProvider p(path, env_);
         p.setTableSize(2, 65536, false);
         for (int r = 0; r < 65536; ++r) {
             p.putValue(0, r, common::Value(int32_t(r)));
@@ -271,16 +268,14 @@ class SmallGrid : public exports::GridViewSource {
 };
 
 TEST_F(XlsReaderTest, GridExportThroughTheRegistry) {
-    exports::ExportRegistry::clear();
-    registerStandardProviders();
-    EXPECT_EQ(exports::ExportRegistry::classes().back(), &XlsExportProvider::providerClass())
+    const exports::ExportEnvironment standard = standardExportEnvironment();
+    EXPECT_EQ(standard.providers().classes().back(), &XlsExportProvider::providerClass())
         << "registered last";
-    EXPECT_EQ(exports::ExportRegistry::providerClassOf(1).description,
-              "Export to MS Excel (*.xls)");
+    EXPECT_EQ(standard.providers().providerClassOf(1).description, "Export to MS Excel (*.xls)");
 
     SmallGrid grid;
     const std::string path = dir_.file("sonuc.txt");
-    exports::saveGridAsExcel(path, &grid, true, true, true);
+    exports::saveGridAsExcel(standard, path, &grid, true, true, true);
     const ReadBack rb = readBack("styled", dir_.file("sonuc.xls"), 3);
     SCOPED_TRACE(rb.raw);
     using V = std::vector<std::string>;
@@ -292,10 +287,10 @@ TEST_F(XlsReaderTest, GridExportThroughTheRegistry) {
     EXPECT_EQ(rb.get("cell 3 2").at(0), "6") << "a null date stays blank";
     EXPECT_EQ(rb.get("colwidth 1"), V{std::to_string(int(std::nearbyint(120 * 36.6)))});
 
-    EXPECT_THROW(exports::saveGridAsExcel(dir_.file("yok/sonuc.xls"), &grid, true, true, true),
-                 exports::GridExportError)
+    EXPECT_THROW(
+        exports::saveGridAsExcel(standard, dir_.file("yok/sonuc.xls"), &grid, true, true, true),
+        exports::GridExportError)
         << "a folder that does not exist";
-    exports::ExportRegistry::clear();
 }
 
 }  // namespace

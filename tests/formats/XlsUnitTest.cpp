@@ -234,10 +234,6 @@ TEST(XlsSharedStringTable, ExtSstBuckets) {
 
 class XlsProviderTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        exports::initDefaultCellStyle(0xFFFFFF, 0, 0xA0A0A0);
-        XlsExportProvider::setScreenFactor(1.0);
-    }
     std::string path(const std::string& name = "Sonuc.xls") const { return dir_.file(name); }
     std::vector<Record> save(XlsExportProvider& p) {
         p.save();
@@ -267,11 +263,12 @@ class XlsProviderTest : public ::testing::Test {
         for (int i = 7; i >= 0; --i) bits = (bits << 8) | r.body[6 + i];
         return std::bit_cast<double>(bits);
     }
+    exports::ExportEnvironment env_;
     test::TempFolder dir_;
 };
 
 TEST_F(XlsProviderTest, CellOperationsBeforeTheTableIsSizedFail) {
-    XlsExportProvider p(path());
+    XlsExportProvider p(path(), env_);
     ExportCellStyle s = exports::defaultCellStyle();
     const std::vector<std::function<void()>> ops = {
         [&] { p.putText(0, 0, "x"); },  [&] { p.putValue(0, 0, common::Value(1.5)); },
@@ -300,7 +297,7 @@ TEST_F(XlsProviderTest, RefusesTablesLargerThanASheet) {
                          "Tablo 3 satır ve 257 sütundan oluşuyor; bir Excel çalışma sayfası en "
                          "çok 65.536 satır ve 256 sütun alabilir. Excel dosyası yazılmadı."}};
     for (const Row& r : rows) {
-        XlsExportProvider p(path());
+        XlsExportProvider p(path(), env_);
         try {
             p.setTableSize(r.cols, r.rows, false);
             ADD_FAILURE() << "no error for " << r.cols << " x " << r.rows;
@@ -309,13 +306,13 @@ TEST_F(XlsProviderTest, RefusesTablesLargerThanASheet) {
         }
         EXPECT_THROW(p.putText(0, 0, "x"), exports::ExportDataError) << "no table was created";
     }
-    XlsExportProvider p(path());
+    XlsExportProvider p(path(), env_);
     EXPECT_NO_THROW(p.setTableSize(1, 65536, false));
     EXPECT_NO_THROW(p.setTableSize(256, 1, false));
 }
 
 TEST_F(XlsProviderTest, ValuesAndTheirNumberFormats) {
-    XlsExportProvider p(path());
+    XlsExportProvider p(path(), env_);
     p.setBaseStyle(exports::defaultCellStyle());
     p.setTableSize(1, 12, false);
     struct Row {
@@ -354,7 +351,7 @@ TEST_F(XlsProviderTest, ValuesAndTheirNumberFormats) {
 }
 
 TEST_F(XlsProviderTest, BooleansAndNonFiniteNumbers) {
-    XlsExportProvider p(path());
+    XlsExportProvider p(path(), env_);
     p.setTableSize(1, 3, false);
     p.putValue(0, 0, common::Value(true));
     p.putFloat(0, 1, std::nan(""));
@@ -369,7 +366,7 @@ TEST_F(XlsProviderTest, BooleansAndNonFiniteNumbers) {
 }
 
 TEST_F(XlsProviderTest, TextsChooseLabelOrSharedString) {
-    XlsExportProvider p(path());
+    XlsExportProvider p(path(), env_);
     ExportCellStyle turkish = exports::defaultCellStyle();
     turkish.fontCharset = 162;
     p.setTableSize(1, 8, false);
@@ -417,7 +414,7 @@ TEST_F(XlsProviderTest, TextsChooseLabelOrSharedString) {
 }
 
 TEST_F(XlsProviderTest, MergedAreas) {
-    XlsExportProvider p(path());
+    XlsExportProvider p(path(), env_);
     p.setBaseStyle(exports::defaultCellStyle());
     p.setTableSize(5, 2, false);
     ExportCellStyle s = exports::defaultCellStyle();
@@ -441,7 +438,7 @@ TEST_F(XlsProviderTest, MergedAreas) {
 
 TEST_F(XlsProviderTest, MergedCellsRecordsHoldAtMost1024Ranges) {
     for (int ranges : {1024, 1025}) {
-        XlsExportProvider p(path());
+        XlsExportProvider p(path(), env_);
         p.setTableSize(2, 2 * ranges, false);
         for (int i = 0; i < ranges; ++i) p.mergeCells(0, 2 * i, 2, 1);
         const auto recs = save(p);
@@ -455,8 +452,8 @@ TEST_F(XlsProviderTest, MergedCellsRecordsHoldAtMost1024Ranges) {
 }
 
 TEST_F(XlsProviderTest, ColumnWidthsAndRowHeightsFollowTheScreenFactor) {
-    XlsExportProvider::setScreenFactor(1.25);
-    XlsExportProvider p(path());
+    const exports::ExportEnvironment wide({}, '.', 1.25);
+    XlsExportProvider p(path(), wide);
     p.setColWidth(0, 100);  // 100 × 36.6 / 1.25 = 2,928
     p.setColWidth(256, 100);
     p.setRowHeight(3, 53);  // 53 × 20 / (1.325 × 1.25) = 640
@@ -467,12 +464,10 @@ TEST_F(XlsProviderTest, ColumnWidthsAndRowHeightsFollowTheScreenFactor) {
     const auto rows = all(recs, BiffRecords::kRow);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(test::toHex(rows[0]->body), "03 00 00 00 00 01 80 02 00 00 00 00 C0 01 0F 00");
-    XlsExportProvider::setScreenFactor(0.5);
-    EXPECT_EQ(XlsExportProvider::screenFactor(), 1.0) << "factors below 1 count as 1";
 }
 
 TEST_F(XlsProviderTest, SavingWithoutATableWritesAnEmptySheet) {
-    XlsExportProvider p(path());
+    XlsExportProvider p(path(), env_);
     const auto recs = save(p);
     const auto dims = all(recs, BiffRecords::kDimensions);
     ASSERT_EQ(dims.size(), 1u);
@@ -484,7 +479,7 @@ TEST_F(XlsProviderTest, PreviousFileSurvivesAnUnsavedExport) {
     const std::string target = path("Eski.xls");
     { std::ofstream(target) << "previous contents"; }
     {
-        XlsExportProvider p(target);
+        XlsExportProvider p(target, env_);
         p.setTableSize(2, 2, false);
         p.putText(0, 0, "half done");
         // destroyed without save, as after a failure while filling the table
@@ -494,7 +489,7 @@ TEST_F(XlsProviderTest, PreviousFileSurvivesAnUnsavedExport) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()), {}), 1)
         << "no temporary file left";
 
-    XlsExportProvider p(target);
+    XlsExportProvider p(target, env_);
     p.setTableSize(1, 1, false);
     p.save();
     EXPECT_EQ(test::readFile(target).at(0), 0xD0) << "replaced once complete";
@@ -503,11 +498,11 @@ TEST_F(XlsProviderTest, PreviousFileSurvivesAnUnsavedExport) {
 }
 
 TEST_F(XlsProviderTest, MissingFolderFailsAtConstruction) {
-    EXPECT_THROW(XlsExportProvider p(path("yok/Sonuc.xls")), exports::FileCreateError);
+    EXPECT_THROW(XlsExportProvider p(path("yok/Sonuc.xls"), env_), exports::FileCreateError);
 }
 
 TEST_F(XlsProviderTest, DateInAMergedAreaKeepsTheMergeAndGetsItsFormat) {
-    XlsExportProvider p(path());
+    XlsExportProvider p(path(), env_);
     p.setBaseStyle(exports::defaultCellStyle());
     p.setTableSize(3, 1, false);
     p.applyStyleToArea(0, 0, 1, 3, 0);
@@ -528,13 +523,13 @@ TEST_F(XlsProviderTest, SheetNameFromTheFileName) {
     for (const Row& r : {Row{"rapor.2024.xls", u"rapor.2024"}, Row{"a[b]c.xls", u"a_b_c"},
                          Row{"0123456789012345678901234567890123456789.xls",
                              u"0123456789012345678901234567890"}}) {
-        XlsExportProvider p(path(r.file));
+        XlsExportProvider p(path(r.file), env_);
         EXPECT_EQ(p.sheetName(), r.sheet) << r.file;
     }
 }
 
 TEST_F(XlsProviderTest, UnknownStyleIndexIsRefused) {
-    XlsExportProvider p(path());
+    XlsExportProvider p(path(), env_);
     p.setTableSize(1, 1, false);
     EXPECT_THROW(p.applyStyleIndex(0, 0, 3), exports::ExportDataError);
     EXPECT_NO_THROW(p.applyStyleIndex(5, 5, 3)) << "outside the table: nothing";

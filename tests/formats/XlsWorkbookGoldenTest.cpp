@@ -56,12 +56,11 @@ std::string expectedPalette() {
 }
 
 TEST(XlsWorkbookGolden, TwoByTwoIdNameTable) {
-    exports::initDefaultCellStyle(0xFFFFFF, 0, 0xA0A0A0);
-    XlsExportProvider::setScreenFactor(1.0);
+    const exports::ExportEnvironment env;
     test::TempFolder dir;
     const std::string path = dir.file("Rapor.xls");
     {
-        XlsExportProvider p(path);
+        XlsExportProvider p(path, env);
         p.setBaseStyle(exports::defaultCellStyle());
         p.setTableSize(2, 2, false);
         p.setColWidth(0, 50);

@@ -158,7 +158,7 @@ std::string refs(const std::string& ascii) {
 
 class XmlWriterGolden : public ::testing::Test {
   protected:
-    void SetUp() override { initDefaultCellStyle(0xFFFFFF, 0, 0xA0A0A0); }
+    ExportEnvironment env_;
     TempFolder dir;
 };
 
@@ -185,7 +185,7 @@ TEST_F(XmlWriterGolden, StyleSheetText) {
 TEST_F(XmlWriterGolden, TwoColumnTableAndItsStyleSheetFile) {
     const std::string file = dir.file("list.xml");
     {
-        XmlExportProvider w(file);
+        XmlExportProvider w(file, env_);
         EXPECT_EQ(w.styleSheetFileName(), u"_");
         fillIdNameTable(w);
         if (HasFatalFailure()) return;
@@ -230,7 +230,7 @@ TEST_F(XmlWriterGolden, TwoColumnTableAndItsStyleSheetFile) {
 TEST_F(XmlWriterGolden, CellTextsSpansAndWidths) {
     const std::string file = dir.file("c.xml");
     {
-        XmlExportProvider w(file);
+        XmlExportProvider w(file, env_);
         w.setTableSize(4, 2, false);
         w.setColWidth(0, 10);
         w.setColWidth(1, 20);
@@ -272,7 +272,7 @@ TEST_F(XmlWriterGolden, StyleSheetNameComesFromTheLastComponentOnly) {
     std::filesystem::create_directory(dir.path() / "arsiv.2024");
     const std::string file = dir.file("arsiv.2024/rapor");
     {
-        XmlExportProvider w(file);
+        XmlExportProvider w(file, env_);
         w.save();
     }
     EXPECT_EQ(readFile(dir.file("arsiv.2024/rapor.xsl")), XmlExportProvider::styleSheetText());
