@@ -315,6 +315,12 @@ void ScriptExecutor::runDDL(const std::string& sqlText) {
     requireDatabase();
     db::DbTransaction& tr = autoDDL_ ? ddlTransaction_ : requireTransaction();
     ddlQuery_.setTransaction(&tr);
+    // The script's own transaction is open while a definition commits, as in
+    // the isql tool. Otherwise the engine collects the system-table record
+    // versions each definition's commit replaces right after it, rewriting
+    // the same pages again and again (with forced writes each one a
+    // synchronous write: a sixth more page writes for a DDL script).
+    if (autoDDL_ && transaction_ && !transaction_->inTransaction()) transaction_->start();
     if (!tr.inTransaction()) tr.start();
     ddlQuery_.setSql(sqlText);
     if (!lastDDLQueryLog.empty()) writeLog(lastDDLQueryLog, sqlText);

@@ -83,6 +83,7 @@ std::string employeeScript() {
 struct Times {
     double wall = 0;
     double cpu = 0;  // user + system of the child
+    double writtenMb = 0;  // what the child sent to storage (ru_oublock)
 };
 
 // Runs a program with standard output and error in `log`; fails unless it
@@ -109,6 +110,7 @@ Times runProcess(const std::vector<std::string>& args, const fs::path& log, bool
     t.wall = std::chrono::duration<double>(Clock::now() - t0).count();
     t.cpu = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec +
             usage.ru_stime.tv_usec / 1e6;
+    t.writtenMb = static_cast<double>(usage.ru_oublock) * 512 / (1024 * 1024);
     const std::string output = readFile(log);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || (mustBeQuiet && !output.empty()))
         fail(args[0] + " failed:\n" + output);
@@ -165,7 +167,7 @@ int main(int argc, char** argv) {
         "(employee: on); %d rounds after one warm-up round\n",
         SQLC_CLI_PATH, inserts, tables, tables, procedures, forcedWrites ? "on" : "off", rounds);
     for (const Scenario& s : scenarios) {
-        std::vector<double> wOurs, wIsql, cOurs, cIsql;
+        std::vector<double> wOurs, wIsql, cOurs, cIsql, mOurs, mIsql;
         std::string countOurs, countIsql;
         for (int r = -1; r < rounds; ++r) {
             auto side = [&](bool ours) {
@@ -190,6 +192,7 @@ int main(int argc, char** argv) {
                 if (r < 0) return;
                 (ours ? wOurs : wIsql).push_back(t.wall);
                 (ours ? cOurs : cIsql).push_back(t.cpu);
+                (ours ? mOurs : mIsql).push_back(t.writtenMb);
             };
             const bool oursFirst = r < 0 || r % 2 == 0;
             side(oursFirst);
@@ -201,8 +204,9 @@ int main(int argc, char** argv) {
         const double wo = median(wOurs), wi = median(wIsql), co = median(cOurs), ci = median(cIsql);
         std::printf(
             "%-8s wall: ours %6.2f s  isql %6.2f s  ours/isql %.2f | cpu: ours %6.2f s  isql "
-            "%6.2f s  ours/isql %.2f  (medians; check %s)\n",
-            s.name, wo, wi, wo / wi, co, ci, co / ci, countOurs.c_str());
+            "%6.2f s  ours/isql %.2f | written: ours %.1f MB  isql %.1f MB  (medians; check %s)\n",
+            s.name, wo, wi, wo / wi, co, ci, co / ci, median(mOurs), median(mIsql),
+            countOurs.c_str());
         std::fflush(stdout);
     }
     fs::remove_all(dir);

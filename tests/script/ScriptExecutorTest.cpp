@@ -154,6 +154,18 @@ TEST_F(ScriptExecutorTest, IgnoringManyErrorsRunsToTheEnd) {
     EXPECT_EQ(queryStrings("SELECT A FROM T ORDER BY A"), (testsupport::TextRows{{"1"}, {"2"}}));
 }
 
+TEST_F(ScriptExecutorTest, OwnTransactionIsOpenBeforeTheFirstDefinitionCommits) {
+    // While it is open the engine leaves the system-table versions that the
+    // definitions replace instead of rewriting their pages after each commit.
+    if (transaction().inTransaction()) transaction().commit();
+    run("CREATE TABLE T1 (A INTEGER);\nCREATE TABLE T2 (A INTEGER);");
+    ASSERT_TRUE(transaction().inTransaction());
+    const long own = std::stol(queryStrings("SELECT CURRENT_TRANSACTION FROM RDB$DATABASE")[0][0]);
+    const long created = std::stol(committed("SELECT RDB$RECORD_VERSION FROM RDB$RELATIONS "
+                                             "WHERE RDB$RELATION_NAME = 'T1'")[0][0]);
+    EXPECT_LT(own, created);
+}
+
 TEST_F(ScriptExecutorTest, SetAutoDdlOffRunsDdlInCallersTransaction) {
     run("SET AUTODDL OFF;\nCREATE TABLE T3 (A INTEGER);");
     EXPECT_FALSE(exec_.autoDDL());
