@@ -22,6 +22,14 @@ inline constexpr int kExportText = 4;
 using ProviderFactory = std::unique_ptr<ExportProvider> (*)(const std::string& fileName,
                                                             const ExportEnvironment& environment);
 
+// The factory of a provider whose constructor takes the file name and the
+// environment.
+template <class Provider>
+std::unique_ptr<ExportProvider> makeProvider(const std::string& fileName,
+                                             const ExportEnvironment& environment) {
+    return std::make_unique<Provider>(fileName, environment);
+}
+
 // A provider class: its kind, its description and how to construct one. Each
 // writer keeps one static instance; identity is the instance's address.
 struct ProviderClass {

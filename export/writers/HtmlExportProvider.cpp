@@ -13,11 +13,6 @@ namespace {
 
 constexpr const char* kCrlf = "\r\n";
 
-std::unique_ptr<exports::ExportProvider> create(const std::string& fileName,
-                                                const exports::ExportEnvironment& environment) {
-    return std::make_unique<HtmlExportProvider>(fileName, environment);
-}
-
 const char* alignmentName(exports::ExportAlignment a) {
     switch (a) {
         case exports::ExportAlignment::Left:
@@ -33,7 +28,8 @@ const char* alignmentName(exports::ExportAlignment a) {
 }  // namespace
 
 const exports::ProviderClass& HtmlExportProvider::providerClass() {
-    static const exports::ProviderClass cls{kind(), description(), &create};
+    static const exports::ProviderClass cls{kind(), description(),
+                                            &exports::makeProvider<HtmlExportProvider>};
     return cls;
 }
 

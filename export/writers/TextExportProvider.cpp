@@ -8,15 +8,10 @@
 #include <vector>
 
 namespace sqlc::writers {
-namespace {
-std::unique_ptr<exports::ExportProvider> create(const std::string& fileName,
-                                                const exports::ExportEnvironment& environment) {
-    return std::make_unique<TextExportProvider>(fileName, environment);
-}
-}  // namespace
 
 const exports::ProviderClass& TextExportProvider::providerClass() {
-    static const exports::ProviderClass cls{kind(), description(), &create};
+    static const exports::ProviderClass cls{kind(), description(),
+                                            &exports::makeProvider<TextExportProvider>};
     return cls;
 }
 

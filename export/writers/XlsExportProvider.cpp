@@ -45,11 +45,6 @@ class AtomicFileBuf : public std::streambuf {
     exports::AtomicFile& file_;
 };
 
-std::unique_ptr<exports::ExportProvider> createXls(const std::string& fileName,
-                                                   const exports::ExportEnvironment& environment) {
-    return std::make_unique<XlsExportProvider>(fileName, environment);
-}
-
 // The sheet name: the file name without folder and extension, with the
 // characters a sheet name may not hold replaced, at most 31 characters.
 std::u16string sheetNameOf(const std::u16string& fileName) {
@@ -113,7 +108,8 @@ XlsExportProvider::XlsExportProvider(const std::string& fileName,
 XlsExportProvider::~XlsExportProvider() = default;
 
 const exports::ProviderClass& XlsExportProvider::providerClass() {
-    static const exports::ProviderClass cls{kind(), description(), &createXls};
+    static const exports::ProviderClass cls{kind(), description(),
+                                            &exports::makeProvider<XlsExportProvider>};
     return cls;
 }
 

@@ -12,11 +12,6 @@ namespace {
 
 constexpr const char* kCrlf = "\r\n";
 
-std::unique_ptr<exports::ExportProvider> create(const std::string& fileName,
-                                                const exports::ExportEnvironment& environment) {
-    return std::make_unique<XmlExportProvider>(fileName, environment);
-}
-
 std::string quoted(const std::string& name, const std::string& value) {
     return " " + name + "=\"" + value + "\"";
 }
@@ -51,7 +46,8 @@ std::string borderTemplate(const std::string& element, const std::string& side) 
 }  // namespace
 
 const exports::ProviderClass& XmlExportProvider::providerClass() {
-    static const exports::ProviderClass cls{kind(), description(), &create};
+    static const exports::ProviderClass cls{kind(), description(),
+                                            &exports::makeProvider<XmlExportProvider>};
     return cls;
 }
 

@@ -9,9 +9,9 @@ using namespace sqlc::exports;
 using sqlc::exporttest::RecordingProvider;
 
 namespace {
-const ProviderClass kHtmlLike{kExportHtml, "html", &RecordingProvider::create};
-const ProviderClass kTextLike{kExportText, "text", &RecordingProvider::create};
-const ProviderClass kOtherHtml{kExportHtml, "other", &RecordingProvider::create};
+const ProviderClass kHtmlLike{kExportHtml, "html", &makeProvider<RecordingProvider>};
+const ProviderClass kTextLike{kExportText, "text", &makeProvider<RecordingProvider>};
+const ProviderClass kOtherHtml{kExportHtml, "other", &makeProvider<RecordingProvider>};
 
 class ExportRegistryTest : public ::testing::Test {
   protected:

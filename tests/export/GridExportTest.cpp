@@ -24,8 +24,8 @@ std::unique_ptr<ExportProvider> refuseOther(const std::string&, const ExportEnvi
     throw ExportDataError("other failure");
 }
 
-const ProviderClass kRecHtml{kExportHtml, "", &RecordingProvider::create};
-const ProviderClass kRecXml{kExportXml, "", &RecordingProvider::create};
+const ProviderClass kRecHtml{kExportHtml, "", &makeProvider<RecordingProvider>};
+const ProviderClass kRecXml{kExportXml, "", &makeProvider<RecordingProvider>};
 const ProviderClass kRefuseFile{kExportText, "", &refuseFile};
 const ProviderClass kRefuseOther{kExportExcel, "", &refuseOther};
 

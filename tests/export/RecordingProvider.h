@@ -94,11 +94,6 @@ class RecordingProvider : public exports::ExportProviderBase {
     void putGraphic(int, int, const exports::ExportPicture&) override { log("putGraphic"); }
     bool canStoreGraphics() override { return false; }
 
-    static std::unique_ptr<exports::ExportProvider> create(
-        const std::string& fileName, const exports::ExportEnvironment& environment) {
-        return std::make_unique<RecordingProvider>(fileName, environment);
-    }
-
   protected:
     static void log(const std::string& call) { recording().calls.push_back(call); }
     static std::string n(int v) { return std::to_string(v); }
@@ -115,10 +110,6 @@ class RecordingDelimitedProvider : public RecordingProvider, public exports::Exp
     using RecordingProvider::RecordingProvider;
     void addDelimiter(const std::string& text) override { log("addDelimiter(" + text + ")"); }
     exports::ExportDelimiters* delimiters() override { return this; }
-    static std::unique_ptr<exports::ExportProvider> create(
-        const std::string& fileName, const exports::ExportEnvironment& environment) {
-        return std::make_unique<RecordingDelimitedProvider>(fileName, environment);
-    }
 };
 
 }  // namespace sqlc::exporttest

@@ -13,9 +13,9 @@ using sqlc::common::Value;
 
 namespace {
 
-const ProviderClass kRecExcel{kExportExcel, "", &RecordingProvider::create};
-const ProviderClass kRecHtml{kExportHtml, "", &RecordingProvider::create};
-const ProviderClass kRecText{kExportText, "", &RecordingDelimitedProvider::create};
+const ProviderClass kRecExcel{kExportExcel, "", &makeProvider<RecordingProvider>};
+const ProviderClass kRecHtml{kExportHtml, "", &makeProvider<RecordingProvider>};
+const ProviderClass kRecText{kExportText, "", &makeProvider<RecordingDelimitedProvider>};
 
 class TableViewExport : public ::testing::Test {
   protected:
