@@ -11,8 +11,7 @@ namespace sqlc::writers {
 
 class HtmlExportProvider : public CellTableWriter {
   public:
-    HtmlExportProvider(const std::string& fileName, const exports::ExportEnvironment& environment)
-        : CellTableWriter(fileName, environment) {}
+    using CellTableWriter::CellTableWriter;
 
     static int kind() { return exports::kExportHtml; }
     static std::string description() { return "Export to Web page (*.html)"; }

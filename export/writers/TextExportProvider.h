@@ -12,8 +12,7 @@ namespace sqlc::writers {
 
 class TextExportProvider : public CellTableWriter, public exports::ExportDelimiters {
   public:
-    TextExportProvider(const std::string& fileName, const exports::ExportEnvironment& environment)
-        : CellTableWriter(fileName, environment) {}
+    using CellTableWriter::CellTableWriter;
 
     static int kind() { return exports::kExportText; }
     static std::string description() { return "Export to text format (*.txt)"; }

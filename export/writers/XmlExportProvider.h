@@ -11,8 +11,7 @@ namespace sqlc::writers {
 
 class XmlExportProvider : public CellTableWriter {
   public:
-    XmlExportProvider(const std::string& fileName, const exports::ExportEnvironment& environment)
-        : CellTableWriter(fileName, environment) {}
+    using CellTableWriter::CellTableWriter;
 
     static int kind() { return exports::kExportXml; }
     static std::string description() { return "Export to XML document (*.xml)"; }
