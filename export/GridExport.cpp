@@ -53,39 +53,43 @@ void exportGrid(const ExportEnvironment& environment, ExportKind kind, const std
     grid->setGridMode(gridMode);
 }
 
+namespace {
+ExportOptions options(bool expand, bool saveAll, const std::string& fileExt) {
+    ExportOptions o;
+    o.expand = expand;
+    o.saveAll = saveAll;
+    o.fileExt = fileExt;
+    return o;
+}
+}  // namespace
+
 void saveGridAsHtml(const ExportEnvironment& environment, const std::string& fileName,
                     GridViewSource* grid, bool expand, bool saveAll, const std::string& fileExt) {
-    exportGrid(environment, ExportKind::Html, fileName, grid,
-               {.expand = expand, .saveAll = saveAll, .fileExt = fileExt});
+    exportGrid(environment, ExportKind::Html, fileName, grid, options(expand, saveAll, fileExt));
 }
 
 void saveGridAsXml(const ExportEnvironment& environment, const std::string& fileName,
                    GridViewSource* grid, bool expand, bool saveAll, const std::string& fileExt) {
-    exportGrid(environment, ExportKind::Xml, fileName, grid,
-               {.expand = expand, .saveAll = saveAll, .fileExt = fileExt});
+    exportGrid(environment, ExportKind::Xml, fileName, grid, options(expand, saveAll, fileExt));
 }
 
 void saveGridAsExcel(const ExportEnvironment& environment, const std::string& fileName,
                      GridViewSource* grid, bool expand, bool saveAll, bool useNativeFormat,
                      const std::string& fileExt) {
-    exportGrid(environment, ExportKind::Excel, fileName, grid,
-               {.expand = expand,
-                .saveAll = saveAll,
-                .useNativeFormat = useNativeFormat,
-                .fileExt = fileExt});
+    ExportOptions o = options(expand, saveAll, fileExt);
+    o.useNativeFormat = useNativeFormat;
+    exportGrid(environment, ExportKind::Excel, fileName, grid, o);
 }
 
 void saveGridAsText(const ExportEnvironment& environment, const std::string& fileName,
                     GridViewSource* grid, bool expand, bool saveAll, const std::string& separator,
                     const std::string& beginString, const std::string& endString,
                     const std::string& fileExt) {
-    exportGrid(environment, ExportKind::Text, fileName, grid,
-               {.expand = expand,
-                .saveAll = saveAll,
-                .separator = separator,
-                .beginString = beginString,
-                .endString = endString,
-                .fileExt = fileExt});
+    ExportOptions o = options(expand, saveAll, fileExt);
+    o.separator = separator;
+    o.beginString = beginString;
+    o.endString = endString;
+    exportGrid(environment, ExportKind::Text, fileName, grid, o);
 }
 
 }  // namespace sqlc::exports
