@@ -23,7 +23,12 @@ stage() { printf '== %s (%s)\n' "$1" "$(date -u +%H:%M:%S)"; }
 # Leaks of the Firebird engine's own libraries are suppressed, nothing of ours.
 export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=0:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-export LSAN_OPTIONS="suppressions=$root/fuzz/firebird-leaks.supp:print_suppressions=0"
+# use_tls=0: at exit LeakSanitizer (clang 14 on this glibc) walks the main
+# thread's thread-local blocks of the libraries loaded at run time, and in
+# some database tests it found one recorded at a bogus address and crashed
+# ("Tracer caught signal 11", the test failing after it passed). Thread-local
+# memory is then not scanned for pointers, which can only add reports.
+export LSAN_OPTIONS="suppressions=$root/fuzz/firebird-leaks.supp:print_suppressions=0:use_tls=0"
 export ASAN_SYMBOLIZER_PATH=/usr/lib/llvm-14/bin/llvm-symbolizer
 
 stage "sanitizer build"
