@@ -12,14 +12,10 @@ namespace sqlc::core {
 namespace {
 const std::array<ExportTarget, 4>& targets() {
     static const std::array<ExportTarget, 4> table{{
-        {ExportButton::Html, exports::ExportKind::Html, "html",
-         common::utf8ToCp1254("HTML Dosyaları"), "*.html"},
-        {ExportButton::Xml, exports::ExportKind::Xml, "xml", common::utf8ToCp1254("XML Dosyaları"),
-         "*.xml"},
-        {ExportButton::Excel, exports::ExportKind::Excel, "xls",
-         common::utf8ToCp1254("Excel Dosyaları"), "*.xls"},
-        {ExportButton::Text, exports::ExportKind::Text, "txt",
-         common::utf8ToCp1254("Text Dosyaları"), "*.txt"},
+        {ExportButton::Html, exports::ExportKind::Html, common::utf8ToCp1254("HTML Dosyaları")},
+        {ExportButton::Xml, exports::ExportKind::Xml, common::utf8ToCp1254("XML Dosyaları")},
+        {ExportButton::Excel, exports::ExportKind::Excel, common::utf8ToCp1254("Excel Dosyaları")},
+        {ExportButton::Text, exports::ExportKind::Text, common::utf8ToCp1254("Text Dosyaları")},
     }};
     return table;
 }
@@ -33,7 +29,7 @@ std::optional<ExportButton> exportButtonForExtension(const std::string& extensio
     std::string ext = extension;
     if (!ext.empty() && ext[0] == '.') ext.erase(0, 1);
     for (const ExportTarget& t : targets())
-        if (common::equalsIgnoreCase(ext, t.defaultExtension)) return t.button;
+        if (common::equalsIgnoreCase(ext, t.defaultExtension())) return t.button;
     return std::nullopt;
 }
 
@@ -44,14 +40,13 @@ void exportGridToFile(const exports::ExportEnvironment& environment, ExportButto
     // The workbook gets numbers, dates and booleans as such; the text file
     // gets empty delimiters (columns padded with spaces).
     options.useNativeFormat = target.kind == exports::ExportKind::Excel;
-    options.fileExt = target.defaultExtension;
     exports::exportGrid(environment, target.kind, fileName, grid, options);
 }
 
 std::optional<std::string> chooseExportFile(ExportButton button, SaveFileDialog& dialog) {
     const ExportTarget& target = exportTargetFor(button);
-    dialog.setDefaultExtension(target.defaultExtension);
-    dialog.setFilter(target.filterDescription, target.filterPattern);
+    dialog.setDefaultExtension(target.defaultExtension());
+    dialog.setFilter(target.filterDescription, target.filterPattern());
     if (!dialog.execute()) return std::nullopt;
     return dialog.fileName();
 }

@@ -19,9 +19,11 @@ enum class ExportButton { Html, Xml, Excel, Text };
 struct ExportTarget {
     ExportButton button;
     exports::ExportKind kind;
-    std::string defaultExtension;   // "html"
     std::string filterDescription;  // code page 1254, "HTML Dosyaları"
-    std::string filterPattern;      // "*.html"
+
+    // The kind's own extension ("html") and the dialog's pattern ("*.html").
+    std::string defaultExtension() const { return exports::defaultExtension(kind); }
+    std::string filterPattern() const { return "*." + defaultExtension(); }
 };
 
 const ExportTarget& exportTargetFor(ExportButton button);

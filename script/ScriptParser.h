@@ -70,8 +70,7 @@ class ScriptParser {
     ParseErrorEvent onError;
     ParseStatementEvent onParse;
 
-    // The script lines. Assigning copies the lines and rewinds the parser;
-    // changing the returned list in place does neither.
+    // The script lines; setScript takes them over and rewinds the parser.
     const std::vector<std::string>& script() const { return script_; }
     void setScript(std::vector<std::string> lines);
     // The characters of the script lines that stand for a character code page

@@ -6,12 +6,12 @@
 #pragma once
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "common/Value.h"
+#include "core/ConnectionSettings.h"
 #include "db/DbConnection.h"
 #include "db/DbStatement.h"
 #include "db/DbTransaction.h"
@@ -22,14 +22,10 @@ namespace sqlc::bench {
 inline constexpr const char* kInsertTable =
     "CREATE TABLE MUSTERI (ID INTEGER NOT NULL, AD VARCHAR(60), TUTAR NUMERIC(12,2))";
 
-inline std::string user() {
-    const char* u = std::getenv("ISC_USER");
-    return u && *u ? u : "SYSDBA";
-}
-inline std::string password() {
-    const char* p = std::getenv("ISC_PASSWORD");
-    return p && *p ? p : "quillbend";
-}
+// The user and password the programs connect with (ISC_USER / ISC_PASSWORD
+// or their defaults).
+inline std::string user() { return core::ConnectionSettings::fromEnvironment().userName; }
+inline std::string password() { return core::ConnectionSettings::fromEnvironment().password; }
 
 inline void configure(db::DbConnection& c, const std::string& path) {
     c.setDatabaseName(path);
