@@ -97,6 +97,10 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
         line.help = true;
         return line;
     }
+    if (first == "--version") {
+        line.version = true;
+        return line;
+    }
     line.subcommand = subcommandFor(first);
     if (line.subcommand == Subcommand::None) {
         const std::string shown = first.starts_with("-") ? optionName(first) : first;
@@ -211,6 +215,9 @@ std::string helpText(Subcommand subcommand) {
            "Her komutun yardımı: " +
            program +
            " KOMUT --help\n"
+           "Sürüm: " +
+           program +
+           " --version\n"
            "Çıkış durumu: 0 başarılı, 1 işlem başarısız, 2 kullanım hatası;\n"
            "Ctrl+C ile 130, SIGTERM ile 143, SIGHUP ile 129 (onaylanmamış iş geri alınır).\n"
            "Mesajlar standart hataya yazılır.\n";

@@ -31,6 +31,8 @@ class UsageError : public std::runtime_error {
 struct CommandLine {
     Subcommand subcommand = Subcommand::None;
     bool help = false;
+    // --version in place of the command
+    bool version = false;
     // query: DATABASE SQL; script: DATABASE FILE; validate: FILE. As given.
     std::vector<std::string> operands;
     // query --export FILE, and the format its extension chose: one of the

@@ -14,6 +14,7 @@
 #include "cli/SystemLocale.h"
 #include "common/CodePage.h"
 #include "common/TextUtil.h"
+#include "common/Version.h"
 #include "core/CommandFailure.h"
 #include "core/ConnectOnDemand.h"
 #include "core/ExportCommand.h"
@@ -108,6 +109,10 @@ int Program::run(const std::vector<std::string>& args) {
     }
     if (line.help) {
         out_ << helpText(line.subcommand);
+        return kExitSuccess;
+    }
+    if (line.version) {
+        out_ << kProgram << ' ' << common::kVersion << '\n';
         return kExitSuccess;
     }
     try {

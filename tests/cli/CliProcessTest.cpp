@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "cli/CliProcess.h"
+#include "common/Version.h"
 #include "support/FirebirdTestDb.h"
 #include "support/Process.h"
 
@@ -754,6 +755,13 @@ TEST_F(CliTest, HelpOfEachCommandGoesToStandardOutput) {
         EXPECT_EQ(r.out.rfind(usage, 0), 0u) << r.out;
         EXPECT_EQ(r.err, "");
     }
+}
+
+TEST_F(CliTest, VersionOfTheBuildGoesToStandardOutput) {
+    const CliResult r = cli({"--version"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, std::string("sqlcalistir-cli ") + sqlc::common::kVersion + "\n");
+    EXPECT_EQ(r.err, "");
 }
 
 TEST_F(CliTest, PasswordIsTakenFromTheEnvironmentAndNeverPrinted) {
