@@ -33,6 +33,7 @@
 #include "app/ResultModel.h"
 #include "app/WorkerResultView.h"
 #include "common/CodePage.h"
+#include "common/Version.h"
 #include "core/ExportCommand.h"
 #include "core/GridSnapshot.h"
 #include "core/Messages.h"
@@ -103,7 +104,8 @@ MainWindow::MainWindow(exports::ExportEnvironment exportEnvironment,
     workerPresenter_ = std::make_unique<GuiThreadPresenter>(*presenter_, gui_, jobClock_);
     runner_ = std::make_unique<CommandRunner>();
     setObjectName("Form1");
-    setWindowTitle(QString::fromUtf8("ZEM.k Veltora - SQL Çalıştırma Programı"));
+    setWindowTitle(QString::fromUtf8("ZEM.k Veltora - SQL Çalıştırma Programı ") +
+                   common::kVersion);
     // Where Tahoma is missing, a face of similar width keeps the layout's texts in place.
     QFont::insertSubstitutions(
         "Tahoma", {"Nimbus Sans", "Liberation Sans", "Arial", "DejaVu Sans Condensed"});
@@ -282,6 +284,8 @@ bool MainWindow::isComponentName(const std::string& name) const {
 }
 
 bool MainWindow::busy() const { return runner_->busy(); }
+
+void MainWindow::selectDatabase(const QString& path) { filenameEdit1_->setText(path); }
 
 QString MainWindow::statusText() const { return statusLine_->text(); }
 

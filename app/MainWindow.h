@@ -56,6 +56,10 @@ class MainWindow : public QWidget {
                         QWidget* parent = nullptr);
     ~MainWindow() override;
 
+    // Puts a database file into the edit, as typing it would: the first
+    // command connects to it.
+    void selectDatabase(const QString& path);
+
     core::Session& session() { return *session_; }
     ResultModel& resultModel() { return *model_; }
     // Whether a command (or a fetch, or the shutdown) runs on the worker.

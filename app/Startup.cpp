@@ -3,6 +3,7 @@
 #include "app/Startup.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPalette>
@@ -36,6 +37,45 @@ exports::ExportEnvironment exportEnvironment() {
     const QScreen* screen = QApplication::primaryScreen();
     return writers::standardExportEnvironment(colors, decimal.empty() ? '.' : decimal[0],
                                               screen ? screen->logicalDotsPerInchY() / 96.0 : 1.0);
+}
+
+WindowCommandLine parseWindowCommandLine(const QStringList& args) {
+    WindowCommandLine line;
+    bool optionsEnded = false;
+    QStringList operands;
+    for (const QString& arg : args) {
+        if (optionsEnded || arg == "-" || !arg.startsWith('-')) {
+            operands << arg;
+        } else if (arg == "--") {
+            optionsEnded = true;
+        } else if (arg == "--help" || arg == "-h") {
+            line.help = true;
+        } else if (arg == "--version") {
+            line.version = true;
+        } else if (line.error.isEmpty()) {
+            line.error = QString::fromUtf8("Bilinmeyen seçenek: \"%1\".").arg(arg.section('=', 0, 0));
+        }
+    }
+    if (operands.size() > 1 && line.error.isEmpty())
+        line.error = QString::fromUtf8("Fazla argüman: yalnızca bir veritabanı dosyası verilebilir.");
+    if (!operands.isEmpty()) {
+        const QFileInfo file(operands.first());
+        line.database = file.isFile() ? file.absoluteFilePath() : operands.first();
+    }
+    return line;
+}
+
+QString windowHelpText() {
+    return QString::fromUtf8(
+        "Kullanım: sqlcalistir [VERITABANI]\n"
+        "\n"
+        "SQL Çalıştır penceresini açar. VERITABANI verilirse \"Data Dosyasını Seçiniz\"\n"
+        "alanına yazılır; bağlantı ilk komutla kurulur.\n"
+        "\n"
+        "  --help      bu yardımı gösterir\n"
+        "  --version   sürümü gösterir\n"
+        "\n"
+        "Komut satırından çalışmak için: sqlcalistir-cli --help\n");
 }
 
 }  // namespace sqlc::app

@@ -14,6 +14,7 @@
 #include "app/GridViewAdapter.h"
 #include "app/MainWindow.h"
 #include "app/Startup.h"
+#include "common/Version.h"
 #include "export/ExportCellStyle.h"
 #include "support/Recorders.h"
 
@@ -42,7 +43,8 @@ class MainWindowLayoutTest : public ::testing::Test {
 
 TEST_F(MainWindowLayoutTest, WindowTitleSizeAndFont) {
     EXPECT_EQ(window_.objectName(), "Form1");
-    EXPECT_EQ(window_.windowTitle(), u("ZEM.k Veltora - SQL Çalıştırma Programı"));
+    EXPECT_EQ(window_.windowTitle(),
+              u("ZEM.k Veltora - SQL Çalıştırma Programı ") + sqlc::common::kVersion);
     EXPECT_EQ(window_.size(), QSize(497, 423));
     EXPECT_EQ(window_.minimumSize(), QSize(497, 423));
     EXPECT_EQ(window_.font().family(), "Tahoma");
