@@ -5,9 +5,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(
-  # the build (pkg-config: Qt's CMake files look for xkbcommon with it)
+  # the build (pkg-config: Qt's CMake files look for xkbcommon with it;
+  # librsvg2-bin: rsvg-convert renders the program's icon from its SVG)
   build-essential cmake pkg-config
-  qt6-base-dev libgl-dev
+  qt6-base-dev libgl-dev librsvg2-bin
   firebird-dev libgtest-dev libgmock-dev
   # the program: the client library and embedded engine, the toolkit's
   # Turkish translations (standard dialogs and buttons)
@@ -17,6 +18,8 @@ packages=(
   firebird3.0-utils firebird3.0-examples firebird3.0-server
   python3 python3-xlrd python3-olefile xsltproc
   locales
+  # the test of the command-line program's bash completion
+  bash-completion
 )
 # The client tests open exported workbooks with LibreOffice Calc; the
 # window-less build of Calc alone is enough, without its recommendations.
