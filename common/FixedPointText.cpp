@@ -76,4 +76,17 @@ std::string shortFixedPointText(int64_t unscaled, int scale, std::string_view de
     return text;
 }
 
+bool doubleHoldsExactly(int64_t unscaled, int scale) {
+    uint64_t digits =
+        unscaled < 0 ? uint64_t{0} - static_cast<uint64_t>(unscaled) : static_cast<uint64_t>(unscaled);
+    while (scale > 0 && digits % 10 == 0) {
+        digits /= 10;
+        --scale;
+    }
+    if (scale <= 0) return digits <= (uint64_t{1} << 53);
+    int significant = 0;
+    for (uint64_t d = digits; d != 0; d /= 10) ++significant;
+    return significant <= 15;
+}
+
 }  // namespace sqlc::common

@@ -23,4 +23,8 @@ std::string fixedPointText(double value, int decimals, NumberSeparators s = {});
 // separator dropped ("12", "-0.005").
 std::string shortFixedPointText(int64_t unscaled, int scale, std::string_view decimalSeparator);
 
+// Whether unscaled / 10^scale has a double that shows it exactly: a whole
+// number within +-2^53, or a fraction of at most 15 significant digits.
+bool doubleHoldsExactly(int64_t unscaled, int scale);
+
 }  // namespace sqlc::common

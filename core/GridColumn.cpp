@@ -3,6 +3,7 @@
 
 #include <set>
 
+#include "common/FixedPointText.h"
 #include "common/NumberText.h"
 #include "common/TextUtil.h"
 
@@ -111,13 +112,19 @@ std::optional<Value> nativeExportValue(const GridColumn& column, const Value& va
             return value;
         case K::TimeStamp:
             return Value(value.get<common::TimeStamp>().toDate());
-        case K::Decimal:
-            if (column.editor == EditorKind::Currency &&
-                value.get<common::Decimal>().fitsCurrency())
-                return Value(value.get<common::Decimal>().toCurrency());
-            return Value(value.get<common::Decimal>().toDouble());
+        case K::Decimal: {
+            // A value a double would round stays exact; the writers decide how
+            // to keep it.
+            const auto& d = value.get<common::Decimal>();
+            if (!common::doubleHoldsExactly(d.unscaled, d.scale)) return value;
+            if (column.editor == EditorKind::Currency && d.fitsCurrency())
+                return Value(d.toCurrency());
+            return Value(d.toDouble());
+        }
         case K::Currency:
-            if (column.editor == EditorKind::Currency) return value;
+            if (column.editor == EditorKind::Currency ||
+                !common::doubleHoldsExactly(value.get<common::Currency>().scaled, 4))
+                return value;
             return Value(static_cast<double>(value.get<common::Currency>().scaled) / 10000.0);
         default:
             return value;

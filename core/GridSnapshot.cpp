@@ -6,7 +6,7 @@
 namespace sqlc::core {
 
 GridSnapshot::GridSnapshot(const exports::GridViewSource& view, const ResultGrid& rows,
-                           RunControl& control, std::function<void()> fetchRest)
+                           RunControl& control, std::function<void(std::size_t)> fetchRest)
     : gridMode_(view.gridMode()), rows_(rows), control_(control), fetchRest_(std::move(fetchRest)) {
     headers_ = view.headerCells();
     headerShown_ = view.headerShown();
@@ -45,7 +45,15 @@ common::Value GridSnapshot::value(int row, int column) const {
 }
 
 void GridSnapshot::setGridMode(bool on) {
-    if (!on && fetchRest_) fetchRest_();
+    if (!on && fetchRest_) {
+        if (!rowLimit_) {
+            fetchRest_(0);
+        } else if (rows_.rowCount() <= *rowLimit_) {
+            // One row past the limit tells that the result is too large.
+            fetchRest_(static_cast<std::size_t>(*rowLimit_) + 1 - rows_.rowCount());
+        }
+    }
+    rowLimit_.reset();
     gridMode_ = on;
 }
 

@@ -5,7 +5,9 @@
 // the rest of the result is left to the caller's function.
 #pragma once
 
+#include <cstddef>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "core/ResultGrid.h"
@@ -16,10 +18,11 @@ namespace sqlc::core {
 
 class GridSnapshot : public exports::StoredGridLayout {
   public:
-    // Copies the layout of `view`; rows come from `rows`. fetchRest fetches
-    // every remaining row of the result into `rows`.
+    // Copies the layout of `view`; rows come from `rows`. fetchRest(n)
+    // fetches up to n further rows of the result into `rows`, every
+    // remaining row when n is 0.
     GridSnapshot(const exports::GridViewSource& view, const ResultGrid& rows, RunControl& control,
-                 std::function<void()> fetchRest);
+                 std::function<void(std::size_t)> fetchRest);
 
     // The rows fetched so far; reading a row's cells reports that row as
     // done and raises CommandCancelled once a cancel was asked for.
@@ -30,6 +33,7 @@ class GridSnapshot : public exports::StoredGridLayout {
     bool isDataSetBound() const override { return true; }
     bool gridMode() const override { return gridMode_; }
     void setGridMode(bool on) override;
+    void setRowLimit(std::optional<int> rows) override { rowLimit_ = rows; }
 
   private:
     void reachRow(int row) const;
@@ -37,7 +41,8 @@ class GridSnapshot : public exports::StoredGridLayout {
     bool gridMode_ = true;
     const ResultGrid& rows_;
     RunControl& control_;
-    std::function<void()> fetchRest_;
+    std::function<void(std::size_t)> fetchRest_;
+    std::optional<int> rowLimit_;
     mutable int lastRow_ = -1;
 };
 

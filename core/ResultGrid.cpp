@@ -1,6 +1,9 @@
 // Columns, cells and default look of the result grid.
 #include "core/ResultGrid.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace sqlc::core {
 
 namespace {
@@ -49,7 +52,10 @@ ResultGrid::ResultGrid(db::DbDataSet& query, DisplayFormat format,
                        std::function<bool(const std::string&)> isNameTaken)
     : query_(query), format_(std::move(format)), isNameTaken_(std::move(isNameTaken)) {}
 
-void ResultGrid::removeAllColumns() { columns_.clear(); }
+void ResultGrid::removeAllColumns() {
+    columns_.clear();
+    forgotten_ = 0;
+}
 
 void ResultGrid::detach() { attached_ = false; }
 
@@ -61,7 +67,7 @@ void ResultGrid::createAllColumns() {
 }
 
 common::Value ResultGrid::storedValue(int row, int column) const {
-    return query_.value(static_cast<std::size_t>(row),
+    return query_.value(static_cast<std::size_t>(row) - forgotten_,
                         static_cast<std::size_t>(columns_[column].fieldIndex));
 }
 
@@ -102,7 +108,9 @@ exports::GridCellLook ResultGrid::contentLook(int, int) const {
     return look;
 }
 
-int ResultGrid::rowCount() const { return showsRows() ? static_cast<int>(query_.rowCount()) : 0; }
+int ResultGrid::rowCount() const {
+    return showsRows() ? static_cast<int>(forgotten_ + query_.rowCount()) : 0;
+}
 
 std::string ResultGrid::displayText(int row, int column) const {
     return format_.text(columns_[column], storedValue(row, column));
@@ -115,8 +123,31 @@ common::Value ResultGrid::value(int row, int column) const {
 }
 
 void ResultGrid::setGridMode(bool on) {
-    if (!on && showsRows()) query_.fetchAll();
+    if (!on && showsRows()) {
+        // Up to one row past the limit, when there is one.
+        const std::size_t wanted = rowLimit_
+                                       ? static_cast<std::size_t>(std::max(*rowLimit_, 0)) + 1
+                                       : std::numeric_limits<std::size_t>::max();
+        while (query_.active() && !query_.allFetched() && query_.rowCount() < wanted) {
+            if (beforeBatch_) beforeBatch_();
+            query_.fetchMore(std::min(wanted - query_.rowCount(), kStreamBatch));
+        }
+    }
+    rowLimit_.reset();
     gridMode_ = on;
+}
+
+void ResultGrid::allowStreaming(std::function<void()> beforeBatch) {
+    streaming_ = true;
+    beforeBatch_ = std::move(beforeBatch);
+}
+
+bool ResultGrid::readMoreRows() {
+    if (!streaming_ || !showsRows() || query_.allFetched()) return false;
+    if (beforeBatch_) beforeBatch_();
+    forgotten_ += query_.rowCount();
+    query_.forgetRows();
+    return query_.fetchMore(kStreamBatch) > 0;
 }
 
 }  // namespace sqlc::core

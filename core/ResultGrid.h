@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@ class ResultGrid : public ResultView, public exports::GridViewSource {
   public:
     // The grid's default column width in pixels.
     static constexpr int kDefaultColumnWidth = 100;
+    // Rows fetched at a time for an export.
+    static constexpr std::size_t kStreamBatch = 4096;
 
     // isNameTaken: whether a component already has a name (for column names).
     ResultGrid(db::DbDataSet& query, DisplayFormat format,
@@ -53,7 +56,7 @@ class ResultGrid : public ResultView, public exports::GridViewSource {
     exports::GridCellLook headerLook(int column) const override;
     bool headerShown() const override { return true; }
     exports::GridLines gridLines() const override { return exports::GridLines::Both; }
-    // The rows fetched so far.
+    // The rows fetched so far (with streaming: those already read included).
     int rowCount() const override;
     std::string displayText(int row, int column) const override;
     // What the export writes in native format (nativeExportValue), else the
@@ -62,8 +65,19 @@ class ResultGrid : public ResultView, public exports::GridViewSource {
     exports::GridCellLook contentLook(int row, int column) const override;
     bool isDataSetBound() const override { return true; }
     bool gridMode() const override { return gridMode_; }
-    // Off fetches the rest of the result.
+    // Off fetches the rest of the result, or, after setRowLimit, up to one
+    // row past the limit.
     void setGridMode(bool on) override;
+    void setRowLimit(std::optional<int> rows) override { rowLimit_ = rows; }
+
+    // Streaming for an export whose writer writes rows in order: the rows
+    // are fetched batch by batch and each batch is forgotten once written,
+    // so the memory held does not grow with the result. beforeBatch runs
+    // before each further batch the export fetches, streamed or not (it may
+    // throw to stop the export).
+    void allowStreaming(std::function<void()> beforeBatch);
+    bool canStreamRows() const override { return streaming_; }
+    bool readMoreRows() override;
 
   private:
     db::DbDataSet& query_;
@@ -72,6 +86,10 @@ class ResultGrid : public ResultView, public exports::GridViewSource {
     std::vector<GridColumn> columns_;
     bool attached_ = false;
     bool gridMode_ = true;
+    std::optional<int> rowLimit_;
+    bool streaming_ = false;
+    std::function<void()> beforeBatch_;
+    std::size_t forgotten_ = 0;  // rows read and forgotten while streaming
 };
 
 exports::GridAlignment exportAlignment(Alignment alignment);

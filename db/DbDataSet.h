@@ -54,6 +54,10 @@ class DbDataSet {
     // writes the rows as they come; false at the end. The rows kept so far
     // stay; rowCount() does not grow.
     bool fetchNext(std::vector<common::Value>& row);
+    // Forgets the kept rows (rowCount() becomes 0); the cursor stays where it
+    // is, so that fetchMore goes on with the next row. For a front end that
+    // writes the rows batch by batch.
+    void forgetRows() { rows_.clear(); }
     // Bytes the kept rows take.
     std::size_t rowBytes() const { return rows_.bytesUsed(); }
 

@@ -15,13 +15,25 @@ std::string fileNameToDisk(std::u16string_view name) { return common::utf16ToUtf
 
 std::string fileNameToUtf8(std::string_view name) { return fileNameToDisk(fileNameToUtf16(name)); }
 
-std::string replaceExtension(const std::string& name, const std::string& extension) {
-    if (extension.empty()) return name;
+namespace {
+// The position of the dot before the last path component's extension, or npos.
+size_t extensionDot(const std::string& name) {
     const size_t slash = name.rfind('/');
     const size_t componentStart = slash == std::string::npos ? 0 : slash + 1;
     const size_t dot = name.rfind('.');
-    const bool hasDot = dot != std::string::npos && dot >= componentStart;
-    return (hasDot ? name.substr(0, dot) : name) + "." + extension;
+    return dot != std::string::npos && dot >= componentStart ? dot : std::string::npos;
+}
+}  // namespace
+
+std::string replaceExtension(const std::string& name, const std::string& extension) {
+    if (extension.empty()) return name;
+    const size_t dot = extensionDot(name);
+    return (dot != std::string::npos ? name.substr(0, dot) : name) + "." + extension;
+}
+
+std::string extensionOf(const std::string& name) {
+    const size_t dot = extensionDot(name);
+    return dot == std::string::npos ? std::string() : name.substr(dot + 1);
 }
 
 }  // namespace sqlc::exports

@@ -19,5 +19,8 @@ std::string fileNameToUtf8(std::string_view name);
 // extension; a last component without a dot gets it appended. "/" separates
 // folders. An empty extension leaves the name as it is.
 std::string replaceExtension(const std::string& name, const std::string& extension);
+// The extension of the name's last path component, without its dot; empty
+// when it has none.
+std::string extensionOf(const std::string& name);
 
 }  // namespace sqlc::exports

@@ -33,4 +33,12 @@ std::string workbookTooLarge(unsigned long long bytes, unsigned long long maxByt
                                 " bayt alabilir. Excel dosyası yazılmadı.");
 }
 
+std::string tooManyRows(long long maxDataRows, std::string_view fileKind, std::string_view advice) {
+    std::string text = "Sonuç " + count(maxDataRows) + " satırdan fazla; " + std::string(fileKind) +
+                       " dosyası başlık satırının altında en çok " + count(maxDataRows) +
+                       " satır alabilir. Dosya yazılmadı.";
+    if (!advice.empty()) text += " " + std::string(advice);
+    return common::utf8ToCp1254(text);
+}
+
 }  // namespace sqlc::exports::messages

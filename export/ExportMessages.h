@@ -29,5 +29,9 @@ std::string withIndex(std::string_view message, long long index);
 std::string tableTooLargeForWorkbook(long long rows, long long columns, long long maxRows,
                                      long long maxColumns);
 std::string workbookTooLarge(unsigned long long bytes, unsigned long long maxBytes);
+// A result with more data rows than the file holds below its header:
+// fileKind names the file ("Excel 97-2003 (*.xls)"), advice (may be empty)
+// says what to do instead; both UTF-8.
+std::string tooManyRows(long long maxDataRows, std::string_view fileKind, std::string_view advice);
 
 }  // namespace sqlc::exports::messages

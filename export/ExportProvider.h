@@ -75,6 +75,19 @@ class ExportProvider {
     // The provider's delimiter interface, or null when it has none (only the
     // text writer has one).
     virtual ExportDelimiters* delimiters() { return nullptr; }
+
+    // The most table rows (header row included) the file format holds; none
+    // when it has no such limit.
+    virtual std::optional<int> maxRows() const { return std::nullopt; }
+    // The refusal of a table with more than maxDataRows data rows below its
+    // header (code page 1254).
+    virtual std::string tooManyRowsMessage(int maxDataRows) const { return {}; }
+    // True when the provider writes each row out as the next one begins and
+    // keeps none of them: the rows may then come from a source that reads
+    // them as the export goes. Such a provider takes a table sized at
+    // maxRows() and writes only the rows that were given cells; a row it has
+    // written keeps its style.
+    virtual bool writesRowsInOrder() const { return false; }
 };
 
 }  // namespace sqlc::exports

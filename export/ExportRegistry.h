@@ -16,6 +16,8 @@ inline constexpr int kExportExcel = 1;
 inline constexpr int kExportHtml = 2;
 inline constexpr int kExportXml = 3;
 inline constexpr int kExportText = 4;
+inline constexpr int kExportXlsx = 5;
+inline constexpr int kExportCsv = 6;
 
 // Makes a provider for the file name (UTF-8, see ExportFileName.h) that works
 // with the environment's settings; the environment outlives the provider.

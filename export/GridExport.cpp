@@ -20,6 +20,10 @@ std::string defaultExtension(ExportKind kind) {
             return "xml";
         case ExportKind::Text:
             return "txt";
+        case ExportKind::Xlsx:
+            return "xlsx";
+        case ExportKind::Csv:
+            return "csv";
     }
     return {};
 }
@@ -36,14 +40,19 @@ void exportGrid(const ExportEnvironment& environment, ExportKind kind, const std
     exporter.saveAll = options.saveAll;
     exporter.expand = options.expand;
     exporter.useNativeFormat = options.useNativeFormat;
+    exporter.datesAsShown = options.datesAsShown;
     exporter.delimiters = {options.separator, options.beginString, options.endString};
+    exporter.streamRows = options.saveAll && exporter.canStreamRows();
 
-    if (!grid->isDataSetBound()) {
+    if (!grid->isDataSetBound() || exporter.streamRows) {
         exporter.doExport();
         return;
     }
     const bool gridMode = grid->gridMode();
-    if (!gridMode || options.saveAll) grid->setGridMode(false);
+    if (!gridMode || options.saveAll) {
+        grid->setRowLimit(exporter.dataRowLimit());
+        grid->setGridMode(false);
+    }
     try {
         exporter.doExport();
     } catch (...) {

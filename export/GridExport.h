@@ -23,12 +23,15 @@
 
 namespace sqlc::exports {
 
-// The four kinds of export file, numbered as the registry's provider kinds.
+// The kinds of export file, numbered as the registry's provider kinds:
+// Excel is the Excel 97 workbook (.xls), Xlsx the Office Open XML workbook.
 enum class ExportKind : int {
     Excel = kExportExcel,
     Html = kExportHtml,
     Xml = kExportXml,
     Text = kExportText,
+    Xlsx = kExportXlsx,
+    Csv = kExportCsv,
 };
 
 // How an export runs; the defaults are what the program's buttons use.
@@ -36,19 +39,22 @@ struct ExportOptions {
     bool expand = true;            // open every group row first
     bool saveAll = true;           // every row, not only those the grid has loaded
     bool useNativeFormat = false;  // workbook: numbers, dates and booleans as such
+    bool datesAsShown = false;     // with native values: dates and times as the grid shows them
     // The text writer's separator, begin and end strings (8-bit texts).
     std::string separator;
     std::string beginString;
     std::string endString;
     // Replaces the name's extension; unset: the kind's own ("xls", "html",
-    // "xml", "txt"); empty: the name stays as given.
+    // "xml", "txt", "xlsx", "csv"); empty: the name stays as given.
     std::optional<std::string> fileExt;
 };
 
 // The extension an export of that kind gives its file by default.
 std::string defaultExtension(ExportKind kind);
 
-// Writes the grid's rows to the file as the kind says.
+// Writes the grid's rows to the file as the kind says. A grid with more
+// rows than the kind's file holds is refused (ExportDataError) as soon as
+// that is known: the grid fetches no more rows than one past the limit.
 void exportGrid(const ExportEnvironment& environment, ExportKind kind, const std::string& fileName,
                 GridViewSource* grid, const ExportOptions& options = {});
 

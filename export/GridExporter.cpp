@@ -2,7 +2,10 @@
 // table is sized once, after the map is complete, and save() comes last.
 #include "export/GridExporter.h"
 
+#include <limits>
+
 #include "export/AtomicFile.h"
+#include "export/ExportDataError.h"
 #include "export/ExportMessages.h"
 #include "export/GridExportError.h"
 
@@ -30,12 +33,19 @@ void GridExporter::doExport() {
     int rowCount = 0;
     if (hasVisibleColumns()) {
         columnCount = tableColumnCount();
-        rowCount = countRows();
+        const std::optional<int> limit = dataRowLimit();
+        if (streamRows) {
+            // The rows are counted as they come; the table is as large as the file allows.
+            rowCount = provider_->maxRows().value_or(std::numeric_limits<int>::max());
+        } else {
+            if (limit && view_.rowCount() > *limit) refuseTooManyRows();
+            rowCount = countRows();
+        }
         // A table without rows or columns is never sized; nothing can be put in it.
         if (columnCount > 0 && rowCount > 0) {
             provider_->setTableSize(columnCount, rowCount, false);
             for (int i = 0; i < columnCount; ++i) provider_->setColWidth(i, tableColumnWidth(i));
-            exportRows();
+            rowCount = exportRows();
         } else {
             rowCount = 0;
         }
@@ -54,6 +64,20 @@ void GridExporter::doExport() {
         }
     }
     provider_->save();
+}
+
+std::optional<int> GridExporter::dataRowLimit() const {
+    const std::optional<int> rows = provider_->maxRows();
+    if (!rows) return std::nullopt;
+    return *rows - (view_.headerShown() ? 1 : 0);
+}
+
+bool GridExporter::canStreamRows() const {
+    return view_.canStreamRows() && provider_->writesRowsInOrder();
+}
+
+void GridExporter::refuseTooManyRows() const {
+    throw ExportDataError(provider_->tooManyRowsMessage(dataRowLimit().value_or(0)));
 }
 
 }  // namespace sqlc::exports

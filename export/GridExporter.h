@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,11 +26,25 @@ class GridExporter {
     bool expand = true;
     bool saveAll = true;
     bool useNativeFormat = false;
+    // Native values on: date and time columns hand over their display texts
+    // instead (the numbers stay values).
+    bool datesAsShown = false;
     // Separator, begin string, end string.
     std::vector<std::string> delimiters;
+    // The rows are read as the export goes (GridViewSource::canStreamRows);
+    // set when both the view and the provider allow it.
+    bool streamRows = false;
 
     // Delimiters, group expansion, map, base style, table, vertical lines, save.
+    // A view with more data rows than the provider's file holds is refused
+    // with the provider's message (ExportDataError) before its table is made.
     void doExport();
+
+    // The most data rows the provider's file holds below the view's header
+    // row; none when it has no limit.
+    std::optional<int> dataRowLimit() const;
+    // Whether the view and the provider allow rows to be read as they are written.
+    bool canStreamRows() const;
 
     ExportProvider& provider() { return *provider_; }
     GridViewSource& view() const { return view_; }
@@ -43,7 +58,10 @@ class GridExporter {
     virtual int tableColumnCount() const = 0;
     virtual int tableColumnWidth(int column) const = 0;
     virtual int countRows() const = 0;
-    virtual void exportRows() = 0;
+    // Writes the header and data rows; the number of table rows written.
+    virtual int exportRows() = 0;
+    // The refusal of a view with more data rows than dataRowLimit().
+    [[noreturn]] void refuseTooManyRows() const;
 
   private:
     const ExportEnvironment& environment_;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,20 @@ class GridViewSource {
     virtual bool isDataSetBound() const { return false; }
     virtual bool gridMode() const { return false; }
     virtual void setGridMode(bool on) {}
+    // Set by the export before setGridMode(false) when the file holds at most
+    // `rows` data rows: loading may stop once more than that many are held,
+    // since such a table is refused anyway. None: load every record.
+    virtual void setRowLimit(std::optional<int> rows) {}
+
+    // A source that can read its rows as the export goes instead of holding
+    // them all (a result written as it is fetched): canStreamRows() true.
+    // When the export's writer writes rows in order, the source's grid mode
+    // is left alone and the export reads the rows in order, each once;
+    // whenever it has read rowCount() rows it calls readMoreRows(), which
+    // may forget the rows read so far and reads the next ones. Row numbers
+    // keep counting from the first row; false when no row is left.
+    virtual bool canStreamRows() const { return false; }
+    virtual bool readMoreRows() { return false; }
 
     // Expands every group row, recursively; a view without group rows keeps
     // the default, which does nothing.

@@ -90,14 +90,23 @@ int TableViewExporter::countRows() const {
     return (view().headerShown() ? 1 : 0) + view().rowCount();
 }
 
-void TableViewExporter::exportRows() {
+int TableViewExporter::exportRows() {
     contentMemo_.clear();  // the default style may have changed since an earlier export
     int r = 0;
     if (view().headerShown()) exportLine(-1, r++);
-    const int rows = view().rowCount();
-    for (int i = 0; i < rows; ++i) exportLine(i, r++);
+    if (streamRows) {
+        // The rows arrive batch by batch; the limit is met as they come.
+        const std::optional<int> limit = dataRowLimit();
+        for (int i = 0; i < view().rowCount() || view().readMoreRows(); ++i) {
+            if (limit && i >= *limit) refuseTooManyRows();
+            exportLine(i, r++);
+        }
+    } else {
+        const int rows = view().rowCount();
+        for (int i = 0; i < rows; ++i) exportLine(i, r++);
+    }
 
-    if (r - 1 < 0 || map_.lines().empty()) return;
+    if (r - 1 < 0 || map_.lines().empty()) return r;
     const size_t items = map_.lines()[0].size();
     for (size_t k = 0; k < items; ++k) {
         const int col = static_cast<int>(k);
@@ -109,6 +118,7 @@ void TableViewExporter::exportRows() {
         const int index = provider().addStyle(copy);
         provider().applyStyleIndex(col, r - 1, index);
     }
+    return r;
 }
 
 void TableViewExporter::exportLine(int viewRow, int tableRow) {
@@ -135,7 +145,9 @@ void TableViewExporter::exportLine(int viewRow, int tableRow) {
 
 common::Value TableViewExporter::nativeValue(int row, int column) const {
     const GridEditorKind kind = view().editorKind(column);
-    if (hasNativeValue(kind)) {
+    const bool shownAsText =
+        datesAsShown && (kind == GridEditorKind::Date || kind == GridEditorKind::Time);
+    if (hasNativeValue(kind) && !shownAsText) {
         common::Value value = view().value(row, column);
         if (kind != GridEditorKind::Date || !beforeSpreadsheetDates(value)) return value;
     }

@@ -25,7 +25,7 @@ class TableViewExporter : public GridExporter {
     int tableColumnCount() const override { return map_.columnCount(); }
     int tableColumnWidth(int column) const override;
     int countRows() const override;
-    void exportRows() override;
+    int exportRows() override;
 
   private:
     // viewRow < 0: the header line.

@@ -10,13 +10,17 @@ packages=(
   build-essential cmake pkg-config
   qt6-base-dev libgl-dev librsvg2-bin
   firebird-dev libgtest-dev libgmock-dev
+  # the .xlsx writer
+  libxlsxwriter-dev
   # the program: the client library and embedded engine, the toolkit's
   # Turkish translations (standard dialogs and buttons)
   libfbclient2 firebird3.0-server-core qt6-translations-l10n
   # the tests: isql-fb and Firebird's example script as peers, the server,
   # the independent readers of tests/readers, the Turkish locale
   firebird3.0-utils firebird3.0-examples firebird3.0-server
-  python3 python3-xlrd python3-olefile xsltproc
+  python3 python3-xlrd python3-olefile python3-openpyxl xsltproc
+  # the .xlsx benchmark's baseline
+  python3-xlsxwriter
   locales
   # the test of the command-line program's bash completion
   bash-completion

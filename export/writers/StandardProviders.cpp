@@ -3,9 +3,11 @@
 #include "export/writers/StandardProviders.h"
 
 #include "export/ExportRegistry.h"
+#include "export/writers/CsvExportProvider.h"
 #include "export/writers/HtmlExportProvider.h"
 #include "export/writers/TextExportProvider.h"
 #include "export/writers/XlsExportProvider.h"
+#include "export/writers/XlsxExportProvider.h"
 #include "export/writers/XmlExportProvider.h"
 
 namespace sqlc::writers {
@@ -15,6 +17,8 @@ void registerStandardProviders(exports::ExportRegistry& registry) {
     registry.registerProvider(&TextExportProvider::providerClass());
     registry.registerProvider(&XmlExportProvider::providerClass());
     registry.registerProvider(&XlsExportProvider::providerClass());
+    registry.registerProvider(&XlsxExportProvider::providerClass());
+    registry.registerProvider(&CsvExportProvider::providerClass());
 }
 
 exports::ExportEnvironment standardExportEnvironment(const exports::SystemColors& colors,

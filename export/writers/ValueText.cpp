@@ -17,6 +17,7 @@ std::string padded(int v, size_t width) {
 }
 std::string two(int v) { return padded(v, 2); }
 
+
 // dd.mm.yyyy, with hh:mm:ss when the time is not midnight; fractions of a
 // second are cut, never rounded into the next second or day.
 std::string dateTimeText(const common::TimeStamp& t) {
@@ -65,6 +66,28 @@ std::string valueToText(const common::Value& value, char decimalSeparator) {
             return value.get<common::Bytes>().data;
     }
     return {};
+}
+
+std::optional<std::string> exactTextOfInexactNumber(const common::Value& value,
+                                                    char decimalSeparator) {
+    using K = common::Value::Kind;
+    switch (value.kind()) {
+        case K::Int64:
+            if (common::doubleHoldsExactly(value.asInt64(), 0)) return std::nullopt;
+            break;
+        case K::Currency:
+            if (common::doubleHoldsExactly(value.get<common::Currency>().scaled, 4))
+                return std::nullopt;
+            break;
+        case K::Decimal: {
+            const auto& d = value.get<common::Decimal>();
+            if (common::doubleHoldsExactly(d.unscaled, d.scale)) return std::nullopt;
+            break;
+        }
+        default:
+            return std::nullopt;
+    }
+    return valueToText(value, decimalSeparator);
 }
 
 }  // namespace sqlc::writers

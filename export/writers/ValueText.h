@@ -1,6 +1,7 @@
 // Text forms of numbers and values for the text-based writers.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "common/Value.h"
@@ -20,5 +21,12 @@ std::string formatGeneral(double value, char decimalSeparator);
 // "True"/"False", UTF-16 text in code page 1254, bytes as they are.
 // Numbers take the given decimal separator.
 std::string valueToText(const common::Value& value, char decimalSeparator);
+
+// The exact text of a number that a double cannot hold exactly: an integer
+// beyond +-2^53, or a currency or decimal value of more than 15 significant
+// digits; none for every other value (numbers a workbook keeps as numbers).
+// The given decimal separator, no thousands separators.
+std::optional<std::string> exactTextOfInexactNumber(const common::Value& value,
+                                                    char decimalSeparator);
 
 }  // namespace sqlc::writers

@@ -15,6 +15,7 @@
 #include "export/StyleCache.h"
 #include "export/writers/BiffStreamWriter.h"
 #include "export/writers/CompoundDocWriter.h"
+#include "export/writers/WorksheetName.h"
 #include "export/writers/ValueText.h"
 
 namespace sqlc::writers {
@@ -44,25 +45,6 @@ class AtomicFileBuf : public std::streambuf {
   private:
     exports::AtomicFile& file_;
 };
-
-// The sheet name: the file name without folder and extension, with the
-// characters a sheet name may not hold replaced, at most 31 characters.
-std::u16string sheetNameOf(const std::u16string& fileName) {
-    std::u16string name = fileName.substr(fileName.find_last_of(u'/') + 1);
-    const size_t dot = name.find_last_of(u'.');
-    if (dot != std::u16string::npos) name.erase(dot);
-    if (name.size() > 31) name.erase(31);
-    for (char16_t& c : name) {
-        if (c == u'[' || c == u']' || c == u':' || c == u'*' || c == u'?' || c == u'/' ||
-            c == u'\\' || c < 0x20) {
-            c = u'_';
-        }
-    }
-    if (!name.empty() && name.front() == u'\'') name.front() = u'_';
-    if (!name.empty() && name.back() == u'\'') name.back() = u'_';
-    if (name.empty()) name = u"Sayfa1";
-    return name;
-}
 
 std::string withoutCarriageReturns(std::string_view text) {
     std::string out;
@@ -100,7 +82,7 @@ BorderLine borderLine(const exports::ExportBorder& b, XlsPalette& palette) {
 XlsExportProvider::XlsExportProvider(const std::string& fileName,
                                      const exports::ExportEnvironment& environment)
     : ExportProviderBase(fileName, environment),
-      sheetName_(sheetNameOf(this->fileName())),
+      sheetName_(worksheetName(this->fileName())),
       file_(std::make_unique<exports::AtomicFile>(diskFileName())),
       styles_(exports::StyleCache::forFile(diskFileName(), environment.defaultStyle())),
       palette_(environment.defaultStyle().backColor) {}
@@ -111,6 +93,13 @@ const exports::ProviderClass& XlsExportProvider::providerClass() {
     static const exports::ProviderClass cls{kind(), description(),
                                             &exports::makeProvider<XlsExportProvider>};
     return cls;
+}
+
+std::string XlsExportProvider::tooManyRowsMessage(int maxDataRows) const {
+    return exports::messages::tooManyRows(
+        maxDataRows, "Excel 97-2003 (*.xls)",
+        "Daha çok satır için Excel Çalışma Kitabı (*.xlsx) olarak kaydedin; o 1.048.575 satır "
+        "alabilir.");
 }
 
 bool XlsExportProvider::checkCell(int col, int row) const {
@@ -308,6 +297,11 @@ void XlsExportProvider::setDateCell(int col, int row, double x) {
 void XlsExportProvider::putValue(int col, int row, const common::Value& value) {
     using Kind = common::Value::Kind;
     if (!checkCell(col, row)) return;
+    // A number a double would round goes as its exact text.
+    if (auto exact = exactTextOfInexactNumber(value, environment().decimalSeparator())) {
+        putText(col, row, *exact);
+        return;
+    }
     switch (value.kind()) {
         case Kind::Int32:
             putInteger(col, row, value.asInt32());

@@ -71,6 +71,9 @@ class XlsExportProvider : public exports::ExportProviderBase {
     void setRowHeight(int row, int height) override;
     void putGraphic(int col, int row, const exports::ExportPicture& picture) override;
     bool canStoreGraphics() override { return false; }
+    std::optional<int> maxRows() const override { return kMaxRows; }
+    // Names the Office Open XML workbook as the way out.
+    std::string tooManyRowsMessage(int maxDataRows) const override;
 
     // The font and XF records for a style (fonts numbered from 6, XFs from 17).
     int buildFont(const exports::ExportCellStyle& style);

@@ -4,6 +4,9 @@ are split at tabs and the escapes \\t, \\r, \\n and \\\\ are undone (other
 backslashes, such as a NULL marker \\N, stay).
 
 Usage: read_delimited.py csv|tsv <file>
+       read_delimited.py excel-csv <separator> <file>
+         CSV as a spreadsheet opens it: the file must start with a UTF-8
+         byte-order mark; fields separated by <separator>.
 """
 import csv
 import json
@@ -24,10 +27,16 @@ def tsv_records(text):
 
 
 def main():
-    kind, path = sys.argv[1], sys.argv[2]
-    with open(path, encoding="utf-8", newline="") as f:
+    kind, path = sys.argv[1], sys.argv[-1]
+    if kind == "excel-csv":
+        with open(path, "rb") as f:
+            if f.read(3) != b"\xef\xbb\xbf":
+                raise SystemExit("no byte-order mark")
+    with open(path, encoding="utf-8-sig" if kind == "excel-csv" else "utf-8", newline="") as f:
         if kind == "csv":
             records = list(csv.reader(f, strict=True))
+        elif kind == "excel-csv":
+            records = list(csv.reader(f, delimiter=sys.argv[2], strict=True))
         else:
             records = tsv_records(f.read())
     for record in records:
