@@ -520,20 +520,21 @@ void MainWindow::exportGrid() {
     } else {
         return;
     }
-    std::optional<std::string> fileName;
+    std::optional<core::ExportFile> file;
     try {
-        fileName = core::chooseExportFile(button, *saveDialog_);
+        file = core::chooseExportFile(button, *saveDialog_);
     } catch (const std::exception& e) {
         presenter_->showError(e.what());
         return;
     }
-    if (!fileName) return;
+    if (!file) return;
     // The layout of the columns is read here, on the widgets' thread.
     auto snapshot = std::make_shared<core::GridSnapshot>(
-        *gridAdapter_, model_->grid(), session_->runControl(), [this] { workerView_->fetch(0); });
-    startJob(Job::Export, [this, button, file = *fileName, snapshot] {
-        untilCancelled(
-            [&] { core::exportGridToFile(exportEnvironment_, button, file, snapshot.get()); });
+        *gridAdapter_, model_->grid(), session_->runControl(), [this](std::size_t rows) { workerView_->fetch(rows); });
+    startJob(Job::Export, [this, file = *file, snapshot] {
+        untilCancelled([&] {
+            core::exportGridToFile(exportEnvironment_, file.kind, file.fileName, snapshot.get());
+        });
     });
 }
 

@@ -3,6 +3,8 @@
 
 #include <QFileDialog>
 
+#include <algorithm>
+
 #include "app/QtText.h"
 
 namespace sqlc::app {
@@ -11,8 +13,15 @@ void QtSaveFileDialog::setDefaultExtension(const std::string& extension) {
     defaultSuffix_ = QString::fromStdString(extension);
 }
 
-void QtSaveFileDialog::setFilter(const std::string& description, const std::string& pattern) {
-    filter_ = fromCp1254(description) + " (" + QString::fromStdString(pattern) + ")";
+void QtSaveFileDialog::setFilters(const std::vector<core::FileFilter>& filters) {
+    filters_.clear();
+    suffixes_.clear();
+    for (const core::FileFilter& f : filters) {
+        const QString pattern = QString::fromStdString(f.pattern);
+        filters_ << fromCp1254(f.description) + " (" + pattern + ")";
+        suffixes_ << (pattern.startsWith("*.") ? pattern.mid(2) : QString());
+    }
+    selectedFilter_ = 0;
 }
 
 bool QtSaveFileDialog::execute() {
@@ -22,10 +31,17 @@ bool QtSaveFileDialog::execute() {
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setDefaultSuffix(defaultSuffix_);
-    dialog.setNameFilter(filter_);
+    dialog.setNameFilters(filters_);
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [this, &dialog](const QString& filter) {
+                         const qsizetype i = filters_.indexOf(filter);
+                         if (i >= 0 && !suffixes_[i].isEmpty())
+                             dialog.setDefaultSuffix(suffixes_[i]);
+                     });
     if (!fileName_.isEmpty()) dialog.selectFile(fileName_);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
     fileName_ = dialog.selectedFiles().first();
+    selectedFilter_ = std::max<int>(0, static_cast<int>(filters_.indexOf(dialog.selectedNameFilter())));
     return true;
 }
 

@@ -2,6 +2,7 @@
 #include "cli/CommandLine.h"
 
 #include "common/TextUtil.h"
+#include "export/ExportFileName.h"
 
 namespace sqlc::cli {
 
@@ -22,19 +23,11 @@ size_t operandCount(Subcommand subcommand) { return subcommand == Subcommand::Va
 // password typed by mistake, say) is never echoed in a message.
 std::string optionName(const std::string& arg) { return arg.substr(0, arg.find('=')); }
 
-// The extension of the last path component, without its dot; empty if none.
-std::string extensionOf(const std::string& fileName) {
-    const size_t slash = fileName.find_last_of('/');
-    const size_t start = slash == std::string::npos ? 0 : slash + 1;
-    const size_t dot = fileName.find_last_of('.');
-    if (dot == std::string::npos || dot < start) return {};
-    return fileName.substr(dot + 1);
-}
 
 void takeExport(CommandLine& line, const std::string& file) {
     if (file.empty()) throw UsageError(Subcommand::Query, "--export bir dosya adı ister.");
     line.exportFile = file;
-    const std::string extension = extensionOf(file);
+    const std::string extension = exports::extensionOf(file);
     if (common::equalsIgnoreCase(extension, "csv")) {
         line.exportDelimited = core::DelimitedFormat::csv;
         return;
@@ -43,11 +36,11 @@ void takeExport(CommandLine& line, const std::string& file) {
         line.exportDelimited = core::DelimitedFormat::tsv;
         return;
     }
-    line.exportFormat = core::exportButtonForExtension(extension);
+    line.exportFormat = core::exportKindForExtension(extension);
     if (!line.exportFormat) {
         throw UsageError(Subcommand::Query,
                          "Bilinmeyen dışa aktarma uzantısı: \"" + extension +
-                             "\" (.txt, .html, .xml, .xls, .csv veya .tsv olmalı).");
+                             "\" (.txt, .html, .xml, .xls, .xlsx, .csv veya .tsv olmalı).");
     }
 }
 
@@ -172,7 +165,7 @@ std::string helpText(Subcommand subcommand) {
                    "(virgül, CR LF), tsv sekmeyle ayrılmış satırlar. csv ve tsv satırları\n"
                    "geldikçe yazar; sayılar noktalı, tarihler ISO 8601 biçimindedir.\n"
                    "--export ile satırlar DOSYA'ya kaydedilir; biçim DOSYA'nın uzantısından\n"
-                   "seçilir: .txt, .html, .xml, .xls, .csv, .tsv.\n"
+                   "seçilir: .txt, .html, .xml, .xls, .xlsx, .csv, .tsv.\n"
                    "--no-header başlık satırını (csv, tsv) atlar, --null METIN NULL yerine\n"
                    "METIN yazar (csv, tsv). Başarı mesajı ile satır sayısı ve süre standart\n"
                    "hataya yazılır; --quiet ile yalnızca hatalar yazılır.\n"

@@ -38,7 +38,7 @@ struct CommandLine {
     // query --export FILE, and the format its extension chose: one of the
     // export buttons' formats, or CSV/TSV.
     std::optional<std::string> exportFile;
-    std::optional<core::ExportButton> exportFormat;
+    std::optional<exports::ExportKind> exportFormat;
     std::optional<core::DelimitedFormat> exportDelimited;
     // query --format, --no-header, --null TEXT (UTF-8, as given), --quiet
     OutputFormat format = OutputFormat::Table;

@@ -9,6 +9,7 @@
 #include "common/CodePage.h"
 #include "core/DelimitedText.h"
 #include "core/ExportCommand.h"
+#include "core/RunControl.h"
 #include "export/AtomicFile.h"
 
 namespace sqlc::cli {
@@ -130,11 +131,14 @@ QueryOutputResult writeQueryOutput(const CommandLine& line, core::ResultGrid& gr
         return result;
     }
     if (line.exportFormat) {
+        // The export fetches the rows itself: a workbook writer that writes
+        // rows in order gets them batch by batch, the others get them all,
+        // or one past the most their file holds. A signal stops it between
+        // batches.
         QueryOutputResult result;
-        if (!fetchAll(query, signals, [](std::size_t, std::size_t) {})) {
-            result.stopped = true;
-            return result;
-        }
+        grid.allowStreaming([&signals] {
+            if (signals.signal()) throw core::CommandCancelled();
+        });
         core::exportGridToFile(environment, *line.exportFormat, *line.exportFile, &grid);
         result.rows = static_cast<std::size_t>(grid.rowCount());
         return result;

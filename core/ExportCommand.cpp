@@ -5,17 +5,23 @@
 
 #include "common/CodePage.h"
 #include "common/TextUtil.h"
+#include "export/ExportFileName.h"
 #include "export/GridExport.h"
 
 namespace sqlc::core {
 
 namespace {
+using exports::ExportKind;
+
 const std::array<ExportTarget, 4>& targets() {
     static const std::array<ExportTarget, 4> table{{
-        {ExportButton::Html, exports::ExportKind::Html, common::utf8ToCp1254("HTML Dosyaları")},
-        {ExportButton::Xml, exports::ExportKind::Xml, common::utf8ToCp1254("XML Dosyaları")},
-        {ExportButton::Excel, exports::ExportKind::Excel, common::utf8ToCp1254("Excel Dosyaları")},
-        {ExportButton::Text, exports::ExportKind::Text, common::utf8ToCp1254("Text Dosyaları")},
+        {ExportButton::Html, {{ExportKind::Html, common::utf8ToCp1254("HTML Dosyaları")}}},
+        {ExportButton::Xml, {{ExportKind::Xml, common::utf8ToCp1254("XML Dosyaları")}}},
+        {ExportButton::Excel,
+         {{ExportKind::Excel, "Excel 97-2003"},
+          {ExportKind::Xlsx, common::utf8ToCp1254("Excel Çalışma Kitabı")}}},
+        {ExportButton::Text,
+         {{ExportKind::Text, common::utf8ToCp1254("Text Dosyaları")}, {ExportKind::Csv, "CSV"}}},
     }};
     return table;
 }
@@ -25,37 +31,50 @@ const ExportTarget& exportTargetFor(ExportButton button) {
     return targets()[static_cast<size_t>(button)];
 }
 
-std::optional<ExportButton> exportButtonForExtension(const std::string& extension) {
+std::optional<ExportKind> exportKindForExtension(const std::string& extension) {
     std::string ext = extension;
     if (!ext.empty() && ext[0] == '.') ext.erase(0, 1);
     for (const ExportTarget& t : targets())
-        if (common::equalsIgnoreCase(ext, t.defaultExtension())) return t.button;
+        for (const ExportChoice& c : t.choices)
+            if (common::equalsIgnoreCase(ext, c.extension())) return c.kind;
     return std::nullopt;
 }
 
-void exportGridToFile(const exports::ExportEnvironment& environment, ExportButton button,
+void exportGridToFile(const exports::ExportEnvironment& environment, ExportKind kind,
                       const std::string& fileName, exports::GridViewSource* grid) {
-    const ExportTarget& target = exportTargetFor(button);
     exports::ExportOptions options;
-    // The workbook gets numbers, dates and booleans as such; the text file
-    // gets empty delimiters (columns padded with spaces).
-    options.useNativeFormat = target.kind == exports::ExportKind::Excel;
-    exports::exportGrid(environment, target.kind, fileName, grid, options);
+    // The workbooks get numbers, dates and booleans as such; CSV numbers
+    // and booleans as values, dates as shown; the text file gets empty
+    // delimiters (columns padded with spaces).
+    options.useNativeFormat =
+        kind == ExportKind::Excel || kind == ExportKind::Xlsx || kind == ExportKind::Csv;
+    options.datesAsShown = kind == ExportKind::Csv;
+    exports::exportGrid(environment, kind, fileName, grid, options);
 }
 
-std::optional<std::string> chooseExportFile(ExportButton button, SaveFileDialog& dialog) {
+std::optional<ExportFile> chooseExportFile(ExportButton button, SaveFileDialog& dialog) {
     const ExportTarget& target = exportTargetFor(button);
-    dialog.setDefaultExtension(target.defaultExtension());
-    dialog.setFilter(target.filterDescription, target.filterPattern());
+    std::vector<FileFilter> filters;
+    for (const ExportChoice& c : target.choices)
+        filters.push_back({c.filterDescription, c.filterPattern()});
+    dialog.setDefaultExtension(target.defaultChoice().extension());
+    dialog.setFilters(filters);
     if (!dialog.execute()) return std::nullopt;
-    return dialog.fileName();
+    ExportFile file{dialog.fileName(), target.defaultChoice().kind};
+    const int selected = dialog.selectedFilter();
+    if (selected >= 0 && static_cast<size_t>(selected) < target.choices.size())
+        file.kind = target.choices[static_cast<size_t>(selected)].kind;
+    const std::string extension = exports::extensionOf(file.fileName);
+    for (const ExportChoice& c : target.choices)
+        if (common::equalsIgnoreCase(extension, c.extension())) file.kind = c.kind;
+    return file;
 }
 
 Outcome exportGrid(const exports::ExportEnvironment& environment, ExportButton button,
                    SaveFileDialog& dialog, exports::GridViewSource* grid) {
-    const auto fileName = chooseExportFile(button, dialog);
-    if (!fileName) return Outcome::cancelled;
-    exportGridToFile(environment, button, *fileName, grid);
+    const auto file = chooseExportFile(button, dialog);
+    if (!file) return Outcome::cancelled;
+    exportGridToFile(environment, file->kind, file->fileName, grid);
     return Outcome::done;
 }
 

@@ -1,11 +1,12 @@
 // The export command of the four buttons under the grid: ask for a file name
-// with the button's extension and filter, then write the grid with the
-// button's entry point. A finished export is silent; failures pass on to the
-// caller's default error display.
+// with the button's file types, then write the grid as the chosen type. A
+// finished export is silent; failures pass on to the caller's default error
+// display.
 #pragma once
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/Outcome.h"
 #include "core/SaveFileDialog.h"
@@ -16,33 +17,50 @@ namespace sqlc::core {
 
 enum class ExportButton { Html, Xml, Excel, Text };
 
-struct ExportTarget {
-    ExportButton button;
+// One file type a button's dialog offers.
+struct ExportChoice {
     exports::ExportKind kind;
     std::string filterDescription;  // code page 1254, "HTML Dosyaları"
 
     // The kind's own extension ("html") and the dialog's pattern ("*.html").
-    std::string defaultExtension() const { return exports::defaultExtension(kind); }
-    std::string filterPattern() const { return "*." + defaultExtension(); }
+    std::string extension() const { return exports::defaultExtension(kind); }
+    std::string filterPattern() const { return "*." + extension(); }
+};
+
+struct ExportTarget {
+    ExportButton button;
+    // The file types in the dialog's order; the first is the default.
+    std::vector<ExportChoice> choices;
+
+    const ExportChoice& defaultChoice() const { return choices.front(); }
 };
 
 const ExportTarget& exportTargetFor(ExportButton button);
 
-// The button whose extension this is (compared without regard to case), for
-// front ends that choose the format by the file name.
-std::optional<ExportButton> exportButtonForExtension(const std::string& extension);
+// The kind whose extension this is (compared without regard to case, with or
+// without the dot), among every button's file types, for front ends that
+// choose the format by the file name.
+std::optional<exports::ExportKind> exportKindForExtension(const std::string& extension);
 
-// Writes the grid to fileName (UTF-8) with the button's entry point and
-// arguments: expand and save all on, native values for the workbook, empty
-// separator, begin and end strings for text, the button's extension replacing
-// the name's own. The environment is the program's (writers, colours,
-// separators).
-void exportGridToFile(const exports::ExportEnvironment& environment, ExportButton button,
+// Writes the grid to fileName (UTF-8) as the kind says, the way the buttons
+// do: expand and save all on, native values for the workbooks and CSV (CSV
+// with dates and times as the grid shows them), empty separator, begin and
+// end strings for text, the kind's extension replacing the name's own. The
+// environment is the program's (writers, colours, separators).
+void exportGridToFile(const exports::ExportEnvironment& environment, exports::ExportKind kind,
                       const std::string& fileName, exports::GridViewSource* grid);
 
-// Sets up the dialog with the button's extension and filter and shows it:
-// the chosen name, or nullopt when the user cancelled it.
-std::optional<std::string> chooseExportFile(ExportButton button, SaveFileDialog& dialog);
+// A file name and the type to write it as.
+struct ExportFile {
+    std::string fileName;  // UTF-8
+    exports::ExportKind kind;
+};
+
+// Sets up the dialog with the button's file types and shows it: the chosen
+// name and type, or nullopt when the user cancelled it. A name whose
+// extension is one of the button's types is written as that type, any other
+// as the type of the filter chosen.
+std::optional<ExportFile> chooseExportFile(ExportButton button, SaveFileDialog& dialog);
 
 // Sets up the dialog for the button, shows it and, unless it is cancelled,
 // writes the grid under the chosen name: done, or cancelled (nothing shown)

@@ -18,6 +18,7 @@
 #include "app/MainWindow.h"
 #include "app/QtText.h"
 #include "app/ResultModel.h"
+#include "common/CodePage.h"
 #include "core/GridSnapshot.h"
 #include "support/FirebirdTestDb.h"
 #include "support/KisiTableTest.h"
@@ -192,6 +193,58 @@ TEST_F(MainWindowCommandTest, ExcelButtonWritesNumbersAndDatesNatively) {
                                  "1 3 number 1234.5", "2 0 number 2.0", "2 1 text İsmail Çağlar"})
         EXPECT_NE(cells.find(std::string(expected) + "\n"), std::string::npos) << expected << "\n"
                                                                                << cells;
+}
+
+TEST_F(MainWindowCommandTest, ExcelAndTextButtonsOfferTheWorkbookAndCsvBesideTheirDefaults) {
+    runSql("SELECT ID, AD, DOGUM, MAAS FROM KISI ORDER BY ID");
+    // The workbook: native cells read by openpyxl.
+    dialog_->answer = pathIn("tablo");
+    dialog_->chosenFilter = 1;
+    click("ExportEXCEL");
+    ASSERT_TRUE(presenter_->errors.empty()) << presenter_->errors[0];
+    const std::string cells =
+        testsupport::runReader("read_xlsx.py", "cells '" + pathIn("tablo.xlsx") + "'");
+    for (const char* expected : {"freeze A2", "cell A1 str General ID", "cell A2 int General 1",
+                                 "cell B2 str General Gül Şahin",
+                                 "cell C2 datetime dd\\.mm\\.yyyy 1980-05-17T00:00:00",
+                                 "cell D2 float General 1234.5"})
+        EXPECT_NE(cells.find(std::string(expected) + "\n"), std::string::npos) << expected << "\n"
+                                                                               << cells;
+    // CSV with the separators of the session's locale, dates as the grid
+    // shows them.
+    dialog_->answer = pathIn("liste");
+    click("ExportTEXT");
+    ASSERT_TRUE(presenter_->errors.empty()) << presenter_->errors[0];
+    const bool comma = QLocale::system().decimalPoint() == ",";
+    const std::string records = testsupport::runReader(
+        "read_delimited.py",
+        std::string("excel-csv '") + (comma ? ";" : ",") + "' '" + pathIn("liste.csv") + "'");
+    const std::string date = common::cp1254ToUtf8(model().displayText(0, 2));
+    EXPECT_NE(records.find("[\"1\", \"Gül Şahin\", \"" + date + "\", \"" +
+                           (comma ? "1234,5" : "1234.5") + "\"]"),
+              std::string::npos)
+        << records;
+}
+
+TEST_F(MainWindowCommandTest, WorkbookTooSmallForTheResultIsRefusedBeforeEveryRowIsFetched) {
+    runSql(kLargeSelect);  // 99,856 rows
+    dialog_->answer = pathIn("buyuk.xls");
+    click("ExportEXCEL");
+    ASSERT_EQ(presenter_->errors.size(), 1u);
+    EXPECT_EQ(common::cp1254ToUtf8(presenter_->errors[0]),
+              "Sonuç 65.535 satırdan fazla; Excel 97-2003 (*.xls) dosyası başlık satırının "
+              "altında en çok 65.535 satır alabilir. Dosya yazılmadı. Daha çok satır için Excel "
+              "Çalışma Kitabı (*.xlsx) olarak kaydedin; o 1.048.575 satır alabilir.");
+    EXPECT_EQ(model().rowCount(), 65536) << "one row past the limit, not all of them";
+    EXPECT_FALSE(std::filesystem::exists(pathIn("buyuk.xls")));
+    // The way out the message names takes every row.
+    presenter_->errors.clear();
+    dialog_->answer = pathIn("buyuk.xlsx");
+    click("ExportEXCEL");
+    ASSERT_TRUE(presenter_->errors.empty()) << presenter_->errors[0];
+    EXPECT_EQ(model().rowCount(), 316 * 316);
+    EXPECT_EQ(testsupport::runReader("read_xlsx.py", "rows '" + pathIn("buyuk.xlsx") + "'"),
+              "rows 99857 last 99857 dimension A1:A99857\n");
 }
 
 TEST_F(MainWindowCommandTest, CancelledExportWritesNothingAndFailuresReachTheErrorDisplay) {

@@ -32,19 +32,43 @@ TEST(QtSaveFileDialog, AddsTheDefaultExtensionAndProposesTheLastName) {
     QStringList proposed, filters;
 
     dialog.setDefaultExtension("html");
-    dialog.setFilter(sqlc::common::utf8ToCp1254("HTML Dosyaları"), "*.html");
+    dialog.setFilters({{sqlc::common::utf8ToCp1254("HTML Dosyaları"), "*.html"}});
     answerNextDialog(QString::fromStdString((folder / "rapor").string()), proposed, filters);
     ASSERT_TRUE(dialog.execute());
     EXPECT_EQ(dialog.fileName(), (folder / "rapor.html").string());
     EXPECT_EQ(filters, QStringList{QString::fromUtf8("HTML Dosyaları (*.html)")});
 
     dialog.setDefaultExtension("xml");
-    dialog.setFilter(sqlc::common::utf8ToCp1254("XML Dosyaları"), "*.xml");
+    dialog.setFilters({{sqlc::common::utf8ToCp1254("XML Dosyaları"), "*.xml"}});
     answerNextDialog(QString(), proposed, filters);
     ASSERT_TRUE(dialog.execute());
     EXPECT_EQ(proposed.value(0).toStdString(), (folder / "rapor.html").string());
     EXPECT_EQ(dialog.fileName(), (folder / "rapor.html").string());
     EXPECT_EQ(filters, QStringList{QString::fromUtf8("XML Dosyaları (*.xml)")});
+    std::filesystem::remove_all(folder);
+}
+
+TEST(QtSaveFileDialog, TheFileTypeChosenDecidesTheExtensionAdded) {
+    const auto folder = sqlc::testsupport::makeTempFolder();
+    sqlc::app::QtSaveFileDialog dialog(nullptr);
+    dialog.setDefaultExtension("xls");
+    dialog.setFilters({{"Excel 97-2003", "*.xls"},
+                       {sqlc::common::utf8ToCp1254("Excel Çalışma Kitabı"), "*.xlsx"}});
+    QStringList filters;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        filters = d->nameFilters();
+        d->selectNameFilter(filters.value(1));
+        emit d->filterSelected(filters.value(1));
+        d->selectFile(QString::fromStdString((folder / "kitap").string()));
+        QMetaObject::invokeMethod(d, "accept");
+    });
+    ASSERT_TRUE(dialog.execute());
+    EXPECT_EQ(filters, (QStringList{"Excel 97-2003 (*.xls)",
+                                    QString::fromUtf8("Excel Çalışma Kitabı (*.xlsx)")}));
+    EXPECT_EQ(dialog.selectedFilter(), 1);
+    EXPECT_EQ(dialog.fileName(), (folder / "kitap.xlsx").string());
     std::filesystem::remove_all(folder);
 }
 

@@ -271,6 +271,25 @@ TEST_F(CliTest, WorkbookExportHoldsNativeValuesReadByXlrd) {
               "2 0 number 2.0\n2 1 text İğdır ılıcası\n2 2 empty \n2 3 number 99.99\n");
 }
 
+TEST_F(CliTest, XlsxExportHoldsNativeValuesReadByOpenpyxl) {
+    makeKisi();
+    const CliResult r = cli({"query", db(), kSelectKisi, "--export", file("rapor.xlsx")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("2 satır"), std::string::npos) << r.err;
+    // The grid's widths (100 pixels), the header frozen; numbers and dates
+    // natively with the grid's formats.
+    EXPECT_EQ(runReader("read_xlsx.py", "cells '" + file("rapor.xlsx") + "'"),
+              "sheet rapor\nfreeze A2\nwidth A 14.29\nwidth B 14.29\nwidth C 14.29\n"
+              "width D 14.29\n"
+              "cell A1 str General ID\ncell B1 str General AD\ncell C1 str General DOGUM\n"
+              "cell D1 str General MAAS\n"
+              "cell A2 int General 1\ncell B2 str General Şükrü Öztürk\n"
+              "cell C2 datetime dd\\.mm\\.yyyy 1980-05-17T00:00:00\n"
+              "cell D2 float General 1234.5\n"
+              "cell A3 int General 2\ncell B3 str General İğdır ılıcası\n"
+              "cell D3 float General 99.99\n");
+}
+
 // ---- CSV, TSV, streaming and signals ---------------------------------------
 
 // The JSON array read_delimited.py prints for a record.
@@ -382,6 +401,33 @@ TEST_F(CliTest, CsvLinesAndNumbersDoNotDependOnTheLocale) {
     ASSERT_EQ(exported.status, 0) << exported.err;
     EXPECT_EQ(exported.out, "");
     EXPECT_EQ(readFile(file("tum.csv")), c.out);
+}
+
+TEST_F(CliTest, XlsxHoldsEveryColumnTypeAndWideIntegersExactly) {
+    addEveryType(db());
+    const CliResult r = cli({"query", db(), kSelectTum, "--export", file("tum.xlsx")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string cells = runReader("read_xlsx.py", "cells '" + file("tum.xlsx") + "'");
+    // Row 2 is the first record; row 3 holds NULLs (no cells) but its ID.
+    for (const char* line : {
+             "cell A2 int General 1",
+             "cell B2 int General -5",
+             "cell C2 str General 9007199254740993",
+             "cell D2 float General -1234.5",
+             "cell E2 float General 0.1",
+             "cell F2 float General 1.5",
+             "cell G2 datetime dd\\.mm\\.yyyy 2024-12-31T00:00:00",
+             "cell H2 time hh:mm:ss.0000 23:59:59.500000",
+             "cell I2 str General 01.01.0001",
+             "cell J2 str General ab",
+             "cell K2 str General Şükrü, \"Öz\"",
+             "cell M2 bool General True",
+             "cell A3 int General 2",
+             "cell F4 float General 1e+300",
+             "cell M4 bool General False",
+         })
+        EXPECT_NE(cells.find(std::string(line)), std::string::npos) << line << "\n" << cells;
+    EXPECT_EQ(cells.find("cell B3 "), std::string::npos) << "a NULL is an empty cell";
 }
 
 TEST_F(CliTest, RowsAndTimeFollowTheSuccessMessageUnlessQuiet) {

@@ -143,7 +143,7 @@ TEST_F(ClientPrograms, LibreOfficeCalcOpensAFullWorkbookOfEveryColumnType) {
     select(grid, "SELECT * FROM TUMU ORDER BY ID");
     if (HasFatalFailure()) return;
     const std::string xls = pathIn("Tüm Sütunlar.xls");
-    core::exportGridToFile(exportEnvironment_, core::ExportButton::Excel, xls, &grid);
+    core::exportGridToFile(exportEnvironment_, exports::ExportKind::Excel, xls, &grid);
 
     // A private profile folder, so that no user's settings or lock interfere;
     // the C locale fixes how Calc shows dates and times. Cells are saved as
@@ -202,7 +202,7 @@ TEST_F(ClientPrograms, XsltprocRendersTheXmlThroughItsOwnLink) {
     // A name with Turkish letters and a space: the link is an escaped URL.
     std::filesystem::create_directory(pathIn("dışa aktarım"));
     const std::string xml = pathIn("dışa aktarım/Müşteri listesi.xml");
-    core::exportGridToFile(exportEnvironment_, core::ExportButton::Xml, xml, &grid);
+    core::exportGridToFile(exportEnvironment_, exports::ExportKind::Xml, xml, &grid);
 
     // No style sheet argument, run from another folder: only the link leads
     // xsltproc to the style sheet. Warnings count as failures.
@@ -226,7 +226,7 @@ TEST_F(ClientPrograms, HtmlParserReadsThePageInItsDeclaredCharacterSet) {
     select(grid, cp(kTurkishRows));
     if (HasFatalFailure()) return;
     const std::string page = pathIn("Çalışanlar.html");
-    core::exportGridToFile(exportEnvironment_, core::ExportButton::Html, page, &grid);
+    core::exportGridToFile(exportEnvironment_, exports::ExportKind::Html, page, &grid);
     int status = 0;
     const std::vector<std::string> rows = htmlRows(page, &status);
     ASSERT_EQ(status, 0);

@@ -62,7 +62,7 @@ TEST_F(ExportCommandTest, EachButtonSetsItsExtensionAndFilterAndReplacesTheExten
     } rows[] = {
         {core::ExportButton::Html, "html", "HTML Dosyaları", "*.html"},
         {core::ExportButton::Xml, "xml", "XML Dosyaları", "*.xml"},
-        {core::ExportButton::Excel, "xls", "Excel Dosyaları", "*.xls"},
+        {core::ExportButton::Excel, "xls", "Excel 97-2003", "*.xls"},
         {core::ExportButton::Text, "txt", "Text Dosyaları", "*.txt"},
     };
     for (const auto& r : rows) {
@@ -80,6 +80,40 @@ TEST_F(ExportCommandTest, EachButtonSetsItsExtensionAndFilterAndReplacesTheExten
     EXPECT_FALSE(fs::exists(folder_ / "rapor.dat"));
     EXPECT_EQ(filesInFolder(), (std::vector<std::string>{"rapor.html", "rapor.txt", "rapor.xls",
                                                          "rapor.xml", "rapor.xsl"}));
+}
+
+TEST_F(ExportCommandTest, TheChosenFileTypeOrTheNamesExtensionDecidesTheFormat) {
+    const struct {
+        core::ExportButton button;
+        int filter;
+        const char* answer;
+        const char* written;
+        const char* starts;  // the file's first bytes
+    } rows[] = {
+        {core::ExportButton::Excel, 0, "a", "a.xls", "\xD0\xCF\x11\xE0"},
+        {core::ExportButton::Excel, 1, "b.dat", "b.xlsx", "PK\x03\x04"},
+        {core::ExportButton::Excel, 0, "c.XLSX", "c.xlsx", "PK\x03\x04"},
+        {core::ExportButton::Excel, 1, "d.xls", "d.xls", "\xD0\xCF\x11\xE0"},
+        {core::ExportButton::Text, 1, "e", "e.csv", "\xEF\xBB\xBFID;AD\r\n1;Ali"},
+        {core::ExportButton::Text, 0, "f.csv", "f.csv", "\xEF\xBB\xBFID;AD\r\n1;Ali"},
+    };
+    const exports::ExportEnvironment turkish = writers::standardExportEnvironment({}, ',', 1.0);
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.answer);
+        dialog_.answer = (folder_ / r.answer).string();
+        dialog_.chosenFilter = r.filter;
+        EXPECT_EQ(core::exportGrid(turkish, r.button, dialog_, &grid_), core::Outcome::done);
+        const std::string bytes = testsupport::readFile(folder_ / r.written);
+        EXPECT_EQ(bytes.substr(0, std::string(r.starts).size()), r.starts);
+    }
+    // The dialog offers the button's types, the default first.
+    ASSERT_EQ(dialog_.filters.size(), 2u);
+    EXPECT_EQ(dialog_.filters[1].description, "CSV");
+    EXPECT_EQ(dialog_.filters[1].pattern, "*.csv");
+    core::exportGrid(turkish, core::ExportButton::Excel, dialog_, &grid_);
+    ASSERT_EQ(dialog_.filters.size(), 2u);
+    EXPECT_EQ(common::cp1254ToUtf8(dialog_.filters[1].description), "Excel Çalışma Kitabı");
+    EXPECT_EQ(dialog_.filters[1].pattern, "*.xlsx");
 }
 
 TEST_F(ExportCommandTest, TextExportHoldsHeaderAndRowsInCodePage1254) {
@@ -109,13 +143,16 @@ TEST_F(ExportCommandTest, FailuresPassOnToTheCaller) {
     EXPECT_TRUE(filesInFolder().empty());
 }
 
-TEST(ExportButtons, ChosenByExtensionIgnoringCase) {
-    EXPECT_EQ(core::exportButtonForExtension("html"), core::ExportButton::Html);
-    EXPECT_EQ(core::exportButtonForExtension(".XML"), core::ExportButton::Xml);
-    EXPECT_EQ(core::exportButtonForExtension("Xls"), core::ExportButton::Excel);
-    EXPECT_EQ(core::exportButtonForExtension("txt"), core::ExportButton::Text);
-    EXPECT_EQ(core::exportButtonForExtension("csv"), std::nullopt);
-    EXPECT_EQ(core::exportButtonForExtension(""), std::nullopt);
+TEST(ExportKinds, ChosenByExtensionIgnoringCase) {
+    using exports::ExportKind;
+    EXPECT_EQ(core::exportKindForExtension("html"), ExportKind::Html);
+    EXPECT_EQ(core::exportKindForExtension(".XML"), ExportKind::Xml);
+    EXPECT_EQ(core::exportKindForExtension("Xls"), ExportKind::Excel);
+    EXPECT_EQ(core::exportKindForExtension("xlsx"), ExportKind::Xlsx);
+    EXPECT_EQ(core::exportKindForExtension("txt"), ExportKind::Text);
+    EXPECT_EQ(core::exportKindForExtension("csv"), ExportKind::Csv);
+    EXPECT_EQ(core::exportKindForExtension("tsv"), std::nullopt);
+    EXPECT_EQ(core::exportKindForExtension(""), std::nullopt);
 }
 
 }  // namespace

@@ -78,7 +78,7 @@ TEST_F(ResultGridTest, SqlCommandTellsWhetherTheStatementRan) {
 TEST_F(ResultGridTest, TextExportOfTheGridHoldsEveryRow) {
     runOnGrid("SELECT ID, AD FROM KISI ORDER BY ID");
     const std::string file = pathIn("liste.txt");
-    core::exportGridToFile(writers::standardExportEnvironment(), core::ExportButton::Text, file,
+    core::exportGridToFile(writers::standardExportEnvironment(), exports::ExportKind::Text, file,
                            &grid_);
     const std::string text = testsupport::readFile(file);
     EXPECT_NE(text.find(cp("Gül Şahin")), std::string::npos);

@@ -45,20 +45,24 @@ class RecordingResultView : public core::ResultView {
 class ScriptedSaveDialog : public core::SaveFileDialog {
   public:
     void setDefaultExtension(const std::string& e) override { extension = e; }
-    void setFilter(const std::string& d, const std::string& p) override {
-        description = d;
-        pattern = p;
+    void setFilters(const std::vector<core::FileFilter>& f) override {
+        filters = f;
+        description = f.empty() ? std::string() : f.front().description;
+        pattern = f.empty() ? std::string() : f.front().pattern;
     }
     bool execute() override {
         ++shown;
         return accept;
     }
     std::string fileName() const override { return answer; }
+    int selectedFilter() const override { return chosenFilter; }
 
     bool accept = true;
     std::string answer;
     int shown = 0;
-    std::string extension, description, pattern;
+    int chosenFilter = 0;  // the file type the "user" picks
+    std::string extension, description, pattern;  // of the first file type
+    std::vector<core::FileFilter> filters;
 };
 
 }  // namespace sqlc::testsupport
