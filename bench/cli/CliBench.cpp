@@ -10,6 +10,11 @@
 // TIMESTAMP) is made once by isql-fb and kept in the temporary folder.
 //
 //   bench_cli [rows] [rounds] [rebuild]      (default 1000000 3)
+//
+// bench_cli xlsx [rows] [rounds] compares instead `sqlcalistir-cli query
+// ... --export big.xlsx` (query and export) with Python's XlsxWriter in
+// constant-memory mode writing the same values alone
+// (xlsxwriter_baseline.py): wall time and peak memory of each.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -162,9 +167,61 @@ void buildDatabase(const std::string& path, long rows, const fs::path& dir) {
     fs::rename(part, path);
 }
 
+// One whole run into the tool's medians and peak; false when it failed.
+bool measureWhole(const Tool& tool, const fs::path& dir, std::vector<double>& whole, long& peak) {
+    const Run r = wholePrint(tool, dir);
+    if (r.status != 0) {
+        std::fprintf(stderr, "%s ended with status %d\n", tool.name.c_str(), r.status);
+        return false;
+    }
+    whole.push_back(r.seconds);
+    peak = std::max(peak, r.maxRssKb);
+    return true;
+}
+
+// The .xlsx export of the whole select against Python's XlsxWriter writing
+// the same values.
+int compareXlsx(const std::string& db, long rows, int rounds, const fs::path& dir) {
+    const std::string ours = (dir / "big-cli.xlsx").string();
+    const std::string theirs = (dir / "big-python.xlsx").string();
+    const std::vector<Tool> tools = {
+        {"cli xlsx",
+         {SQLC_CLI_PATH, "query", db, "SELECT * FROM BIG", "--export", ours, "--quiet"},
+         "",
+         ""},
+        {"XlsxWriter",
+         {"python3", SQLC_XLSX_BASELINE, std::to_string(rows), theirs},
+         "",
+         ""},
+    };
+    std::vector<std::vector<double>> whole(tools.size());
+    std::vector<long> peak(tools.size(), 0);
+    for (int round = 0; round < rounds; ++round) {
+        for (size_t i = 0; i < tools.size(); ++i) {
+            if (!measureWhole(tools[i], dir, whole[i], peak[i])) return 1;
+        }
+    }
+    std::printf("%ld rows x 5 columns to .xlsx, %d rounds, medians\n", rows, rounds);
+    std::printf("%-11s %10s %14s %14s %12s\n", "", "whole (s)", "vs XlsxWriter", "peak RSS (MB)",
+                "file (MB)");
+    const double baseline = median(whole[1]);
+    const std::string files[] = {ours, theirs};
+    for (size_t i = 0; i < tools.size(); ++i) {
+        std::printf("%-11s %10.2f %14.2f %14.1f %12.1f\n", tools[i].name.c_str(), median(whole[i]),
+                    median(whole[i]) / baseline, static_cast<double>(peak[i]) / 1024.0,
+                    static_cast<double>(fs::file_size(files[i])) / 1e6);
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    const bool xlsx = argc > 1 && std::string(argv[1]) == "xlsx";
+    if (xlsx) {
+        --argc;
+        ++argv;
+    }
     const long rows = argc > 1 ? std::atol(argv[1]) : 1000000;
     const int rounds = argc > 2 ? std::atoi(argv[2]) : 3;
     const bool rebuild = argc > 3 && std::string(argv[3]) == "rebuild";
@@ -179,6 +236,7 @@ int main(int argc, char** argv) {
         buildDatabase(db, rows, dir);
         std::printf("built in %.1f s\n", seconds(t0));
     }
+    if (xlsx) return compareXlsx(db, rows, rounds, dir);
     const std::string select = "SELECT * FROM BIG";
     const std::string marker = "kayit-0000001";
     auto toolsFor = [&](const std::string& sql) {
@@ -197,13 +255,7 @@ int main(int argc, char** argv) {
         for (size_t i = 0; i < tools.size(); ++i) {
             start[i].push_back(firstRow(oneRow[i], dir));
             first[i].push_back(firstRow(tools[i], dir));
-            const Run r = wholePrint(tools[i], dir);
-            if (r.status != 0) {
-                std::fprintf(stderr, "%s ended with status %d\n", tools[i].name.c_str(), r.status);
-                return 1;
-            }
-            whole[i].push_back(r.seconds);
-            peak[i] = std::max(peak[i], r.maxRssKb);
+            if (!measureWhole(tools[i], dir, whole[i], peak[i])) return 1;
         }
     }
     std::printf("%ld rows x 5 columns, %d rounds, medians\n", rows, rounds);
