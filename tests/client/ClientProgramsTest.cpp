@@ -172,6 +172,60 @@ TEST_F(ClientPrograms, LibreOfficeCalcOpensAFullWorkbookOfEveryColumnType) {
     }
 }
 
+TEST_F(ClientPrograms, LibreOfficeCalcOpensTheWorkbookAndTheCsvAsASpreadsheetWould) {
+    core::ResultGrid grid(session_.selectQuery(), core::DisplayFormat());
+    select(grid, cp("SELECT 1 ID, 'Çağrı; \"Işık\"' AD, CAST(1234.5 AS DOUBLE PRECISION) ORAN, "
+                    "DATE '2024-02-29' GUN, TRUE AKTIF FROM RDB$DATABASE"));
+    if (HasFatalFailure()) return;
+    // The CSV in both locales' conventions, imported as a spreadsheet of
+    // that language imports it (field separator, UTF-8, language), and the
+    // workbook as it is; Calc saves each as a workbook that openpyxl reads.
+    // What differs: a date as the grid shows it (dd.mm.yyyy) is a date to a
+    // Turkish import and a text to an English one; a Boolean's text is
+    // English; Calc saves a workbook's Boolean as a formula.
+    const struct {
+        char decimal;
+        const char* name;
+        const char* infilter;
+        std::vector<std::string> differing;
+    } cases[] = {
+        {'.', "ingilizce.csv", "CSV:44,34,76,1,,1033",
+         {"cell D2 str General 29.02.2024", "cell E2 bool "}},
+        {',', "turkce.csv", "CSV:59,34,76,1,,1055",
+         {"cell D2 datetime ", "2024-02-29T00:00:00", "cell E2 str General True"}},
+        {'.', "kitap.xlsx", nullptr,
+         {"cell D2 datetime dd\\.mm\\.yyyy 2024-02-29T00:00:00", "cell E2 str General =TRUE()"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const exports::ExportEnvironment environment =
+            writers::standardExportEnvironment({}, c.decimal, 1.0);
+        const std::string file = pathIn(c.name);
+        core::exportGridToFile(environment,
+                               c.infilter ? exports::ExportKind::Csv : exports::ExportKind::Xlsx,
+                               file, &grid);
+        const std::string out = pathIn(std::string("calc-") + c.name);
+        int status = 0;
+        const std::string log = runProgram(
+            "LC_ALL=C.UTF-8 soffice --headless -env:UserInstallation=file://" + pathIn("profile") +
+                (c.infilter ? std::string(" --infilter=") + quoted(c.infilter) : std::string()) +
+                " --convert-to 'xlsx:Calc MS Excel 2007 XML' --outdir " + quoted(out) + " " +
+                quoted(file) + " 2>&1",
+            &status);
+        ASSERT_EQ(status, 0) << log;
+        const std::string stem = std::string(c.name).substr(0, std::string(c.name).find('.'));
+        const std::string cells = testsupport::runReader(
+            "read_xlsx.py", "cells " + quoted(out + "/" + stem + ".xlsx"));
+        // Numbers arrive as numbers, the text whole.
+        std::vector<std::string> expected = {"cell A2 int General 1\n",
+                                             "cell B2 str General Çağrı; \"Işık\"\n",
+                                             "cell C2 float General 1234.5\n"};
+        expected.insert(expected.end(), c.differing.begin(), c.differing.end());
+        for (const std::string& line : expected)
+            EXPECT_NE(cells.find(line), std::string::npos) << line << "\n" << cells;
+    }
+}
+
 // A few rows whose texts depend on the locale: under Turkish number formats
 // (the C library's LC_NUMERIC Turkish too) and Turkish day-time markers.
 const char* const kTurkishRows =
