@@ -269,8 +269,9 @@ class SmallGrid : public exports::GridViewSource {
 
 TEST_F(XlsReaderTest, GridExportThroughTheRegistry) {
     const exports::ExportEnvironment standard = standardExportEnvironment();
-    EXPECT_EQ(standard.providers().classes().back(), &XlsExportProvider::providerClass())
-        << "registered last";
+    ASSERT_GE(standard.providers().classes().size(), 4u);
+    EXPECT_EQ(standard.providers().classes()[3], &XlsExportProvider::providerClass())
+        << "registered after HTML, text and XML";
     EXPECT_EQ(standard.providers().providerClassOf(1).description, "Export to MS Excel (*.xls)");
 
     SmallGrid grid;

@@ -329,7 +329,8 @@ TEST_F(XlsProviderTest, ValuesAndTheirNumberFormats) {
         {common::Value(common::Decimal{-12345, 2}), BiffRecords::kNumber, -123.45, 7},
         {common::Value(common::Decimal{123456789, 6}), BiffRecords::kNumber, 123.456789, 0},
         {common::Value(int32_t(-7)), BiffRecords::kNumber, -7, 0},
-        {common::Value(int64_t(9007199254740993LL)), BiffRecords::kNumber, 9007199254740992.0, 0},
+        // Beyond 2^53 a double would round it: its exact text instead.
+        {common::Value(int64_t(9007199254740993LL)), BiffRecords::kLabel, 0, 0},
         {common::Value(2.5), BiffRecords::kNumber, 2.5, 0},
         {common::Value(common::TimeStamp{2024, 3, 1, 12, 0, 0, 0}), BiffRecords::kNumber, 45352.5,
          22},
