@@ -57,8 +57,8 @@ fi
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 depends_names=$(sed 's/ *([^)]*)//g; s/, */\n/g' <<<"$depends")
-for package in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libfbclient2 \
-  firebird3.0-server-core qt6-translations-l10n; do
+for package in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libxlsxwriter4 \
+  libfbclient2 firebird3.0-server-core qt6-translations-l10n; do
   grep -qxF "$package" <<<"$depends_names" || fail "Depends lacks $package"
 done
 

@@ -55,10 +55,11 @@ check "--format= values" "csv " "$(offered query a.fdb --format=c)"
 
 folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT
-cd "$folder" && touch veri.fdb eski.gdb onarim.sql rapor.csv rapor.xls not.txt && mkdir klasor
+cd "$folder" && touch veri.fdb eski.gdb onarim.sql rapor.csv rapor.xls rapor.xlsx not.txt && mkdir klasor
 check "query database" "eski.gdb klasor veri.fdb " "$(offered query '')"
 check "query after the SQL" "" "$(offered query veri.fdb 'SELECT 1 FROM RDB$DATABASE' '')"
-check "--export file" "klasor not.txt rapor.csv rapor.xls " "$(offered query veri.fdb x --export '')"
+check "--export file" "klasor not.txt rapor.csv rapor.xls rapor.xlsx " \
+  "$(offered query veri.fdb x --export '')"
 check "script database or file" "eski.gdb klasor onarim.sql veri.fdb " "$(offered script '')"
 check "script file" "klasor onarim.sql " "$(offered script veri.fdb '')"
 check "validate file" "klasor onarim.sql " "$(offered validate --verbose '')"
