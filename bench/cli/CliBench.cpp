@@ -14,7 +14,8 @@
 // bench_cli xlsx [rows] [rounds] compares instead `sqlcalistir-cli query
 // ... --export big.xlsx` (query and export) with Python's XlsxWriter in
 // constant-memory mode writing the same values alone
-// (xlsxwriter_baseline.py): wall time and peak memory of each.
+// (xlsxwriter_baseline.py, with Debian's python3): wall time and peak memory
+// of each.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -190,7 +191,7 @@ int compareXlsx(const std::string& db, long rows, int rounds, const fs::path& di
          "",
          ""},
         {"XlsxWriter",
-         {"python3", SQLC_XLSX_BASELINE, std::to_string(rows), theirs},
+         {"/usr/bin/python3", SQLC_XLSX_BASELINE, std::to_string(rows), theirs},
          "",
          ""},
     };
