@@ -14,7 +14,7 @@ constexpr int32_t kTurkishCharset = 162;
 
 exports::GridFont toGridFont(const QFont& font) {
     exports::GridFont f;
-    f.name = toCp1254(font.family());
+    f.name = toUtf8(font.family());
     f.style = static_cast<uint8_t>((font.bold() ? 1 : 0) | (font.italic() ? 2 : 0) |
                                    (font.underline() ? 4 : 0) | (font.strikeOut() ? 8 : 0));
     f.size = font.pointSize() > 0 ? font.pointSize() : 8;

@@ -54,10 +54,10 @@ constexpr int kStatusTickMs = 100;
 core::LocaleTexts systemLocaleTexts() {
     const QLocale locale = QLocale::system();
     core::LocaleTexts texts;
-    texts.decimalSeparator = toCp1254(locale.decimalPoint());
-    texts.thousandsSeparator = toCp1254(locale.groupSeparator());
-    texts.amText = toCp1254(locale.amText());
-    texts.pmText = toCp1254(locale.pmText());
+    texts.decimalSeparator = toUtf8(locale.decimalPoint());
+    texts.thousandsSeparator = toUtf8(locale.groupSeparator());
+    texts.amText = toUtf8(locale.amText());
+    texts.pmText = toUtf8(locale.pmText());
     return texts;
 }
 
@@ -277,7 +277,7 @@ void MainWindow::centreOnScreen() {
 }
 
 bool MainWindow::isComponentName(const std::string& name) const {
-    const QString wanted = fromCp1254(name);
+    const QString wanted = fromUtf8(name);
     for (const QObject* o : findChildren<QObject*>())
         if (o->objectName().compare(wanted, Qt::CaseInsensitive) == 0) return true;
     return objectName().compare(wanted, Qt::CaseInsensitive) == 0;
@@ -289,7 +289,7 @@ void MainWindow::selectDatabase(const QString& path) { filenameEdit1_->setText(p
 
 QString MainWindow::statusText() const { return statusLine_->text(); }
 
-void MainWindow::showStatus(const std::string& text) { statusLine_->setText(fromCp1254(text)); }
+void MainWindow::showStatus(const std::string& text) { statusLine_->setText(fromUtf8(text)); }
 
 bool MainWindow::startJob(Job job, std::function<void()> work) {
     if (busy() || shutDown_) return false;
@@ -373,7 +373,7 @@ void MainWindow::finishJob(Job job, std::exception_ptr failure) {
             text = core::messages::unknownError();
         }
         if (ending)
-            std::cerr << common::cp1254ToUtf8(core::MessagePresenter::errorDisplayText(text))
+            std::cerr << core::MessagePresenter::errorDisplayText(text)
                       << std::endl;
         else
             presenter_->showError(text);
@@ -462,11 +462,9 @@ void MainWindow::runShownPage() {
 void MainWindow::runCommand(core::CommandSource source) {
     if (busy()) return;
     core::CommandInputs inputs;
-    inputs.typedPath = toCp1254(filenameEdit1_->text());
-    inputs.sqlText =
-        common::fromUtf16ToCp1254(memoSql_->toPlainText().toStdU16String(), inputs.sqlLost);
-    inputs.scriptText =
-        common::fromUtf16ToCp1254(memoScript_->toPlainText().toStdU16String(), inputs.scriptLost);
+    inputs.typedPath = toUtf8(filenameEdit1_->text());
+    inputs.sqlText = toUtf8(memoSql_->toPlainText());
+    inputs.scriptText = toUtf8(memoScript_->toPlainText());
     const Job job = source == core::CommandSource::SqlButton ? Job::Sql : Job::Script;
     if (job == Job::Script) lastScriptText_ = inputs.scriptText;
     startJob(job, [this, source, inputs] {
@@ -478,11 +476,14 @@ void MainWindow::runCommand(core::CommandSource source) {
 void MainWindow::selectFailedStatement(const std::string& scriptText) {
     const auto& failed = session_->scriptExecutor().failedStatement();
     if (!failed) return;
-    // One character of the code page 1254 text is one UTF-16 unit of the editor.
+    // Offsets in the UTF-8 text become positions in the editor's UTF-16 text.
     const auto [first, last] = core::ScriptCommand::rangeIn(scriptText, *failed);
+    const auto position = [&scriptText](size_t offset) {
+        return static_cast<int>(fromUtf8(scriptText.substr(0, offset)).size());
+    };
     QTextCursor cursor(memoScript_->document());
-    cursor.setPosition(static_cast<int>(first));
-    cursor.setPosition(static_cast<int>(last), QTextCursor::KeepAnchor);
+    cursor.setPosition(position(first));
+    cursor.setPosition(position(last), QTextCursor::KeepAnchor);
     memoScript_->setTextCursor(cursor);
     memoScript_->ensureCursorVisible();
 }

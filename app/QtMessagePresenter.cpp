@@ -17,10 +17,10 @@ namespace {
 constexpr int kMinimumBoxWidth = 300;
 
 void showBox(QMessageBox::Icon icon, const std::string& text, const std::string& details = {}) {
-    QMessageBox box(icon, fromCp1254(core::messages::applicationTitle()), fromCp1254(text),
+    QMessageBox box(icon, fromUtf8(core::messages::applicationTitle()), fromUtf8(text),
                     QMessageBox::Ok);
     box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    if (!details.empty()) box.setDetailedText(fromCp1254(details));
+    if (!details.empty()) box.setDetailedText(fromUtf8(details));
     if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
         grid->addItem(
             new QSpacerItem(kMinimumBoxWidth, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),

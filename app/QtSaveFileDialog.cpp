@@ -18,7 +18,7 @@ void QtSaveFileDialog::setFilters(const std::vector<core::FileFilter>& filters) 
     suffixes_.clear();
     for (const core::FileFilter& f : filters) {
         const QString pattern = QString::fromStdString(f.pattern);
-        filters_ << fromCp1254(f.description) + " (" + pattern + ")";
+        filters_ << fromUtf8(f.description) + " (" + pattern + ")";
         suffixes_ << (pattern.startsWith("*.") ? pattern.mid(2) : QString());
     }
     selectedFilter_ = 0;

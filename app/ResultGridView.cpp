@@ -65,7 +65,7 @@ QString ResultGridView::selectionText() const {
     for (int r : rows) {
         QStringList fields;
         for (int c : columns)
-            fields << (cells.count({r, c}) ? copyField(fromCp1254(m->displayText(r, c)))
+            fields << (cells.count({r, c}) ? copyField(fromUtf8(m->displayText(r, c)))
                                            : QString());
         lines << fields.join('\t');
     }

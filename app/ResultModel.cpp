@@ -100,7 +100,7 @@ QVariant ResultModel::data(const QModelIndex& index, int role) const {
         case Qt::DisplayRole:
             if (isNull) return nullText();
             if (column.editor == core::EditorKind::CheckBox) return {};
-            return fromCp1254(grid_.displayText(index.row(), index.column()));
+            return fromUtf8(grid_.displayText(index.row(), index.column()));
         case Qt::ForegroundRole:
             if (isNull) return QBrush(QColor(Qt::gray));
             return {};
@@ -124,7 +124,7 @@ QVariant ResultModel::headerData(int section, Qt::Orientation orientation, int r
     if (section < 0 || section >= columnCount_) return {};
     switch (role) {
         case Qt::DisplayRole:
-            return fromCp1254(grid_.caption(section));
+            return fromUtf8(grid_.caption(section));
         case Qt::TextAlignmentRole:
             return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
         default:

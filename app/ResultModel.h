@@ -40,7 +40,7 @@ class ResultModel : public QAbstractTableModel, public core::ResultView {
     core::ResultGrid& grid() { return grid_; }
     const core::ResultGrid& grid() const { return grid_; }
     const std::vector<core::GridColumn>& columns() const { return grid_.columns(); }
-    // The text a cell shows (code page 1254); empty for NULL.
+    // The text a cell shows; empty for NULL.
     std::string displayText(int row, int column) const { return grid_.displayText(row, column); }
     // Whether the result has rows that are not fetched yet.
     bool hasMoreRows() const { return moreRows_; }

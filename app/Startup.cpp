@@ -33,7 +33,7 @@ exports::ExportEnvironment exportEnvironment() {
     colors.window = exportColor(palette.color(QPalette::Base));
     colors.buttonText = exportColor(palette.color(QPalette::ButtonText));
     colors.buttonShadow = exportColor(palette.color(QPalette::Dark));
-    const std::string decimal = toCp1254(QLocale::system().decimalPoint());
+    const std::string decimal = toUtf8(QLocale::system().decimalPoint());
     const QScreen* screen = QApplication::primaryScreen();
     return writers::standardExportEnvironment(colors, decimal.empty() ? '.' : decimal[0],
                                               screen ? screen->logicalDotsPerInchY() / 96.0 : 1.0);

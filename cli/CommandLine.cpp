@@ -1,6 +1,7 @@
 // Parses the command line and holds the help texts.
 #include "cli/CommandLine.h"
 
+#include "common/CodePage.h"
 #include "common/TextUtil.h"
 #include "export/ExportFileName.h"
 
@@ -131,6 +132,10 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
             line.quiet = true;
         } else if (sub == Subcommand::Validate && arg == "--verbose") {
             line.verbose = true;
+        } else if (auto name = optionValue(args, i, "--charset", sub)) {
+            if (!common::Charset::find(*name))
+                throw UsageError(sub, "Bilinmeyen karakter kümesi: \"" + *name + "\".");
+            line.charset = *name;
         } else {
             throw UsageError(sub, "Bilinmeyen seçenek: \"" + optionName(arg) + "\".");
         }
@@ -153,11 +158,15 @@ std::string helpText(Subcommand subcommand) {
     const std::string login =
         "Kullanıcı ve parola ISC_USER ve ISC_PASSWORD ortam değişkenlerinden alınır\n"
         "(varsayılan kullanıcı SYSDBA); parola komut satırında verilmez.\n";
+    const std::string charset =
+        "Bağlantının karakter kümesi veritabanından seçilir: varsayılan karakter\n"
+        "kümesi NONE olan veritabanına WIN1254, ötekilere UTF8. --charset KÜME (ya da\n"
+        "SQLC_CHARSET ortam değişkeni) başka bir Firebird kümesi seçer.\n";
     switch (subcommand) {
         case Subcommand::Query:
             return "Kullanım: " + program +
                    " query VERITABANI SQL [--format table|csv|tsv] [--export DOSYA]\n"
-                   "       [--no-header] [--null METIN] [--quiet]\n"
+                   "       [--no-header] [--null METIN] [--quiet] [--charset KÜME]\n"
                    "\n"
                    "SQL komutunu VERITABANI üzerinde \"SQL Çalıştır\" düğmesi gibi çalıştırır.\n"
                    "SQL \"-\" ise komut standart girdiden okunur. Sonuç satırları standart\n"
@@ -172,10 +181,10 @@ std::string helpText(Subcommand subcommand) {
                    "Ctrl+C komutu iptal eder: onaylanmamış değişiklikler geri alınır (çıkış\n"
                    "durumu 130).\n"
                    "\n" +
-                   login;
+                   charset + login;
         case Subcommand::Script:
             return "Kullanım: " + program +
-                   " script [VERITABANI] DOSYA\n"
+                   " script [VERITABANI] DOSYA [--charset KÜME]\n"
                    "\n"
                    "DOSYA'daki scripti VERITABANI üzerinde \"Script Çalıştır\" düğmesi gibi\n"
                    "önce doğrular, sonra çalıştırır ve işlemi onaylar. DOSYA \"-\" ise script\n"
@@ -186,14 +195,16 @@ std::string helpText(Subcommand subcommand) {
                    "yalnızca görüntüyü değiştiren komutları (SET LIST, SHOW ...) atlanır ve\n"
                    "standart hataya bir kez bildirilir.\n"
                    "\n" +
-                   login;
+                   charset + login;
         case Subcommand::Validate:
             return "Kullanım: " + program +
-                   " validate DOSYA [--verbose]\n"
+                   " validate DOSYA [--verbose] [--charset KÜME]\n"
                    "\n"
                    "DOSYA'daki scripti veritabanına bağlanmadan yalnızca doğrular. DOSYA \"-\"\n"
                    "ise script standart girdiden okunur. --verbose her komutun satırını ve\n"
-                   "türünü standart çıktıya yazar. İlk hata satır numarasıyla bildirilir.\n";
+                   "türünü standart çıktıya yazar. İlk hata satır numarasıyla bildirilir.\n"
+                   "--charset KÜME verilirse her komutun bu kümede gönderilebildiği de\n"
+                   "denetlenir.\n";
         case Subcommand::None:
             break;
     }

@@ -47,6 +47,9 @@ struct CommandLine {
     bool quiet = false;
     // validate --verbose
     bool verbose = false;
+    // --charset NAME: the connection's character set (query, script) or the
+    // one statements are checked against (validate); a Firebird name.
+    std::optional<std::string> charset;
 
     // args without the program name. "--" ends the options; "-" is an
     // operand (standard input). Raises UsageError. With --help anywhere the

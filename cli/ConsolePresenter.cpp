@@ -5,10 +5,10 @@
 
 namespace sqlc::cli {
 
-void ConsolePresenter::printLine(const std::string& cp1254Text) {
-    out_ << common::cp1254ToUtf8(cp1254Text);
+void ConsolePresenter::printLine(const std::string& text) {
+    out_ << text;
     // Database error texts end with a line break of their own.
-    if (cp1254Text.empty() || cp1254Text.back() != '\n') out_ << '\n';
+    if (text.empty() || text.back() != '\n') out_ << '\n';
     out_.flush();
 }
 
@@ -18,13 +18,13 @@ void ConsolePresenter::showMessage(const std::string& text) { printLine(text); }
 // as it was given (UTF-8).
 void ConsolePresenter::showMessageWithDetails(const std::string& text, const std::string& details) {
     printLine(text);
-    if (!details.empty()) printLine(common::externalTextToCp1254(details));
+    if (!details.empty()) printLine(common::externalTextToUtf8(details));
 }
 
-// Error texts may carry a file name as it was given (UTF-8) beside code page
-// 1254 text from the database; text that is valid UTF-8 is printed as it is.
+// Error texts may carry a file name as it was given (bytes that need not be
+// UTF-8); text that is valid UTF-8 is printed as it is.
 void ConsolePresenter::displayError(const std::string& text) {
-    printLine(common::externalTextToCp1254(text));
+    printLine(common::externalTextToUtf8(text));
 }
 
 }  // namespace sqlc::cli

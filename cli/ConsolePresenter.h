@@ -17,8 +17,8 @@ class ConsolePresenter : public core::MessagePresenter {
     void showMessage(const std::string& text) override;
     void showMessageWithDetails(const std::string& text, const std::string& details) override;
 
-    // Writes code page 1254 text as a UTF-8 line (ending in one line break).
-    void printLine(const std::string& cp1254Text);
+    // Writes the text as a line (ending in one line break).
+    void printLine(const std::string& text);
 
   protected:
     void displayError(const std::string& text) override;

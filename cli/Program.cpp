@@ -84,11 +84,18 @@ std::string groupedTurkish(const std::string& digits) {
     return out;
 }
 
+// The environment's connection settings with the character set of --charset.
+core::ConnectionSettings connectionSettings(const CommandLine& line) {
+    core::ConnectionSettings settings = core::ConnectionSettings::fromEnvironment();
+    if (line.charset) settings.characterSet = *line.charset;
+    return settings;
+}
+
 // "1.234 satır, 0,25 sn" in the Turkish number format; without rows for a
 // statement that has no result.
 std::string rowsAndTime(std::optional<std::size_t> rows, double seconds) {
     std::string text;
-    if (rows) text = groupedTurkish(std::to_string(*rows)) + common::utf8ToCp1254(" satır, ");
+    if (rows) text = groupedTurkish(std::to_string(*rows)) + std::string(" satır, ");
     const long long hundredths = std::llround(seconds * 100);
     text += groupedTurkish(std::to_string(hundredths / 100)) + ",";
     text += std::to_string(hundredths % 100 / 10) + std::to_string(hundredths % 10) + " sn";
@@ -131,7 +138,7 @@ int Program::run(const std::vector<std::string>& args) {
         presenter_.showError(e.what());
         return kExitFailure;
     } catch (...) {
-        presenter_.showError(common::utf8ToCp1254("Beklenmeyen bir hata oluştu"));
+        presenter_.showError("Beklenmeyen bir hata oluştu");
         return kExitFailure;
     }
 }
@@ -140,14 +147,14 @@ int Program::runQuery(const CommandLine& line) {
     const auto started = std::chrono::steady_clock::now();
     core::CommandInputs inputs;
     inputs.typedPath = argumentText(line.operands[0]);
-    inputs.sqlText = line.operands[1] == "-" ? readSourceText("-", in_, inputs.sqlLost)
-                                             : argumentText(line.operands[1], inputs.sqlLost);
+    inputs.sqlText = line.operands[1] == "-" ? readSourceText("-", in_)
+                                             : argumentText(line.operands[1]);
     const core::LocaleTexts locale = systemLocaleTexts();
     const exports::ExportEnvironment environment = exportEnvironment(locale);
     out_.flush();  // rows go to the descriptor directly
 
     SignalWatch signals;
-    core::Session session;
+    core::Session session(connectionSettings(line));
     core::ResultGrid grid(session.selectQuery(), core::DisplayFormat(locale));
     const core::Outcome connected =
         core::ensureConnection(session, core::CommandSource::SqlButton, inputs, presenter_);
@@ -158,7 +165,7 @@ int Program::runQuery(const CommandLine& line) {
     QueryOutputResult written;
     try {
         outcome =
-            core::SqlCommand(session, grid, presenter_).execute(inputs.sqlText, inputs.sqlLost);
+            core::SqlCommand(session, grid, presenter_).execute(inputs.sqlText);
         if (outcome == core::Outcome::done && !signals.signal())
             written = writeQueryOutput(line, grid, environment, signals, resultFd_);
     } catch (...) {
@@ -210,21 +217,21 @@ int Program::runScript(const CommandLine& line) {
     const std::string& file = line.operands.back();
     core::CommandInputs inputs;
     inputs.typedPath = withDatabase ? argumentText(line.operands[0]) : std::string();
-    inputs.scriptText = readSourceText(file, in_, inputs.scriptLost);
+    inputs.scriptText = readSourceText(file, in_);
 
     SignalWatch signals;
-    core::Session session;
+    core::Session session(connectionSettings(line));
     script::ScriptExecutor& executor = session.scriptExecutor();
     if (file != "-") executor.sqlParser().setScriptFileName(file);
     executor.onSkipped = [this](const std::string& command) {
-        err_ << "Atlandı (yalnızca isql görüntüsü): " << common::cp1254ToUtf8(command) << '\n';
+        err_ << "Atlandı (yalnızca isql görüntüsü): " << command << '\n';
     };
     if (withDatabase) {
         const core::Outcome connected =
             core::ensureConnection(session, core::CommandSource::ScriptButton, inputs, presenter_);
         if (signals.signal()) return stopAfterSignal(session, signals, true);
         if (connected != core::Outcome::done) return exitStatusFor(connected);
-    } else if (!checkOwnDatabase(file, inputs)) {
+    } else if (!checkOwnDatabase(file, inputs, line)) {
         return exitStatusFor(core::Outcome::invalidScript);
     }
     signals.watch(&session.connection());
@@ -233,7 +240,7 @@ int Program::runScript(const CommandLine& line) {
         // The command's message is printed here, with the place of the
         // statement when the script failed.
         RecordingPresenter recorded;
-        outcome = core::ScriptCommand(session, recorded).run(inputs.scriptText, inputs.scriptLost);
+        outcome = core::ScriptCommand(session, recorded).run(inputs.scriptText);
         if (outcome == core::Outcome::invalidScript) {
             reportFailure(
                 file, executor,
@@ -255,10 +262,12 @@ int Program::runScript(const CommandLine& line) {
     return exitStatusFor(outcome);
 }
 
-bool Program::checkOwnDatabase(const std::string& file, const core::CommandInputs& inputs) {
+bool Program::checkOwnDatabase(const std::string& file, const core::CommandInputs& inputs,
+                               const CommandLine& line) {
     // Without a database the script must make or open its own before any
     // statement that needs one; settings such as SET SQL DIALECT may come first.
     script::ScriptExecutor checker;
+    if (line.charset) checker.setConnectDefaults({"lc_ctype=" + *line.charset});
     checker.sqlParser().setScriptFileName(file == "-" ? std::string() : file);
     std::optional<script::ParseKind> first;
     int firstLine = 0;
@@ -271,7 +280,7 @@ bool Program::checkOwnDatabase(const std::string& file, const core::CommandInput
         first = kind;
         firstLine = checker.sqlParser().statementSpan().line;
     };
-    if (!core::ScriptCommand::validate(checker, inputs.scriptText, inputs.scriptLost)) {
+    if (!core::ScriptCommand::validate(checker, inputs.scriptText)) {
         reportFailure(file, checker, checker.failureMessage());
         return false;
     }
@@ -280,16 +289,16 @@ bool Program::checkOwnDatabase(const std::string& file, const core::CommandInput
         return true;
     presenter_.printLine(
         argumentText(file) + ":" + std::to_string(firstLine + 1) + ": " +
-        common::utf8ToCp1254("Veritabanı verilmedi: scriptin ilk komutu CREATE DATABASE ya da "
-                             "CONNECT olmalı. Hiçbir komut çalıştırılmadı."));
+        "Veritabanı verilmedi: scriptin ilk komutu CREATE DATABASE ya da "
+        "CONNECT olmalı. Hiçbir komut çalıştırılmadı.");
     return false;
 }
 
 int Program::runValidate(const CommandLine& line) {
-    std::vector<common::LostChar> lost;
     const std::string& file = line.operands[0];
-    const std::string text = readSourceText(file, in_, lost);
+    const std::string text = readSourceText(file, in_);
     script::ScriptExecutor executor;
+    if (line.charset) executor.setConnectDefaults({"lc_ctype=" + *line.charset});
     if (file != "-") executor.sqlParser().setScriptFileName(file);
     if (line.verbose) {
         executor.onParse = [this, &executor](script::ParseKind kind, const std::string&) {
@@ -297,7 +306,7 @@ int Program::runValidate(const CommandLine& line) {
                  << script::parseKindName(kind) << '\n';
         };
     }
-    const bool valid = core::ScriptCommand::validate(executor, text, lost);
+    const bool valid = core::ScriptCommand::validate(executor, text);
     out_.flush();
     if (!valid) {
         reportFailure(

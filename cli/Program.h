@@ -48,7 +48,8 @@ class Program {
                        const std::string& message);
     // For a script run without a database: validates it and checks that its
     // first statement that needs a database creates or connects one.
-    bool checkOwnDatabase(const std::string& file, const core::CommandInputs& inputs);
+    bool checkOwnDatabase(const std::string& file, const core::CommandInputs& inputs,
+                          const CommandLine& line);
 
     std::istream& in_;
     std::ostream& out_;

@@ -34,20 +34,19 @@ bool fetchAll(db::DbDataSet& query, const SignalWatch& signals, Seen seen) {
 
 // The padded text layout of the text export: a header of captions, every
 // cell padded with spaces to its column's width plus two; widths are the
-// longest texts in code page 1254 bytes. Lines end in LF; text goes out as
-// UTF-8.
+// longest texts in characters. Lines end in LF; text goes out as UTF-8.
 QueryOutputResult writeTable(core::ResultGrid& grid, const SignalWatch& signals, int fd) {
     QueryOutputResult result;
     std::vector<int> shown;  // visible columns in order
     for (std::size_t c = 0; c < grid.columns().size(); ++c)
         if (grid.columns()[c].visible) shown.push_back(static_cast<int>(c));
     std::vector<std::size_t> widths;
-    for (int c : shown) widths.push_back(grid.caption(c).size());
+    for (int c : shown) widths.push_back(common::utf8Length(grid.caption(c)));
     const bool complete = fetchAll(grid.query(), signals, [&](std::size_t from, std::size_t to) {
         for (std::size_t r = from; r < to; ++r)
             for (std::size_t i = 0; i < shown.size(); ++i)
-                widths[i] =
-                    std::max(widths[i], grid.displayText(static_cast<int>(r), shown[i]).size());
+                widths[i] = std::max(
+                    widths[i], common::utf8Length(grid.displayText(static_cast<int>(r), shown[i])));
     });
     if (!complete) {
         result.stopped = true;
@@ -55,8 +54,8 @@ QueryOutputResult writeTable(core::ResultGrid& grid, const SignalWatch& signals,
     }
     OutputSink sink(fd);
     auto cell = [&](const std::string& text, std::size_t width) {
-        common::appendCp1254AsUtf8(sink.buffer(), text);
-        sink.buffer().append(width - text.size() + 2, ' ');
+        sink.buffer() += text;
+        sink.buffer().append(width - common::utf8Length(text) + 2, ' ');
     };
     for (std::size_t i = 0; i < shown.size(); ++i) cell(grid.caption(shown[i]), widths[i]);
     sink.buffer() += '\n';

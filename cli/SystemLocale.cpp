@@ -11,7 +11,7 @@ namespace sqlc::cli {
 namespace {
 void take(locale_t locale, nl_item item, std::string& target) {
     const char* text = nl_langinfo_l(item, locale);
-    if (text && *text) target = common::externalTextToCp1254(text);
+    if (text && *text) target = common::externalTextToUtf8(text);
 }
 }  // namespace
 

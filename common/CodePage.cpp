@@ -1,169 +1,144 @@
-// Code-page conversion. Code page 1254 runs through a table built once from
-// iconv (it is on every hot path); other code pages go through iconv directly.
+// UTF-8 and UTF-16 by hand; single-byte character sets by tables built once
+// from iconv (they are on the hot paths: fetch, scripts, exports); the East
+// Asian multi-byte sets through iconv directly.
 #include "common/CodePage.h"
 
 #include <iconv.h>
 
-#include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
-#include <map>
+#include <memory>
 #include <mutex>
-#include <stdexcept>
 #include <vector>
 
 namespace sqlc::common {
+
+// ---- UTF-8 and UTF-16 -------------------------------------------------------
+
+void appendUtf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
 namespace {
-
-std::string iconvName(int codePage) {
-    switch (codePage) {
-        case 932:
-            return "CP932";
-        case 936:
-            return "CP936";
-        case 949:
-            return "CP949";
-        case 950:
-            return "CP950";
-        case 874:
-            return "CP874";
-        default:
-            return "CP" + std::to_string(codePage);
+// Length of the valid sequence starting at i (0 when it is not valid) and its
+// code point.
+size_t sequenceAt(std::string_view s, size_t i, char32_t& cp) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) {
+        cp = c;
+        return 1;
     }
+    size_t n;
+    char32_t v;
+    if ((c & 0xE0) == 0xC0) {
+        n = 1;
+        v = c & 0x1F;
+    } else if ((c & 0xF0) == 0xE0) {
+        n = 2;
+        v = c & 0x0F;
+    } else if ((c & 0xF8) == 0xF0) {
+        n = 3;
+        v = c & 0x07;
+    } else {
+        return 0;
+    }
+    if (i + n >= s.size()) return 0;
+    for (size_t k = 1; k <= n; ++k) {
+        const auto cc = static_cast<unsigned char>(s[i + k]);
+        if ((cc & 0xC0) != 0x80) return 0;
+        v = (v << 6) | (cc & 0x3F);
+    }
+    if ((n == 1 && v < 0x80) || (n == 2 && v < 0x800) || (n == 3 && v < 0x10000) ||
+        v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF)) {
+        return 0;
+    }
+    cp = v;
+    return n + 1;
 }
-
-// One-shot iconv conversion of a whole buffer; invalid or unconvertible input
-// is replaced rather than reported.
-std::string iconvConvert(const std::string& from, const std::string& to, std::string_view in,
-                         std::string_view replacement) {
-    iconv_t cd = iconv_open(to.c_str(), from.c_str());
-    if (cd == reinterpret_cast<iconv_t>(-1)) {
-        throw std::runtime_error("No conversion from " + from + " to " + to);
-    }
-    std::string out;
-    out.reserve(in.size() * 2 + 16);
-    char* inPtr = const_cast<char*>(in.data());
-    size_t inLeft = in.size();
-    std::vector<char> buf(4096);
-    while (inLeft > 0) {
-        char* outPtr = buf.data();
-        size_t outLeft = buf.size();
-        size_t rc = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
-        out.append(buf.data(), buf.size() - outLeft);
-        if (rc == static_cast<size_t>(-1)) {
-            if (errno == E2BIG) continue;
-            // EILSEQ or EINVAL: skip one input unit and put the replacement.
-            size_t unit = from == "UTF-16LE" ? 2 : 1;
-            if (from == "UTF-8" && inLeft > 0) {
-                unsigned char c = static_cast<unsigned char>(*inPtr);
-                unit = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-            }
-            unit = std::min(unit, inLeft);
-            inPtr += unit;
-            inLeft -= unit;
-            out.append(replacement);
-        }
-    }
-    iconv_close(cd);
-    return out;
-}
-
-struct Cp1254Table {
-    std::array<char16_t, 256> toWide{};
-    std::array<unsigned char, 65536> fromWide{};  // 0 = not representable (except U+0000)
-    Cp1254Table() {
-        for (int b = 0; b < 256; ++b) {
-            char c = static_cast<char>(b);
-            std::string wide =
-                iconvConvert("CP1254", "UTF-16LE", std::string_view(&c, 1), "\xFD\xFF");
-            char16_t w = 0xFFFD;
-            if (wide.size() == 2) {
-                w = static_cast<char16_t>(static_cast<unsigned char>(wide[0]) |
-                                          (static_cast<unsigned char>(wide[1]) << 8));
-            }
-            toWide[b] = w;
-            if (w != 0xFFFD) fromWide[w] = static_cast<unsigned char>(b);
-        }
-    }
-};
-
-const Cp1254Table& cp1254() {
-    static const Cp1254Table table;
-    return table;
-}
-
-std::string u16ToBytes(std::u16string_view text) {
-    std::string bytes(text.size() * 2, '\0');
-    for (size_t i = 0; i < text.size(); ++i) {
-        bytes[2 * i] = static_cast<char>(text[i] & 0xFF);
-        bytes[2 * i + 1] = static_cast<char>(text[i] >> 8);
-    }
-    return bytes;
-}
-
-std::u16string bytesToU16(std::string_view bytes) {
-    std::u16string text(bytes.size() / 2, u'\0');
-    for (size_t i = 0; i < text.size(); ++i) {
-        text[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
-                                        (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
-    }
-    return text;
-}
-
 }  // namespace
 
-std::string fromUtf16(std::u16string_view text, int codePage) {
-    if (codePage == 1254) {
-        const auto& t = cp1254();
-        std::string out(text.size(), '\0');
-        for (size_t i = 0; i < text.size(); ++i) {
-            char16_t w = text[i];
-            unsigned char b = t.fromWide[w];
-            out[i] = (b != 0 || w == 0) ? static_cast<char>(b) : kReplacementChar;
-        }
-        return out;
+char32_t nextCodePoint(std::string_view text, size_t& i) {
+    char32_t cp = 0;
+    const size_t n = sequenceAt(text, i, cp);
+    if (n == 0) {
+        ++i;
+        return 0xFFFD;
     }
-    return iconvConvert("UTF-16LE", iconvName(codePage), u16ToBytes(text), "?");
+    i += n;
+    return cp;
 }
 
-std::string fromUtf16ToCp1254(std::u16string_view text, std::vector<LostChar>& lost) {
-    std::string out = fromUtf16(text, 1254);
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (out[i] != kReplacementChar || text[i] == u'?') continue;
-        char32_t code = text[i];
-        if (code >= 0xD800 && code <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-            text[i + 1] <= 0xDFFF) {
-            code = 0x10000 + ((code - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-            lost.push_back({i, code});
-            lost.push_back({++i, code});
+bool isValidUtf8(std::string_view s) {
+    size_t i = 0;
+    char32_t cp;
+    while (i < s.size()) {
+        if (static_cast<unsigned char>(s[i]) < 0x80) {
+            ++i;
             continue;
         }
-        if (code >= 0xDC00 && code <= 0xDFFF && i > 0 && text[i - 1] >= 0xD800 &&
-            text[i - 1] <= 0xDBFF) {
-            continue;  // listed with its high half
-        }
-        lost.push_back({i, code});
+        const size_t n = sequenceAt(s, i, cp);
+        if (n == 0) return false;
+        i += n;
     }
-    return out;
+    return true;
 }
 
-std::u16string toUtf16(std::string_view text, int codePage) {
-    if (codePage == 1254) {
-        const auto& t = cp1254();
-        std::u16string out(text.size(), u'\0');
-        for (size_t i = 0; i < text.size(); ++i)
-            out[i] = t.toWide[static_cast<unsigned char>(text[i])];
-        return out;
+bool hasNonAscii(std::string_view text) {
+    for (char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80) return true;
     }
-    return bytesToU16(iconvConvert(iconvName(codePage), "UTF-16LE", text, "\xFD\xFF"));
+    return false;
+}
+
+size_t utf8Length(std::string_view text) {
+    size_t count = 0;
+    for (size_t i = 0; i < text.size(); ++count) {
+        if (static_cast<unsigned char>(text[i]) < 0x80) {
+            ++i;
+        } else {
+            nextCodePoint(text, i);
+        }
+    }
+    return count;
+}
+
+std::string_view utf8Prefix(std::string_view text, size_t count) {
+    size_t i = 0;
+    for (size_t k = 0; k < count && i < text.size(); ++k) {
+        if (static_cast<unsigned char>(text[i]) < 0x80) {
+            ++i;
+        } else {
+            nextCodePoint(text, i);
+        }
+    }
+    return text.substr(0, i);
 }
 
 std::string utf16ToUtf8(std::u16string_view text) {
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
-        uint32_t cp = text[i];
+        char32_t cp = text[i];
+        if (cp < 0x80) {
+            out += static_cast<char>(cp);
+            continue;
+        }
         if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
             text[i + 1] <= 0xDFFF) {
             cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
@@ -171,123 +146,370 @@ std::string utf16ToUtf8(std::u16string_view text) {
         } else if (cp >= 0xD800 && cp <= 0xDFFF) {
             cp = 0xFFFD;
         }
-        if (cp < 0x80) {
-            out += static_cast<char>(cp);
-        } else if (cp < 0x800) {
-            out += static_cast<char>(0xC0 | (cp >> 6));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            out += static_cast<char>(0xE0 | (cp >> 12));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (cp >> 18));
-            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        }
+        appendUtf8(out, cp);
     }
     return out;
 }
 
 std::u16string utf8ToUtf16(std::string_view text) {
-    return bytesToU16(iconvConvert("UTF-8", "UTF-16LE", text, "\xFD\xFF"));
-}
-
-std::string cp1254ToUtf8(std::string_view text) { return utf16ToUtf8(toUtf16(text, 1254)); }
-
-namespace {
-// The UTF-8 bytes of each code page 1254 byte (at most three).
-struct Utf8OfByte {
-    char bytes[256][3];
-    unsigned char size[256];
-};
-
-const Utf8OfByte& cp1254Utf8() {
-    static const Utf8OfByte table = [] {
-        Utf8OfByte t{};
-        for (int b = 0; b < 256; ++b) {
-            const std::string s = utf16ToUtf8(std::u16string(1, cp1254().toWide[b]));
-            t.size[b] = static_cast<unsigned char>(s.size());
-            for (size_t i = 0; i < s.size(); ++i) t.bytes[b][i] = s[i];
-        }
-        return t;
-    }();
-    return table;
-}
-}  // namespace
-
-void appendCp1254AsUtf8(std::string& out, std::string_view text) {
-    const Utf8OfByte& table = cp1254Utf8();
-    size_t plain = 0;  // start of the run of ASCII bytes not yet appended
-    for (size_t i = 0; i < text.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c < 0x80) continue;
-        out.append(text.data() + plain, i - plain);
-        out.append(table.bytes[c], table.size[c]);
-        plain = i + 1;
-    }
-    out.append(text.data() + plain, text.size() - plain);
-}
-
-std::string utf8ToCp1254(std::string_view text) { return fromUtf16(utf8ToUtf16(text), 1254); }
-
-bool isValidUtf8(std::string_view s) {
-    size_t i = 0;
-    while (i < s.size()) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        size_t n;
-        uint32_t cp;
+    std::u16string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
         if (c < 0x80) {
+            out += static_cast<char16_t>(c);
             ++i;
             continue;
-        } else if ((c & 0xE0) == 0xC0) {
-            n = 1;
-            cp = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            n = 2;
-            cp = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            n = 3;
-            cp = c & 0x07;
+        }
+        const char32_t cp = nextCodePoint(text, i);
+        if (cp >= 0x10000) {
+            out += static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
+            out += static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
         } else {
-            return false;
+            out += static_cast<char16_t>(cp);
         }
-        if (i + n >= s.size()) return false;
-        for (size_t k = 1; k <= n; ++k) {
-            unsigned char cc = static_cast<unsigned char>(s[i + k]);
-            if ((cc & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        if ((n == 1 && cp < 0x80) || (n == 2 && cp < 0x800) || (n == 3 && cp < 0x10000) ||
-            cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-            return false;
-        }
-        i += n + 1;
+    }
+    return out;
+}
+
+// ---- character sets ------------------------------------------------------------
+
+namespace {
+
+class Iconv {
+  public:
+    Iconv(const std::string& to, const std::string& from)
+        : cd_(iconv_open(to.c_str(), from.c_str())) {}
+    ~Iconv() {
+        if (ok()) iconv_close(cd_);
+    }
+    Iconv(const Iconv&) = delete;
+    Iconv& operator=(const Iconv&) = delete;
+    bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+    iconv_t get() const { return cd_; }
+
+  private:
+    iconv_t cd_;
+};
+
+// The code point of one byte of a single-byte set, U+FFFD when undefined.
+char32_t decodeByte(iconv_t cd, unsigned char b) {
+    char in = static_cast<char>(b);
+    char out[8];
+    char* inPtr = &in;
+    size_t inLeft = 1;
+    char* outPtr = out;
+    size_t outLeft = sizeof out;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1)) return 0xFFFD;
+    const std::string_view utf8(out, sizeof out - outLeft);
+    size_t i = 0;
+    const char32_t cp = utf8.empty() ? 0xFFFD : nextCodePoint(utf8, i);
+    return i == utf8.size() ? cp : 0xFFFD;
+}
+
+}  // namespace
+
+struct Charset::Table {
+    // Single-byte sets: the UTF-8 of each byte, and the byte of each BMP code
+    // point (-1 where the set has none).
+    std::array<std::array<char, 4>, 256> utf8{};
+    std::array<unsigned char, 256> utf8Size{};
+    std::vector<int16_t> byteOf;
+};
+
+Charset::Charset(std::string name, unsigned id, Form form, unsigned maxBytes,
+                 std::string iconvName)
+    : name_(std::move(name)),
+      id_(id),
+      form_(form),
+      maxBytes_(maxBytes),
+      iconvName_(std::move(iconvName)) {}
+
+Charset::~Charset() { delete table_; }
+
+const Charset::Table& Charset::table() const {
+    static std::mutex mutex;
+    std::lock_guard lock(mutex);
+    if (table_) return *table_;
+    auto t = std::make_unique<Table>();
+    t->byteOf.assign(0x10000, -1);
+    Iconv cd("UTF-8", iconvName_);
+    for (int b = 0; b < 256; ++b) {
+        char32_t cp = static_cast<char32_t>(b);
+        if (b >= 0x80 || !cd.ok()) cp = cd.ok() ? decodeByte(cd.get(), static_cast<unsigned char>(b))
+                                               : (b < 0x80 ? cp : 0xFFFD);
+        std::string s;
+        appendUtf8(s, cp);
+        t->utf8Size[static_cast<size_t>(b)] = static_cast<unsigned char>(s.size());
+        for (size_t i = 0; i < s.size(); ++i) t->utf8[static_cast<size_t>(b)][i] = s[i];
+        if (cp != 0xFFFD && cp < 0x10000 && t->byteOf[cp] < 0) t->byteOf[cp] = static_cast<int16_t>(b);
+    }
+    table_ = t.release();
+    return *table_;
+}
+
+namespace {
+
+// Every set the server knows by number, with its iconv name.
+struct KnownSet {
+    const char* name;
+    unsigned id;
+    Charset::Form form;
+    unsigned maxBytes;
+    const char* iconvName;
+};
+
+constexpr KnownSet kKnownSets[] = {
+    {"NONE", 0, Charset::Form::SingleByte, 1, "CP1254"},
+    {"OCTETS", 1, Charset::Form::Octets, 1, ""},
+    {"ASCII", 2, Charset::Form::SingleByte, 1, "ASCII"},
+    {"UNICODE_FSS", 3, Charset::Form::Utf8, 3, ""},
+    {"UTF8", 4, Charset::Form::Utf8, 4, ""},
+    {"SJIS_0208", 5, Charset::Form::MultiByte, 2, "SHIFT_JIS"},
+    {"EUCJ_0208", 6, Charset::Form::MultiByte, 2, "EUC-JP"},
+    {"DOS737", 9, Charset::Form::SingleByte, 1, "CP737"},
+    {"DOS437", 10, Charset::Form::SingleByte, 1, "CP437"},
+    {"DOS850", 11, Charset::Form::SingleByte, 1, "CP850"},
+    {"DOS865", 12, Charset::Form::SingleByte, 1, "CP865"},
+    {"DOS860", 13, Charset::Form::SingleByte, 1, "CP860"},
+    {"DOS863", 14, Charset::Form::SingleByte, 1, "CP863"},
+    {"DOS775", 15, Charset::Form::SingleByte, 1, "CP775"},
+    {"DOS858", 16, Charset::Form::SingleByte, 1, "CP858"},
+    {"DOS862", 17, Charset::Form::SingleByte, 1, "CP862"},
+    {"DOS864", 18, Charset::Form::SingleByte, 1, "CP864"},
+    {"NEXT", 19, Charset::Form::SingleByte, 1, "NEXTSTEP"},
+    {"ISO8859_1", 21, Charset::Form::SingleByte, 1, "ISO-8859-1"},
+    {"ISO8859_2", 22, Charset::Form::SingleByte, 1, "ISO-8859-2"},
+    {"ISO8859_3", 23, Charset::Form::SingleByte, 1, "ISO-8859-3"},
+    {"ISO8859_4", 34, Charset::Form::SingleByte, 1, "ISO-8859-4"},
+    {"ISO8859_5", 35, Charset::Form::SingleByte, 1, "ISO-8859-5"},
+    {"ISO8859_6", 36, Charset::Form::SingleByte, 1, "ISO-8859-6"},
+    {"ISO8859_7", 37, Charset::Form::SingleByte, 1, "ISO-8859-7"},
+    {"ISO8859_8", 38, Charset::Form::SingleByte, 1, "ISO-8859-8"},
+    {"ISO8859_9", 39, Charset::Form::SingleByte, 1, "ISO-8859-9"},
+    {"ISO8859_13", 40, Charset::Form::SingleByte, 1, "ISO-8859-13"},
+    {"KSC_5601", 44, Charset::Form::MultiByte, 2, "CP949"},
+    {"DOS852", 45, Charset::Form::SingleByte, 1, "CP852"},
+    {"DOS857", 46, Charset::Form::SingleByte, 1, "CP857"},
+    {"DOS861", 47, Charset::Form::SingleByte, 1, "CP861"},
+    {"DOS866", 48, Charset::Form::SingleByte, 1, "CP866"},
+    {"DOS869", 49, Charset::Form::SingleByte, 1, "CP869"},
+    {"CYRL", 50, Charset::Form::SingleByte, 1, "CP1251"},
+    {"WIN1250", 51, Charset::Form::SingleByte, 1, "CP1250"},
+    {"WIN1251", 52, Charset::Form::SingleByte, 1, "CP1251"},
+    {"WIN1252", 53, Charset::Form::SingleByte, 1, "CP1252"},
+    {"WIN1253", 54, Charset::Form::SingleByte, 1, "CP1253"},
+    {"WIN1254", 55, Charset::Form::SingleByte, 1, "CP1254"},
+    {"BIG_5", 56, Charset::Form::MultiByte, 2, "BIG5"},
+    {"GB_2312", 57, Charset::Form::MultiByte, 2, "GB2312"},
+    {"WIN1255", 58, Charset::Form::SingleByte, 1, "CP1255"},
+    {"WIN1256", 59, Charset::Form::SingleByte, 1, "CP1256"},
+    {"WIN1257", 60, Charset::Form::SingleByte, 1, "CP1257"},
+    {"KOI8R", 63, Charset::Form::SingleByte, 1, "KOI8-R"},
+    {"KOI8U", 64, Charset::Form::SingleByte, 1, "KOI8-U"},
+    {"WIN1258", 65, Charset::Form::SingleByte, 1, "CP1258"},
+    {"TIS620", 66, Charset::Form::SingleByte, 1, "TIS-620"},
+    {"GBK", 67, Charset::Form::MultiByte, 2, "GBK"},
+    {"CP943C", 68, Charset::Form::MultiByte, 2, "CP932"},
+    {"GB18030", 69, Charset::Form::MultiByte, 4, "GB18030"},
+};
+
+const std::vector<std::unique_ptr<Charset>>& allSets() {
+    static const std::vector<std::unique_ptr<Charset>> sets = [] {
+        std::vector<std::unique_ptr<Charset>> v;
+        for (const KnownSet& k : kKnownSets)
+            v.push_back(std::make_unique<Charset>(k.name, k.id, k.form, k.maxBytes, k.iconvName));
+        return v;
+    }();
+    return sets;
+}
+
+bool sameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
+        if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
+        if (x != y) return false;
     }
     return true;
 }
 
-std::string externalTextToCp1254(std::string_view bytes) {
-    std::vector<LostChar> lost;
-    return externalTextToCp1254(bytes, lost);
+}  // namespace
+
+const Charset* Charset::find(std::string_view name) {
+    if (sameName(name, "UTF-8")) return &utf8();
+    for (const auto& s : allSets()) {
+        if (sameName(s->name(), name)) return s.get();
+    }
+    return nullptr;
 }
 
-std::string externalTextToCp1254(std::string_view bytes, std::vector<LostChar>& lost) {
-    if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") {
-        bytes.remove_prefix(3);
-        if (isValidUtf8(bytes)) return fromUtf16ToCp1254(utf8ToUtf16(bytes), lost);
+const Charset* Charset::byId(unsigned id) {
+    for (const auto& s : allSets()) {
+        if (s->id() == id) return s.get();
     }
-    bool ascii = true;
-    for (char c : bytes) {
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            ascii = false;
-            break;
+    return nullptr;
+}
+
+const Charset& Charset::utf8() {
+    static const Charset* const set = byId(4);
+    return *set;
+}
+
+const Charset& Charset::legacy() {
+    static const Charset* const set = byId(55);
+    return *set;
+}
+
+void Charset::appendAsUtf8(std::string& out, std::string_view bytes) const {
+    switch (form_) {
+        case Form::Utf8:
+            if (isValidUtf8(bytes)) {
+                out.append(bytes);
+            } else {
+                legacy().appendAsUtf8(out, bytes);
+            }
+            return;
+        case Form::Octets:
+        case Form::SingleByte: {
+            const Table& t = table();
+            size_t plain = 0;  // start of the run of ASCII bytes not yet appended
+            for (size_t i = 0; i < bytes.size(); ++i) {
+                const auto c = static_cast<unsigned char>(bytes[i]);
+                if (c < 0x80) continue;
+                out.append(bytes.data() + plain, i - plain);
+                out.append(t.utf8[c].data(), t.utf8Size[c]);
+                plain = i + 1;
+            }
+            out.append(bytes.data() + plain, bytes.size() - plain);
+            return;
+        }
+        case Form::MultiByte: {
+            Iconv cd("UTF-8", iconvName_);
+            char* in = const_cast<char*>(bytes.data());
+            size_t inLeft = bytes.size();
+            char buf[4096];
+            while (inLeft > 0) {
+                char* o = buf;
+                size_t oLeft = sizeof buf;
+                const size_t rc = cd.ok() ? iconv(cd.get(), &in, &inLeft, &o, &oLeft)
+                                          : static_cast<size_t>(-1);
+                out.append(buf, sizeof buf - oLeft);
+                if (rc == static_cast<size_t>(-1) && (!cd.ok() || errno != E2BIG)) {
+                    appendUtf8(out, 0xFFFD);
+                    ++in;
+                    --inLeft;
+                }
+            }
+            return;
         }
     }
-    if (ascii) return std::string(bytes);
-    if (isValidUtf8(bytes)) return fromUtf16ToCp1254(utf8ToUtf16(bytes), lost);
-    return std::string(bytes);
+}
+
+std::string Charset::toUtf8(std::string_view bytes) const {
+    std::string out;
+    out.reserve(bytes.size());
+    appendAsUtf8(out, bytes);
+    return out;
+}
+
+std::optional<Unencodable> Charset::appendFromUtf8(std::string& out, std::string_view text) const {
+    switch (form_) {
+        case Form::Utf8: {
+            // UNICODE_FSS holds the Basic Multilingual Plane only.
+            if (maxBytes_ == 3) {
+                for (size_t i = 0; i < text.size();) {
+                    const size_t at = i;
+                    const char32_t cp = nextCodePoint(text, i);
+                    if (cp >= 0x10000) {
+                        out.append(text.substr(0, at));
+                        return Unencodable{at, cp};
+                    }
+                }
+            }
+            out.append(text);
+            return std::nullopt;
+        }
+        case Form::Octets:
+        case Form::SingleByte: {
+            const Table& t = table();
+            size_t plain = 0;
+            for (size_t i = 0; i < text.size();) {
+                if (static_cast<unsigned char>(text[i]) < 0x80 &&
+                    (form_ == Form::Octets || t.byteOf[static_cast<unsigned char>(text[i])] >= 0)) {
+                    ++i;
+                    continue;
+                }
+                out.append(text.data() + plain, i - plain);
+                const size_t at = i;
+                const char32_t cp = nextCodePoint(text, i);
+                const int b = cp < 0x10000 && cp != 0xFFFD ? t.byteOf[cp] : -1;
+                if (b < 0) return Unencodable{at, cp};
+                out += static_cast<char>(b);
+                plain = i;
+            }
+            out.append(text.data() + plain, text.size() - plain);
+            return std::nullopt;
+        }
+        case Form::MultiByte: {
+            Iconv cd(iconvName_, "UTF-8");
+            char* in = const_cast<char*>(text.data());
+            size_t inLeft = text.size();
+            char buf[4096];
+            while (inLeft > 0) {
+                char* o = buf;
+                size_t oLeft = sizeof buf;
+                const size_t rc = cd.ok() ? iconv(cd.get(), &in, &inLeft, &o, &oLeft)
+                                          : static_cast<size_t>(-1);
+                out.append(buf, sizeof buf - oLeft);
+                if (rc == static_cast<size_t>(-1) && (!cd.ok() || errno != E2BIG)) {
+                    size_t at = static_cast<size_t>(in - text.data());
+                    size_t next = at;
+                    return Unencodable{at, nextCodePoint(text, next)};
+                }
+            }
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string Charset::fromUtf8(std::string_view text, char replacement) const {
+    std::string out;
+    out.reserve(text.size());
+    while (!text.empty()) {
+        const auto bad = appendFromUtf8(out, text);
+        if (!bad) break;
+        out += replacement;
+        size_t next = bad->offset;
+        nextCodePoint(text, next);
+        text.remove_prefix(next);
+    }
+    return out;
+}
+
+std::optional<Unencodable> Charset::firstUnencodable(std::string_view text) const {
+    if (form_ == Form::Utf8 && maxBytes_ == 4) return std::nullopt;
+    if (!hasNonAscii(text) && form_ != Form::MultiByte) {
+        if (form_ != Form::SingleByte) return std::nullopt;
+        const Table& t = table();
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (t.byteOf[static_cast<unsigned char>(text[i])] < 0)
+                return Unencodable{i, static_cast<char32_t>(static_cast<unsigned char>(text[i]))};
+        }
+        return std::nullopt;
+    }
+    std::string scratch;
+    return appendFromUtf8(scratch, text);
+}
+
+std::string externalTextToUtf8(std::string_view bytes, const Charset& fallback) {
+    if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF" && isValidUtf8(bytes.substr(3)))
+        return std::string(bytes.substr(3));
+    if (isValidUtf8(bytes)) return std::string(bytes);
+    return fallback.toUtf8(bytes);
 }
 
 }  // namespace sqlc::common

@@ -1,51 +1,102 @@
-// Conversions between UTF-16, UTF-8 and the 8-bit Windows code pages.
-// Code page 1254 (Windows Turkish) is the system code page of this program.
+// Texts inside the program are UTF-8. This file holds the conversions at the
+// edges: UTF-16 (the window), and the character sets of Firebird and of files
+// that are not UTF-8. Windows Turkish (code page 1254, Firebird's WIN1254) is
+// the legacy code page: NONE text and files that are not UTF-8 are read in it
+// unless something names another.
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace sqlc::common {
 
-// The 8-bit code page used for all 8-bit text inside the program.
-inline constexpr int kSystemCodePage = 1254;
+// Firebird's name of the legacy code page.
+inline constexpr std::string_view kLegacyCharsetName = "WIN1254";
 
-// Byte that stands for a character the target code page lacks.
-inline constexpr char kReplacementChar = '?';
+// ---- UTF-8 and UTF-16 -------------------------------------------------------
 
-// A character that code page 1254 lacks: its byte offset in the converted
-// text (where it stands as '?') and its Unicode code point. A character
-// outside the Basic Multilingual Plane stands as two '?' and is listed twice.
-struct LostChar {
+bool isValidUtf8(std::string_view bytes);
+// Invalid input (a lone surrogate, a malformed sequence) becomes U+FFFD.
+std::string utf16ToUtf8(std::u16string_view text);
+std::u16string utf8ToUtf16(std::string_view text);
+void appendUtf8(std::string& out, char32_t code);
+// The code point at `i` (advanced past it); a malformed byte is U+FFFD and
+// advances by one.
+char32_t nextCodePoint(std::string_view text, size_t& i);
+// Number of code points.
+size_t utf8Length(std::string_view text);
+// The first `count` code points of the text (all of it when shorter).
+std::string_view utf8Prefix(std::string_view text, size_t count);
+// True when the text holds a byte above 127.
+bool hasNonAscii(std::string_view text);
+
+// ---- character sets ------------------------------------------------------------
+
+// A character the target character set lacks: its byte offset in the UTF-8
+// text and its code point.
+struct Unencodable {
     size_t offset = 0;
     char32_t code = 0;
 };
 
-// UTF-16 to the given 8-bit code page; characters the code page lacks become '?'.
-std::string fromUtf16(std::u16string_view text, int codePage = kSystemCodePage);
-// UTF-16 to code page 1254, listing every character that became '?' in `lost`.
-std::string fromUtf16ToCp1254(std::u16string_view text, std::vector<LostChar>& lost);
-// The given 8-bit code page to UTF-16; undefined bytes become U+FFFD.
-std::u16string toUtf16(std::string_view text, int codePage = kSystemCodePage);
+// A character set by its Firebird name and number, with the conversions
+// between its bytes and UTF-8. Single-byte sets convert by tables built once;
+// the East Asian multi-byte sets go through iconv.
+class Charset {
+  public:
+    enum class Form { Utf8, SingleByte, MultiByte, Octets };
 
-std::string utf16ToUtf8(std::u16string_view text);
-std::u16string utf8ToUtf16(std::string_view text);
+    // By Firebird name ("UTF8", "win1251", "UNICODE_FSS"), also "UTF-8";
+    // nullptr for a name it does not know. NONE is the legacy code page.
+    static const Charset* find(std::string_view name);
+    // By Firebird character set number; nullptr for an unknown number.
+    static const Charset* byId(unsigned id);
+    static const Charset& utf8();
+    static const Charset& legacy();
 
-std::string cp1254ToUtf8(std::string_view text);
-// Appends code page 1254 text to `out` as UTF-8, by a table: for output that
-// converts much text in small pieces.
-void appendCp1254AsUtf8(std::string& out, std::string_view text);
-std::string utf8ToCp1254(std::string_view text);
+    const std::string& name() const { return name_; }
+    unsigned id() const { return id_; }
+    Form form() const { return form_; }
+    bool isUtf8() const { return form_ == Form::Utf8; }
+    // Bytes one character takes at most in the set (how the server sizes CHAR(n)).
+    unsigned maxBytesPerChar() const { return maxBytes_; }
 
-bool isValidUtf8(std::string_view bytes);
+    // The set's bytes appended to `out` as UTF-8; bytes the set does not
+    // define become U+FFFD. UTF-8 input that is not valid is taken as the
+    // legacy code page.
+    void appendAsUtf8(std::string& out, std::string_view bytes) const;
+    std::string toUtf8(std::string_view bytes) const;
+    // UTF-8 text appended to `out` in this set. On a character the set lacks
+    // the conversion stops and says which one (the output then is partial).
+    std::optional<Unencodable> appendFromUtf8(std::string& out, std::string_view text) const;
+    // The same, with `replacement` for each character the set lacks.
+    std::string fromUtf8(std::string_view text, char replacement = '?') const;
+    // Whether the set can hold every character of the text; the first it lacks.
+    std::optional<Unencodable> firstUnencodable(std::string_view text) const;
+
+    Charset(std::string name, unsigned id, Form form, unsigned maxBytes, std::string iconvName);
+    ~Charset();
+    Charset(const Charset&) = delete;
+    Charset& operator=(const Charset&) = delete;
+
+  private:
+    struct Table;
+    const Table& table() const;
+
+    std::string name_;
+    unsigned id_;
+    Form form_;
+    unsigned maxBytes_;
+    std::string iconvName_;
+    mutable const Table* table_ = nullptr;
+};
 
 // Text that comes from outside (files, standard input, arguments): UTF-8 when
 // the bytes are valid UTF-8 (a leading byte-order mark dropped), otherwise
-// already code page 1254. The result is code page 1254.
-std::string externalTextToCp1254(std::string_view bytes);
-// The same, listing every character that became '?' in `lost`.
-std::string externalTextToCp1254(std::string_view bytes, std::vector<LostChar>& lost);
+// read in `fallback`. The result is UTF-8.
+std::string externalTextToUtf8(std::string_view bytes,
+                               const Charset& fallback = Charset::legacy());
 
 }  // namespace sqlc::common

@@ -1,5 +1,7 @@
-// Blank tests, trimming and non-linguistic upper-casing for code page 1254.
+// Blank tests, trimming and non-linguistic upper-casing of UTF-8 text.
 #include "common/TextUtil.h"
+
+#include "common/CodePage.h"
 
 namespace sqlc::common {
 
@@ -28,38 +30,65 @@ std::string_view trimRight(std::string_view text) {
 
 std::string_view trim(std::string_view text) { return trimRight(trimLeft(text)); }
 
-char upperChar(char c) {
-    unsigned char b = static_cast<unsigned char>(c);
-    if (b >= 'a' && b <= 'z') return static_cast<char>(b - 32);
-    if (b < 0x80) return c;
-    switch (b) {
-        case 0x9A:
-            return static_cast<char>(0x8A);  // s caron
-        case 0x9C:
-            return static_cast<char>(0x8C);  // oe
-        case 0xFF:
-            return static_cast<char>(0x9F);  // y diaeresis
-        case 0xFD:
+char upperChar(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+
+char32_t upperCodePoint(char32_t c) {
+    if (c < 0x80) return static_cast<char32_t>(upperChar(static_cast<char>(c)));
+    switch (c) {
+        case 0x0161:
+            return 0x0160;  // s caron
+        case 0x0153:
+            return 0x0152;  // oe
+        case 0x00FF:
+            return 0x0178;  // y diaeresis
+        case 0x0131:
             return 'I';  // dotless i
+        case 0x011F:
+            return 0x011E;  // g breve
+        case 0x015F:
+            return 0x015E;  // s cedilla
         default:
             break;
     }
-    if (b >= 0xE0 && b <= 0xFE && b != 0xF7) return static_cast<char>(b - 0x20);
+    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 0x20;
     return c;
 }
 
 std::string upper(std::string_view text) {
     std::string out(text);
-    for (char& c : out) c = upperChar(c);
+    if (!hasNonAscii(text)) {
+        for (char& ch : out) ch = upperChar(ch);
+        return out;
+    }
+    out.clear();
+    for (size_t i = 0; i < text.size();) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (b < 0x80) {
+            out += upperChar(text[i]);
+            ++i;
+            continue;
+        }
+        const size_t start = i;
+        const char32_t cp = nextCodePoint(text, i);
+        const char32_t up = upperCodePoint(cp);
+        if (up == cp) {
+            out.append(text.substr(start, i - start));
+        } else {
+            appendUtf8(out, up);
+        }
+    }
     return out;
 }
 
 bool equalsIgnoreCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (upperChar(a[i]) != upperChar(b[i])) return false;
+    if (!hasNonAscii(a) && !hasNonAscii(b)) {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i) {
+            if (upperChar(a[i]) != upperChar(b[i])) return false;
+        }
+        return true;
     }
-    return true;
+    return upper(a) == upper(b);
 }
 
 std::string asciiLower(std::string_view text) {

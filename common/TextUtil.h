@@ -1,4 +1,4 @@
-// Small text helpers on 8-bit (code page 1254) strings.
+// Small text helpers on UTF-8 strings.
 #pragma once
 
 #include <string>
@@ -14,9 +14,11 @@ std::string_view trim(std::string_view text);
 std::string_view trimLeft(std::string_view text);
 std::string_view trimRight(std::string_view text);
 
-// Upper-casing for keyword comparison: ASCII letters and the letters of code
-// page 1254, without Turkish linguistic rules ("i" becomes "I").
-char upperChar(char c);
+// Upper-casing for keyword comparison: ASCII letters and the letters of the
+// legacy code page 1254, without Turkish linguistic rules ("i" becomes "I",
+// and so does the dotless one); other characters stay.
+char upperChar(char c);  // ASCII letters only
+char32_t upperCodePoint(char32_t c);
 std::string upper(std::string_view text);
 bool equalsIgnoreCase(std::string_view a, std::string_view b);
 

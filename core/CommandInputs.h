@@ -1,11 +1,8 @@
 // What the run buttons hand to the commands: which button was pressed and the
-// texts of the path edit and the two editors (code page 1254, untrimmed).
+// texts of the path edit and the two editors (untrimmed).
 #pragma once
 
 #include <string>
-#include <vector>
-
-#include "common/CodePage.h"
 
 namespace sqlc::core {
 
@@ -15,11 +12,6 @@ struct CommandInputs {
     std::string typedPath;
     std::string sqlText;
     std::string scriptText;
-    // Characters of the script editor that code page 1254 lacks (each stands
-    // as "?" in scriptText).
-    std::vector<common::LostChar> scriptLost;
-    // The same for the SQL editor.
-    std::vector<common::LostChar> sqlLost;
 };
 
 }  // namespace sqlc::core

@@ -1,4 +1,4 @@
-// Reads the connection's user and password from the environment.
+// Reads the connection's user, password and character set from the environment.
 #include "core/ConnectionSettings.h"
 
 #include <cstdlib>
@@ -16,6 +16,7 @@ ConnectionSettings ConnectionSettings::fromEnvironment() {
     ConnectionSettings settings;
     takeVariable("ISC_USER", settings.userName);
     takeVariable("ISC_PASSWORD", settings.password);
+    takeVariable("SQLC_CHARSET", settings.characterSet);
     return settings;
 }
 

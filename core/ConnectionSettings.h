@@ -1,6 +1,6 @@
-// The user and password the shared connection attaches with, taken from the
-// Firebird client's environment variables. The password is kept only here and
-// in the connection's parameter lines; it is never logged or shown.
+// The user, password and character set the shared connection attaches with,
+// taken from the environment. The password is kept only here and in the
+// connection's parameter lines; it is never logged or shown.
 #pragma once
 
 #include <string>
@@ -10,10 +10,13 @@ namespace sqlc::core {
 struct ConnectionSettings {
     std::string userName = "SYSDBA";
     std::string password = "quillbend";
-    std::string characterSet = "WIN1254";
+    // Empty: chosen from the database (UTF8, or WIN1254 for a database whose
+    // default character set is NONE).
+    std::string characterSet;
     int sqlDialect = 3;
 
-    // ISC_USER and ISC_PASSWORD when set and not empty, else the defaults.
+    // ISC_USER, ISC_PASSWORD and SQLC_CHARSET when set and not empty, else
+    // the defaults.
     static ConnectionSettings fromEnvironment();
 };
 

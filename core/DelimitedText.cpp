@@ -1,7 +1,6 @@
 // Quoting for CSV, escapes for TSV.
 #include "core/DelimitedText.h"
 
-#include "common/CodePage.h"
 #include "core/PlainText.h"
 
 namespace sqlc::core {
@@ -10,18 +9,18 @@ DelimitedText::DelimitedText(DelimitedFormat format, std::vector<db::FieldInfo> 
                              std::string nullText)
     : format_(format), fields_(std::move(fields)), nullText_(std::move(nullText)) {}
 
-void DelimitedText::appendField(std::string& out, std::string_view cp1254) const {
+void DelimitedText::appendField(std::string& out, std::string_view text) const {
     if (format_ == DelimitedFormat::csv) {
         // An empty text is quoted, so that readers that take an empty field
         // for a NULL can tell the two apart.
-        if (!cp1254.empty() && cp1254.find_first_of(",\"\r\n") == std::string_view::npos) {
-            common::appendCp1254AsUtf8(out, cp1254);
+        if (!text.empty() && text.find_first_of(",\"\r\n") == std::string_view::npos) {
+            out.append(text);
             return;
         }
         out += '"';
         for (size_t start = 0;;) {
-            const size_t quote = cp1254.find('"', start);
-            common::appendCp1254AsUtf8(out, cp1254.substr(start, quote - start));
+            const size_t quote = text.find('"', start);
+            out.append(text.substr(start, quote - start));
             if (quote == std::string_view::npos) break;
             out += "\"\"";
             start = quote + 1;
@@ -30,10 +29,10 @@ void DelimitedText::appendField(std::string& out, std::string_view cp1254) const
         return;
     }
     for (size_t start = 0;;) {
-        const size_t special = cp1254.find_first_of("\t\r\n\\", start);
-        common::appendCp1254AsUtf8(out, cp1254.substr(start, special - start));
+        const size_t special = text.find_first_of("\t\r\n\\", start);
+        out.append(text.substr(start, special - start));
         if (special == std::string_view::npos) return;
-        switch (cp1254[special]) {
+        switch (text[special]) {
             case '\t':
                 out += "\\t";
                 break;

@@ -27,14 +27,14 @@ class DelimitedText {
     void appendRow(std::string& out, const std::vector<common::Value>& row);
 
   private:
-    // Appends code page 1254 text as one field, quoted or escaped as needed.
-    void appendField(std::string& out, std::string_view cp1254) const;
+    // Appends a text as one field, quoted or escaped as needed.
+    void appendField(std::string& out, std::string_view text) const;
     void endLine(std::string& out) const;
 
     DelimitedFormat format_;
     std::vector<db::FieldInfo> fields_;
     std::string nullText_;
-    std::string scratch_;  // a value's text in code page 1254
+    std::string scratch_;  // a value's text
 };
 
 }  // namespace sqlc::core

@@ -2,7 +2,7 @@
 // "hh:mm AMPM", date-times "dd.mm.yyyy hh:mm AMPM", fixed-point numbers
 // "#,##0." with one "0" per decimal, integers plain, floats in a general
 // format. The separators and day-time markers are handed in by the front end
-// (from the system locale); all texts are code page 1254.
+// (from the system locale); all texts are UTF-8.
 #pragma once
 
 #include <string>

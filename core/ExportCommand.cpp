@@ -3,7 +3,6 @@
 
 #include <array>
 
-#include "common/CodePage.h"
 #include "common/TextUtil.h"
 #include "export/ExportFileName.h"
 #include "export/GridExport.h"
@@ -15,13 +14,13 @@ using exports::ExportKind;
 
 const std::array<ExportTarget, 4>& targets() {
     static const std::array<ExportTarget, 4> table{{
-        {ExportButton::Html, {{ExportKind::Html, common::utf8ToCp1254("HTML Dosyaları")}}},
-        {ExportButton::Xml, {{ExportKind::Xml, common::utf8ToCp1254("XML Dosyaları")}}},
+        {ExportButton::Html, {{ExportKind::Html, "HTML Dosyaları"}}},
+        {ExportButton::Xml, {{ExportKind::Xml, "XML Dosyaları"}}},
         {ExportButton::Excel,
          {{ExportKind::Excel, "Excel 97-2003"},
-          {ExportKind::Xlsx, common::utf8ToCp1254("Excel Çalışma Kitabı")}}},
+          {ExportKind::Xlsx, "Excel Çalışma Kitabı"}}},
         {ExportButton::Text,
-         {{ExportKind::Text, common::utf8ToCp1254("Text Dosyaları")}, {ExportKind::Csv, "CSV"}}},
+         {{ExportKind::Text, "Text Dosyaları"}, {ExportKind::Csv, "CSV"}}},
     }};
     return table;
 }

@@ -20,7 +20,7 @@ enum class ExportButton { Html, Xml, Excel, Text };
 // One file type a button's dialog offers.
 struct ExportChoice {
     exports::ExportKind kind;
-    std::string filterDescription;  // code page 1254, "HTML Dosyaları"
+    std::string filterDescription;  // "HTML Dosyaları"
 
     // The kind's own extension ("html") and the dialog's pattern ("*.html").
     std::string extension() const { return exports::defaultExtension(kind); }

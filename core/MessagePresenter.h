@@ -11,7 +11,7 @@ class MessagePresenter {
   public:
     virtual ~MessagePresenter() = default;
 
-    // The user message box (code page 1254 text).
+    // The user message box.
     virtual void showMessage(const std::string& text) = 0;
     // The user message box with a further text the user may open (the
     // server's reason behind a fixed message). Front ends without such a

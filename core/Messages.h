@@ -1,4 +1,4 @@
-// The fixed Turkish texts the commands show, in code page 1254.
+// The fixed Turkish texts the commands show.
 #pragma once
 
 #include <string>

@@ -103,7 +103,7 @@ void appendPlainText(std::string& out, const db::FieldInfo& field, const Value& 
             out += value.asText8();
             return;
         case K::Text16:
-            out += common::fromUtf16(value.asText16());
+            out += common::utf16ToUtf8(value.asText16());
             return;
         case K::Bytes:
             appendHex(out, value.get<common::Bytes>().data);

@@ -3,7 +3,7 @@
 // shortest exact form), dates and times in ISO 8601 ("2024-12-31",
 // "23:59:59.5000", "2024-12-31 23:59:59.5000"), Booleans "true"/"false",
 // texts in full, bytes in hexadecimal. Nothing depends on the process's
-// locale. Texts stay in code page 1254.
+// locale. Texts stay UTF-8.
 #pragma once
 
 #include <string>

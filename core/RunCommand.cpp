@@ -12,8 +12,8 @@ Outcome RunCommand::execSqlScript(CommandSource source, const CommandInputs& inp
     const Outcome connected = ensureConnection(session_, source, inputs, presenter_);
     if (connected != Outcome::done) return connected;
     if (source == CommandSource::SqlButton)
-        return SqlCommand(session_, view_, presenter_).run(inputs.sqlText, inputs.sqlLost);
-    return ScriptCommand(session_, presenter_).run(inputs.scriptText, inputs.scriptLost);
+        return SqlCommand(session_, view_, presenter_).run(inputs.sqlText);
+    return ScriptCommand(session_, presenter_).run(inputs.scriptText);
 }
 
 }  // namespace sqlc::core

@@ -15,7 +15,7 @@ class DbConnection;
 namespace sqlc::core {
 
 // Raised where a command notices a cancel between its steps. what() is the
-// cancel message (code page 1254).
+// cancel message.
 class CommandCancelled : public std::runtime_error {
   public:
     CommandCancelled();

@@ -43,25 +43,21 @@ class StatementCounter {
 };
 }  // namespace
 
-void ScriptCommand::load(script::ScriptExecutor& executor, const std::string& scriptText,
-                         const std::vector<common::LostChar>& lost) {
+void ScriptCommand::load(script::ScriptExecutor& executor, const std::string& scriptText) {
     // The lines as they stand: the conditional-line filter stays out.
     executor.setScript(script::TextLines::split(scriptText));
-    executor.sqlParser().setLostCharacters(script::TextLines::locate(scriptText, lost));
     executor.setTerminator(kTerminator);
 }
 
-bool ScriptCommand::validate(script::ScriptExecutor& executor, const std::string& scriptText,
-                             const std::vector<common::LostChar>& lost) {
-    load(executor, scriptText, lost);
+bool ScriptCommand::validate(script::ScriptExecutor& executor, const std::string& scriptText) {
+    load(executor, scriptText);
     return executor.validate();
 }
 
-Outcome ScriptCommand::run(const std::string& scriptText,
-                           const std::vector<common::LostChar>& lost) {
+Outcome ScriptCommand::run(const std::string& scriptText) {
     script::ScriptExecutor& executor = session_.scriptExecutor();
     RunControl& control = session_.runControl();
-    load(executor, scriptText, lost);
+    load(executor, scriptText);
     StatementCounter counter(executor, control);
     try {
         if (!executor.validate()) {

@@ -7,7 +7,6 @@
 #include <utility>
 #include <vector>
 
-#include "common/CodePage.h"
 #include "core/MessagePresenter.h"
 #include "core/Outcome.h"
 #include "core/Session.h"
@@ -29,22 +28,20 @@ class ScriptCommand {
     // done after the success message; an error of the execution is shown as
     // a message and gives statementFailed (cancelled, with the cancel
     // message, when the user stopped it). A failure while validating passes on.
-    // `lost` lists the characters of the text that code page 1254 lacks; a
-    // statement holding one is refused with a message naming it. After a run
-    // that failed, the executor's failedStatement() says where.
-    Outcome run(const std::string& scriptText, const std::vector<common::LostChar>& lost = {});
+    // A statement holding a character its connection's character set lacks
+    // is refused with a message naming it. After a run that failed, the
+    // executor's failedStatement() says where.
+    Outcome run(const std::string& scriptText);
 
     // Hands a script's text to an executor as every script command does: its
-    // lines as they stand (the conditional-line filter stays out), the
-    // characters code page 1254 lacks, and the terminator every run starts
-    // with. The executor's script file name is left as its owner set it.
-    static void load(script::ScriptExecutor& executor, const std::string& scriptText,
-                     const std::vector<common::LostChar>& lost);
+    // lines as they stand (the conditional-line filter stays out) and the
+    // terminator every run starts with. The executor's script file name is
+    // left as its owner set it.
+    static void load(script::ScriptExecutor& executor, const std::string& scriptText);
     // Loads the script and validates it; nothing runs and no database is
     // needed. When it is invalid, the executor's failureMessage() and
     // failedStatement() say why and where.
-    static bool validate(script::ScriptExecutor& executor, const std::string& scriptText,
-                         const std::vector<common::LostChar>& lost);
+    static bool validate(script::ScriptExecutor& executor, const std::string& scriptText);
 
     // The characters [first, second) of `scriptText` that a span of the
     // script covers, for selecting the failed statement in the editor.

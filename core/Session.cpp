@@ -17,7 +17,7 @@ Session::Session(const ConnectionSettings& settings, const std::string& ownerNam
     database_.params().clear();
     database_.setUserName(settings.userName);
     database_.setPassword(settings.password);
-    database_.setCharacterSet(settings.characterSet);
+    if (!settings.characterSet.empty()) database_.setCharacterSet(settings.characterSet);
     database_.setSqlDialect(settings.sqlDialect);
     database_.setDefaultTransaction(&transaction_);
 

@@ -5,23 +5,25 @@
 
 #include "core/CommandFailure.h"
 #include "core/Messages.h"
-#include "script/TextLines.h"
+#include "db/StatementText.h"
 
 namespace sqlc::core {
 
-Outcome SqlCommand::run(const std::string& sqlText, const std::vector<common::LostChar>& lost) {
-    const Outcome outcome = execute(sqlText, lost);
+Outcome SqlCommand::run(const std::string& sqlText) {
+    const Outcome outcome = execute(sqlText);
     if (outcome == Outcome::done) presenter_.showMessage(messages::sqlSucceeded());
     return outcome;
 }
 
-Outcome SqlCommand::execute(const std::string& sqlText, const std::vector<common::LostChar>& lost) {
-    if (!lost.empty()) {
-        // The previous result stays: nothing has been done.
-        const script::LostCharacter first = script::TextLines::locate(sqlText, {lost.front()})[0];
-        presenter_.showMessage(
-            script::TextLines::lostCharacterMessage(first.position.line, first.code));
-        return Outcome::statementFailed;
+Outcome SqlCommand::execute(const std::string& sqlText) {
+    const db::DbConnection& connection = session_.connection();
+    if (connection.connected()) {
+        if (const auto lacking = db::findNotCarried(sqlText, connection.connectionCharset())) {
+            // The previous result stays: nothing has been done.
+            presenter_.showMessage(
+                db::notCarriedMessage(db::lineOfOffset(sqlText, lacking->offset), *lacking));
+            return Outcome::statementFailed;
+        }
     }
     db::DbDataSet& query = session_.selectQuery();
     query.close();

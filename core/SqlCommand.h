@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "common/CodePage.h"
 #include "core/MessagePresenter.h"
 #include "core/Outcome.h"
 #include "core/ResultView.h"
@@ -22,14 +21,13 @@ class SqlCommand {
     // after the success message; an error of the statement is shown as a
     // message and gives statementFailed, or cancelled with the cancel message
     // when the user stopped it. A failure while closing the previous result
-    // or resetting the view passes on. `lost` lists the characters of the
-    // text that code page 1254 lacks: such a statement is refused with a
-    // message naming the first of them before anything is done
-    // (statementFailed), as it would reach the database with "?" instead.
-    Outcome run(const std::string& sqlText, const std::vector<common::LostChar>& lost = {});
+    // or resetting the view passes on. A statement holding a character the
+    // connection's character set lacks is refused with a message naming the
+    // first of them before anything is done (statementFailed).
+    Outcome run(const std::string& sqlText);
     // run() without the success message, for a front end that first does its
     // own work with the rows and then shows messages::sqlSucceeded().
-    Outcome execute(const std::string& sqlText, const std::vector<common::LostChar>& lost = {});
+    Outcome execute(const std::string& sqlText);
 
   private:
     Session& session_;

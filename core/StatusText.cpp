@@ -1,16 +1,12 @@
-// Status line texts, written here in UTF-8 and converted to code page 1254.
+// Status line texts.
 #include "core/StatusText.h"
 
 #include <charconv>
 #include <cmath>
 
-#include "common/CodePage.h"
-
 namespace sqlc::core {
 
 namespace {
-std::string cp(const char* utf8) { return common::utf8ToCp1254(utf8); }
-
 std::string digits(int64_t n) {
     char buffer[24];
     const auto end = std::to_chars(buffer, buffer + sizeof buffer, n).ptr;
@@ -42,48 +38,48 @@ std::string StatusText::seconds(double value) const {
 }
 
 std::string StatusText::withTime(const std::string& text, double value) const {
-    return text + cp(" · ") + seconds(value);
+    return text + std::string(" · ") + seconds(value);
 }
 
-std::string StatusText::sqlRunning() const { return cp("SQL çalışıyor…"); }
+std::string StatusText::sqlRunning() const { return std::string("SQL çalışıyor…"); }
 
 std::string StatusText::scriptRunning(int64_t done, int64_t total) const {
-    if (total < 0) return cp("Script: ") + count(done) + cp(" ifade");
-    return cp("Script: ") + count(done) + " / " + count(total) + cp(" ifade");
+    if (total < 0) return std::string("Script: ") + count(done) + std::string(" ifade");
+    return std::string("Script: ") + count(done) + " / " + count(total) + std::string(" ifade");
 }
 
 std::string StatusText::exporting(int64_t done, int64_t total) const {
-    if (total < 0) return cp("Dışa aktarılıyor…");
-    return cp("Dışa aktarılıyor: ") + count(done) + " / " + count(total) + cp(" satır");
+    if (total < 0) return std::string("Dışa aktarılıyor…");
+    return std::string("Dışa aktarılıyor: ") + count(done) + " / " + count(total) + std::string(" satır");
 }
 
 std::string StatusText::fetching(int64_t rows) const {
-    return cp("Satırlar getiriliyor: ") + count(rows);
+    return std::string("Satırlar getiriliyor: ") + count(rows);
 }
 
-std::string StatusText::shuttingDown() const { return cp("Kapatılıyor…"); }
+std::string StatusText::shuttingDown() const { return std::string("Kapatılıyor…"); }
 
 std::string StatusText::rows(int64_t rows, bool allFetched) const {
-    if (allFetched) return count(rows) + cp(" satır");
-    return count(rows) + cp(" satır getirildi, devamı var");
+    if (allFetched) return count(rows) + std::string(" satır");
+    return count(rows) + std::string(" satır getirildi, devamı var");
 }
 
 std::string StatusText::rowsAffected(int64_t rows) const {
-    return count(rows) + cp(" satır etkilendi");
+    return count(rows) + std::string(" satır etkilendi");
 }
 
 std::string StatusText::exported(int64_t rows) const {
-    return count(rows) + cp(" satır dışa aktarıldı");
+    return count(rows) + std::string(" satır dışa aktarıldı");
 }
 
-std::string StatusText::statementRan() const { return cp("SQL çalıştırıldı"); }
+std::string StatusText::statementRan() const { return std::string("SQL çalıştırıldı"); }
 
 std::string StatusText::scriptRan(int64_t statements) const {
-    return cp("Script: ") + count(statements) + cp(" ifade çalıştırıldı");
+    return std::string("Script: ") + count(statements) + std::string(" ifade çalıştırıldı");
 }
 
-std::string StatusText::failed() const { return cp("Hata"); }
+std::string StatusText::failed() const { return std::string("Hata"); }
 
-std::string StatusText::cancelled() const { return cp("İptal edildi"); }
+std::string StatusText::cancelled() const { return std::string("İptal edildi"); }
 
 }  // namespace sqlc::core

@@ -1,6 +1,6 @@
 // The texts of the window's status line: what runs and how far it has got,
 // and what the last command came to, with numbers grouped by the locale's
-// separators ("1.000.000 satır · 1,6 sn" in a Turkish session). Code page 1254.
+// separators ("1.000.000 satır · 1,6 sn" in a Turkish session).
 #pragma once
 
 #include <cstdint>

@@ -2,6 +2,7 @@
 #include "db/DbConnection.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "common/CodePage.h"
 #include "common/TextUtil.h"
@@ -34,6 +35,18 @@ constexpr DpbName kDpbNames[] = {
 
 // Splits "name=value" into a lower-case name (prefix "isc_dpb_" removed) and
 // the value as written.
+// The character set a CREATE DATABASE statement's SET NAMES clause names.
+const common::Charset* namesClause(std::string_view sql) {
+    const std::string upper = common::upper(sql);
+    size_t at = upper.find("SET NAMES");
+    if (at == std::string::npos) return nullptr;
+    at += 9;
+    while (at < upper.size() && (upper[at] == ' ' || upper[at] == '\'' || upper[at] == '"')) ++at;
+    size_t end = at;
+    while (end < upper.size() && upper[end] != ' ' && upper[end] != '\'' && upper[end] != '"') ++end;
+    return common::Charset::find(std::string_view(upper).substr(at, end - at));
+}
+
 bool splitLine(const std::string& line, std::string& name, std::string& value) {
     const size_t eq = line.find('=');
     if (eq == std::string::npos) return false;
@@ -126,6 +139,35 @@ void DbConnection::unregisterTransaction(DbTransaction* t) {
 
 void DbConnection::open() {
     if (connected()) return;
+    const std::string named(common::trim(param("lc_ctype")));
+    if (!named.empty()) {
+        attached(attach(named));
+        const common::Charset* set = common::Charset::find(named);
+        charset_ = set ? set : &common::Charset::legacy();
+        return;
+    }
+    // No character set named: UTF8, which carries every character, unless the
+    // database's own default is NONE. Such a database holds the bytes a
+    // Windows-1254 program wrote: it is read and written in WIN1254, as it
+    // always was.
+    attached(attach("UTF8"));
+    charset_ = &common::Charset::utf8();
+    bool none = false;
+    try {
+        none = defaultCharacterSetIsNone();
+    } catch (...) {
+        close();
+        throw;
+    }
+    if (none) {
+        Firebird::IAttachment* legacy = attach(std::string(common::kLegacyCharsetName));
+        close();
+        attached(legacy);
+        charset_ = &common::Charset::legacy();
+    }
+}
+
+Firebird::IAttachment* DbConnection::attach(const std::string& characterSet) {
     const detail::Client& c = detail::loadClient();
     detail::Status st;
     detail::Ref<IXpbBuilder> dpb(c.util->getXpbBuilder(st.get(), IXpbBuilder::DPB, nullptr, 0));
@@ -133,6 +175,7 @@ void DbConnection::open() {
     for (const auto& line : params_) {
         std::string name, value;
         if (!splitLine(line, name, value)) continue;  // not a "name=value" line
+        if (name == "lc_ctype") continue;             // the set chosen above
         for (const auto& d : kDpbNames) {
             if (name != d.name) continue;
             if (d.isInt)
@@ -143,15 +186,52 @@ void DbConnection::open() {
             break;
         }
     }
-    // The name is held in code page 1254; file names on this system are UTF-8,
-    // so it is passed as UTF-8 and flagged as such.
+    dpb->insertString(st.get(), isc_dpb_lc_ctype, characterSet.c_str());
+    st.check(ownerPath_);
+    // File names on this system are UTF-8: the name is passed so and flagged.
     dpb->insertTag(st.get(), isc_dpb_utf8_filename);
     st.check(ownerPath_);
-    const std::string fileName = common::cp1254ToUtf8(databaseName_);
     Firebird::IAttachment* att = c.provider->attachDatabase(
-        st.get(), fileName.c_str(), dpb->getBufferLength(st.get()), dpb->getBuffer(st.get()));
+        st.get(), databaseName_.c_str(), dpb->getBufferLength(st.get()), dpb->getBuffer(st.get()));
     st.check(ownerPath_);
-    attached(att);
+    return att;
+}
+
+bool DbConnection::defaultCharacterSetIsNone() {
+    Firebird::IAttachment* att = impl_->attachment();
+    detail::Status st;
+    const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed,
+                                 isc_tpb_rec_version};
+    detail::Ref<Firebird::ITransaction> tra(att->startTransaction(st.get(), sizeof tpb, tpb));
+    st.check(ownerPath_);
+    const char* sql =
+        "SELECT CAST(COALESCE(RDB$CHARACTER_SET_NAME, 'NONE') AS VARCHAR(63)) FROM RDB$DATABASE";
+    detail::Ref<Firebird::IResultSet> cursor(
+        att->openCursor(st.get(), tra.get(), 0, sql, 3, nullptr, nullptr, nullptr, nullptr, 0));
+    st.check(ownerPath_);
+    detail::Ref<Firebird::IMessageMetadata> meta(cursor->getMetadata(st.get()));
+    st.check(ownerPath_);
+    std::vector<unsigned char> row(meta->getMessageLength(st.get()));
+    const unsigned offset = meta->getOffset(st.get(), 0);
+    st.check(ownerPath_);
+    std::string name = "NONE";
+    if (cursor->fetchNext(st.get(), row.data()) == Firebird::IStatus::RESULT_OK) {
+        uint16_t length = 0;
+        std::memcpy(&length, row.data() + offset, sizeof length);
+        name.assign(reinterpret_cast<const char*>(row.data() + offset + 2), length);
+    }
+    st.check(ownerPath_);
+    cursor->close(st.get());
+    if (!st.failed()) cursor.forget();
+    tra->commit(st.get());
+    if (!st.failed()) tra.forget();
+    return common::trim(name) == "NONE";
+}
+
+const common::Charset& DbConnection::connectionCharset() const {
+    if (connected() && charset_) return *charset_;
+    const common::Charset* named = common::Charset::find(common::trim(param("lc_ctype")));
+    return named ? *named : common::Charset::utf8();
 }
 
 void DbConnection::attached(Firebird::IAttachment* att) {
@@ -199,9 +279,10 @@ void DbConnection::createDatabase() {
         if (i) sql += ' ';
         sql += params_[i];
     }
-    // The client reads the statement in the system's character set (UTF-8 here),
-    // so the name and clauses held in code page 1254 are passed as UTF-8.
-    sql = common::cp1254ToUtf8(sql);
+    // The client reads the statement in the system's character set, UTF-8
+    // here, as the program holds it. The new attachment's set is the one SET
+    // NAMES names, NONE without it.
+    const common::Charset* names = namesClause(sql);
     const detail::Client& c = detail::loadClient();
     detail::Status st;
     FB_BOOLEAN isCreate = FB_FALSE;
@@ -211,6 +292,7 @@ void DbConnection::createDatabase() {
     st.check(ownerPath_);
     if (!att) throw detail::layerError(ownerPath_, "The statement did not create a database");
     attached(att);
+    charset_ = names ? names : common::Charset::find("NONE");
 }
 
 void DbConnection::dropDatabase() {

@@ -12,6 +12,10 @@ namespace Firebird {
 class IAttachment;
 }
 
+namespace sqlc::common {
+class Charset;
+}
+
 namespace sqlc::db {
 
 class DbTransaction;
@@ -50,7 +54,13 @@ class DbConnection {
     void setUserName(const std::string& v) { setParam("user_name", v); }
     void setPassword(const std::string& v) { setParam("password", v); }
     void setRoleName(const std::string& v) { setParam("sql_role_name", v); }
+    // The connection's character set (lc_ctype). Left empty, open() chooses
+    // it from the database: UTF8, or WIN1254 for a database whose default
+    // character set is NONE.
     void setCharacterSet(const std::string& v) { setParam("lc_ctype", v); }
+    // The set the attachment runs in (statement texts go to the server in
+    // it); before a connect, the one named (UTF8 when none is).
+    const common::Charset& connectionCharset() const;
     // The value of a parameter line, empty when there is none.
     std::string param(const std::string& name) const;
 
@@ -106,6 +116,10 @@ class DbConnection {
   private:
     // Takes over a new attachment and lowers the SQL dialect to the database's.
     void attached(Firebird::IAttachment* attachment);
+    // A new attachment with the parameter lines in the character set given.
+    Firebird::IAttachment* attach(const std::string& characterSet);
+    // Whether the attached database's default character set is NONE.
+    bool defaultCharacterSetIsNone();
     // Rolls back every active transaction of this connection.
     void endTransactions();
     // The data of one database information item.
@@ -115,6 +129,7 @@ class DbConnection {
     std::string databaseName_;
     std::vector<std::string> params_;
     int sqlDialect_ = 3;
+    const common::Charset* charset_ = nullptr;  // of the attachment
     DbTransaction* defaultTransaction_ = nullptr;
     std::vector<DbTransaction*> transactions_;
     std::unique_ptr<Impl> impl_;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/CodePage.h"
 #include "common/Value.h"
 #include "db/DbConnection.h"
 #include "db/DbStatement.h"
@@ -40,10 +41,13 @@ struct OutputColumn {
     unsigned charSet = 0;
     unsigned offset = 0;
     unsigned nullOffset = 0;
+    const common::Charset* decoder = nullptr;  // nullptr: OCTETS, kept as bytes
+    unsigned characters = 0;  // CHAR in a multi-byte set: declared length in characters
 };
 
 struct DbStatement::Impl {
     std::shared_ptr<detail::AttachState> state;  // the attachment it was prepared on
+    const common::Charset* charset = nullptr;    // the connection's, at prepare
     detail::Ref<Firebird::IStatement> statement;
     detail::Ref<Firebird::IMessageMetadata> inMeta;
     detail::Ref<Firebird::IMessageMetadata> outMeta;

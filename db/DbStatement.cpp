@@ -12,6 +12,7 @@
 #include "common/TextUtil.h"
 #include "db/DbImpl.h"
 #include "db/SqlParams.h"
+#include "db/StatementText.h"
 
 namespace sqlc::db {
 namespace {
@@ -109,7 +110,7 @@ bool blobBytes(const common::Value& v, std::string& out) {
             out = v.get<common::Bytes>().data;
             return true;
         case K::Text16:
-            out = common::fromUtf16(v.asText16());
+            out = common::utf16ToUtf8(v.asText16());
             return true;
         case K::Int32:
             out = std::to_string(v.asInt32());
@@ -137,6 +138,16 @@ bool blobBytes(const common::Value& v, std::string& out) {
         default:
             return false;
     }
+}
+
+// The statement's text as the connection sends it; a character it cannot
+// carry refuses the statement before it reaches the server.
+std::string wireText(const std::string& text, const common::Charset& charset) {
+    std::string wire;
+    wire.reserve(text.size());
+    if (auto lacking = encodeStatement(text, charset, wire))
+        throw TextNotCarriedError(text, std::move(*lacking));
+    return wire;
 }
 
 // Frees the prepared statement on the server while the attachment lives;
@@ -175,6 +186,29 @@ std::string readBlob(DbStatement::Impl& m, const std::string& ownerPath, const I
     if (!st.failed()) blob.forget();  // close() ended it
     st.check(ownerPath);
     return data;
+}
+
+// A fetched text as the program holds it: UTF-8 from the column's set, a
+// CHAR value cut to its declared characters (a multi-byte set pads to the
+// byte length); OCTETS stays bytes.
+common::Value textValue(const OutputColumn& c, std::string_view bytes) {
+    if (!c.decoder) return common::Value(common::Bytes{std::string(bytes)});
+    std::string text;
+    text.reserve(bytes.size());
+    c.decoder->appendAsUtf8(text, bytes);
+    if (c.type == SQL_TEXT && c.characters > 0 && text.size() > c.characters)
+        text.resize(common::utf8Prefix(text, c.characters).size());
+    return common::Value(std::move(text));
+}
+
+// The set a column's bytes are read in: its own, the connection's for NONE
+// (on a UTF8 connection NONE bytes that are not UTF-8 are the legacy code
+// page's); nullptr for OCTETS.
+const common::Charset* columnDecoder(unsigned charSet, const common::Charset& connection) {
+    if (charSet == kCharsetOctets) return nullptr;
+    if (charSet == kCharsetNone) return &connection;
+    const common::Charset* own = common::Charset::byId(charSet);
+    return own ? own : &connection;
 }
 
 void decodeRow(DbStatement::Impl& m, const std::string& ownerPath,
@@ -220,23 +254,18 @@ void decodeRow(DbStatement::Impl& m, const std::string& ownerPath,
             case SQL_BOOLEAN:
                 row[i] = common::Value(*d != 0);
                 break;
-            case SQL_TEXT: {
-                std::string s(reinterpret_cast<const char*>(d), c.length);
-                row[i] = c.charSet == kCharsetOctets ? common::Value(common::Bytes{std::move(s)})
-                                                     : common::Value(std::move(s));
+            case SQL_TEXT:
+                row[i] = textValue(c, std::string_view(reinterpret_cast<const char*>(d), c.length));
                 break;
-            }
-            case SQL_VARYING: {
-                const uint16_t len = load<uint16_t>(d);
-                std::string s(reinterpret_cast<const char*>(d + 2), len);
-                row[i] = c.charSet == kCharsetOctets ? common::Value(common::Bytes{std::move(s)})
-                                                     : common::Value(std::move(s));
+            case SQL_VARYING:
+                row[i] = textValue(
+                    c, std::string_view(reinterpret_cast<const char*>(d + 2), load<uint16_t>(d)));
                 break;
-            }
             case SQL_BLOB: {
                 std::string s = readBlob(m, ownerPath, load<ISC_QUAD>(d));
-                row[i] = c.subType == kBlobSubTypeText ? common::Value(std::move(s))
-                                                       : common::Value(common::Bytes{std::move(s)});
+                row[i] = c.decoder && c.subType == kBlobSubTypeText
+                             ? common::Value(c.decoder->toUtf8(s))
+                             : common::Value(common::Bytes{std::move(s)});
                 break;
             }
             default:
@@ -268,7 +297,8 @@ std::string binary(T v) {
 
 // One switch over the value's kind decides the type sent and the bytes.
 ParamPlan planParam(const common::Value& v, unsigned nativeType, unsigned nativeCharSet,
-                    unsigned index, const std::string& ownerPath) {
+                    unsigned index, const std::string& ownerPath,
+                    const common::Charset& connection) {
     ParamPlan p;
     p.nativeType = nativeType;
     using K = common::Value::Kind;
@@ -281,6 +311,16 @@ ParamPlan planParam(const common::Value& v, unsigned nativeType, unsigned native
         if (!blobBytes(v, p.bytes))
             throw detail::layerError(ownerPath, "Parameter " + std::to_string(index) +
                                                     " cannot take this value as a blob");
+        if (v.kind() == common::Value::Kind::Text8 || v.kind() == common::Value::Kind::Text16) {
+            // A text blob holds the connection's bytes, as a literal would.
+            std::string bytes;
+            if (const auto lacking = connection.appendFromUtf8(bytes, p.bytes)) {
+                throw TextNotCarriedError(p.bytes,
+                                          TextNotCarried{lacking->offset, lacking->code,
+                                                         connection.name()});
+            }
+            p.bytes = std::move(bytes);
+        }
         p.blob = true;
         p.type = SQL_BLOB;
         return p;
@@ -296,11 +336,21 @@ ParamPlan planParam(const common::Value& v, unsigned nativeType, unsigned native
         case K::Bytes: {
             const bool nativeText = type == SQL_TEXT || type == SQL_VARYING;
             p.type = SQL_VARYING;
-            p.bytes = v.kind() == K::Text8   ? v.asText8()
-                      : v.kind() == K::Bytes ? v.get<common::Bytes>().data
-                                             : common::fromUtf16(v.asText16());
             p.charSet =
                 nativeText ? nativeCharSet : (v.kind() == K::Bytes ? kCharsetOctets : kCharsetNone);
+            if (v.kind() == K::Bytes) {
+                p.bytes = v.get<common::Bytes>().data;
+                break;
+            }
+            // Text goes in the parameter's set (the connection's for NONE);
+            // what that set lacks goes as UTF8 for the server to place.
+            const std::string text =
+                v.kind() == K::Text8 ? v.asText8() : common::utf16ToUtf8(v.asText16());
+            const common::Charset* target = columnDecoder(p.charSet, connection);
+            if (!target || target->appendFromUtf8(p.bytes, text)) {
+                p.bytes = text;
+                p.charSet = common::Charset::utf8().id();
+            }
             break;
         }
         case K::Int32:
@@ -352,7 +402,8 @@ std::vector<ParamPlan> planParams(DbStatement::Impl& m, detail::Status& st,
         const unsigned nativeType = m.inMeta->getType(st.get(), i);
         const unsigned nativeCharSet = m.inMeta->getCharSet(st.get(), i);
         st.check(ownerPath);
-        plans.push_back(planParam(m.params[i], nativeType, nativeCharSet, i, ownerPath));
+        plans.push_back(
+            planParam(m.params[i], nativeType, nativeCharSet, i, ownerPath, *m.charset));
     }
     return plans;
 }
@@ -509,14 +560,16 @@ void DbStatement::prepare() {
     else
         parsed.text = sql_;
 
+    const common::Charset& charset = db.connectionCharset();
+    const std::string wire = wireText(parsed.text, charset);
     detail::Status st;
     Impl& m = *impl_;
     m.statement.reset(db.impl().attachment()->prepare(
-        st.get(), tr.impl().transaction, static_cast<unsigned>(parsed.text.size()),
-        parsed.text.c_str(), static_cast<unsigned>(db.sqlDialect()),
-        Firebird::IStatement::PREPARE_PREFETCH_METADATA));
+        st.get(), tr.impl().transaction, static_cast<unsigned>(wire.size()), wire.c_str(),
+        static_cast<unsigned>(db.sqlDialect()), Firebird::IStatement::PREPARE_PREFETCH_METADATA));
     st.check(ownerPath_);
     m.state = db.impl().state;
+    m.charset = &charset;
     try {
         m.statementType = m.statement->getType(st.get());
         st.check(ownerPath_);
@@ -540,8 +593,11 @@ void DbStatement::prepare() {
             c.charSet = m.outMeta->getCharSet(st.get(), i);
             c.offset = m.outMeta->getOffset(st.get(), i);
             c.nullOffset = m.outMeta->getNullOffset(st.get(), i);
+            c.decoder = columnDecoder(c.charSet, charset);
+            if (c.type == SQL_TEXT && bytesPerChar(c.charSet) > 1)
+                c.characters = c.length / bytesPerChar(c.charSet);
             FieldInfo f;
-            f.name = m.outMeta->getAlias(st.get(), i);
+            f.name = charset.toUtf8(m.outMeta->getAlias(st.get(), i));
             f.nullable = m.outMeta->isNullable(st.get(), i);
             st.check(ownerPath_);
             f.type = fieldType(c);
@@ -661,9 +717,10 @@ void DbStatement::executeImmediate() {
     impl_->affectedRows = -1;
     DbConnection& db = connectionForText();
     DbTransaction& tr = activeTransaction();
+    const std::string wire = wireText(sql_, db.connectionCharset());
     detail::Status st;
     db.impl().attachment()->execute(
-        st.get(), tr.impl().transaction, static_cast<unsigned>(sql_.size()), sql_.c_str(),
+        st.get(), tr.impl().transaction, static_cast<unsigned>(wire.size()), wire.c_str(),
         static_cast<unsigned>(db.sqlDialect()), nullptr, nullptr, nullptr, nullptr);
     st.check(ownerPath_);
 }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "common/CodePage.h"
 #include "db/ClientLocale.h"
 
 namespace sqlc::db::detail {
@@ -149,7 +150,9 @@ DatabaseError serverError(const std::string& ownerPath, const intptr_t* statusVe
     while (true) {
         buffer[0] = 0;
         if (c.interpret(buffer, sizeof buffer, &p) <= 0) break;
-        lines.emplace_back(buffer);
+        // The server's texts are in the connection's character set: UTF-8, or
+        // the legacy code page on a connection in it.
+        lines.push_back(common::externalTextToUtf8(buffer));
     }
     return DatabaseError(composeErrorMessage(ownerPath, sqlText, lines), sqlCode,
                          holdsErrorCode(vector, isc_cancelled));

@@ -8,7 +8,7 @@ namespace sqlc::exports {
 
 std::u16string fileNameToUtf16(std::string_view name) {
     if (common::isValidUtf8(name)) return common::utf8ToUtf16(name);
-    return common::toUtf16(name, 1254);
+    return common::utf8ToUtf16(common::Charset::legacy().toUtf8(name));
 }
 
 std::string fileNameToDisk(std::u16string_view name) { return common::utf16ToUtf8(name); }

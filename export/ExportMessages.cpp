@@ -1,7 +1,6 @@
 // Formatting of the indexed export messages.
 #include "export/ExportMessages.h"
 
-#include "common/CodePage.h"
 #include "common/FixedPointText.h"
 
 namespace sqlc::exports::messages {
@@ -20,14 +19,14 @@ std::string count(long long n) { return common::fixedPointText(n, 0, 0, {",", ".
 
 std::string tableTooLargeForWorkbook(long long rows, long long columns, long long maxRows,
                                      long long maxColumns) {
-    return common::utf8ToCp1254("Tablo " + count(rows) + " satır ve " + count(columns) +
+    return ("Tablo " + count(rows) + " satır ve " + count(columns) +
                                 " sütundan oluşuyor; bir Excel çalışma sayfası en çok " +
                                 count(maxRows) + " satır ve " + count(maxColumns) +
                                 " sütun alabilir. Excel dosyası yazılmadı.");
 }
 
 std::string workbookTooLarge(unsigned long long bytes, unsigned long long maxBytes) {
-    return common::utf8ToCp1254("Excel dosyası " + count(static_cast<long long>(bytes)) +
+    return ("Excel dosyası " + count(static_cast<long long>(bytes)) +
                                 " bayt tutacaktı; bir Excel 97 dosyasının veri akışı en çok " +
                                 count(static_cast<long long>(maxBytes)) +
                                 " bayt alabilir. Excel dosyası yazılmadı.");
@@ -38,7 +37,7 @@ std::string tooManyRows(long long maxDataRows, std::string_view fileKind, std::s
                        " dosyası başlık satırının altında en çok " + count(maxDataRows) +
                        " satır alabilir. Dosya yazılmadı.";
     if (!advice.empty()) text += " " + std::string(advice);
-    return common::utf8ToCp1254(text);
+    return text;
 }
 
 }  // namespace sqlc::exports::messages

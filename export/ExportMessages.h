@@ -23,7 +23,7 @@ inline constexpr std::string_view kIllegalRowHeight = "Illegal height of the row
 // The message with its "%d" replaced by the number in decimal.
 std::string withIndex(std::string_view message, long long index);
 
-// Refusals of the workbook writer, in Turkish (code page 1254): a table with
+// Refusals of the workbook writer, in Turkish: a table with
 // more rows or columns than a worksheet has, and a workbook whose stream
 // would pass the largest size the file format can hold.
 std::string tableTooLargeForWorkbook(long long rows, long long columns, long long maxRows,

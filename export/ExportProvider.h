@@ -28,7 +28,7 @@ class ExportDelimiters {
 };
 
 // The twenty operations in contract order. A row span is a number of rows, a
-// column span a number of columns. Texts are 8-bit in code page 1254.
+// column span a number of columns. Texts are UTF-8.
 class ExportProvider {
   public:
     virtual ~ExportProvider() = default;

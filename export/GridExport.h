@@ -2,8 +2,8 @@
 // XML, Excel or text file.
 //
 // File names are std::string in UTF-8 (a QString's toUtf8(), a command-line
-// argument as given); bytes that are not valid UTF-8 are read as code page
-// 1254. The file is created under the UTF-8 form of the name. Before writing,
+// argument as given); bytes that are not valid UTF-8 are read in the legacy
+// code page 1254. The file is created under the UTF-8 form of the name. Before writing,
 // the name's extension is replaced by "." + fileExt (when fileExt is not
 // empty). grid == nullptr stands for a missing grid: nothing happens.
 // Failures are exceptions: GridExportError (grid side), ExportDataError

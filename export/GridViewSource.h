@@ -1,7 +1,7 @@
 // What the table view export reads from a grid, without any widget: the
 // visible columns in on-screen order, their looks, the rows and their cells.
 // The window adapts its table view to it; a command-line front end adapts a
-// plain result. Texts are 8-bit in code page 1254, colours 0x00BBGGRR.
+// plain result. Texts are UTF-8, colours 0x00BBGGRR.
 #pragma once
 
 #include <cstdint>

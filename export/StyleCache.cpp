@@ -5,7 +5,6 @@
 #include <cstring>
 #include <map>
 
-#include "common/CodePage.h"
 #include "common/TextUtil.h"
 #include "export/ExportDataError.h"
 #include "export/ExportFileName.h"
@@ -15,18 +14,13 @@ namespace sqlc::exports {
 namespace {
 
 // The directory key: the name in UTF-16 with its letters upper-cased (ASCII
-// and the letters of code page 1254), so that names differing only in case meet.
+// and the letters of the legacy code page), so that names differing only in case meet.
 std::u16string foldedKey(const std::string& fileName) {
     std::u16string key = fileNameToUtf16(fileName);
     for (char16_t& unit : key) {
-        if (unit < 0x80) {
-            if (unit >= u'a' && unit <= u'z') unit = static_cast<char16_t>(unit - 32);
-            continue;
-        }
-        const std::string byte = common::fromUtf16(std::u16string_view(&unit, 1));
-        if (byte.size() != 1 || byte[0] == common::kReplacementChar) continue;
-        const std::u16string upper = common::toUtf16(std::string(1, common::upperChar(byte[0])));
-        if (upper.size() == 1) unit = upper[0];
+        if (unit >= 0xD800 && unit <= 0xDFFF) continue;
+        const char32_t upper = common::upperCodePoint(unit);
+        if (upper < 0x10000) unit = static_cast<char16_t>(upper);
     }
     return key;
 }

@@ -1,7 +1,7 @@
 # Writes the hand-made seeds of the export fuzzers into fuzz/corpus/export:
 # grids spelled in the byte order in which fuzz/support/FuzzGrid.cpp reads
 # them (Turkish texts, native values at their edges, 300 columns, 40,000-byte
-# texts, other code pages, hidden and moved columns). Run it from the
+# texts, other scripts in UTF-8, hidden and moved columns). Run it from the
 # repository root after changing that order; the other seeds came from
 # fuzzing runs.
 import os
@@ -64,11 +64,11 @@ def value_cell(text, value):  # display text, then a value of its own
     return text + bytes([0]) + value
 
 
-TR = "Şükrü Öztürk İğdır ılıcası".encode("cp1254")
+TR = "Şükrü Öztürk İğdır".encode("utf-8")
 seeds = {}
 
 seeds["turkish-table"] = grid(
-    [column(short(b"ID"), editor=3, width=40), column(short("ÇALIŞAN ADI".encode("cp1254")), width=160, charset=1),
+    [column(short(b"ID"), editor=3, width=40), column(short("ÇALIŞAN ADI".encode("utf-8")), width=160, charset=1),
      column(short(b"NOT"), width=120)],
     [[text_cell(short(str(i).encode())), text_cell(short(TR[: 5 + i])), text_cell(short(b"satir %d" % i))]
      for i in range(20)])
@@ -98,10 +98,10 @@ seeds["long-texts"] = grid(
      for r in range(4)])
 
 seeds["code-pages"] = grid(
-    [column(short("Имя".encode("cp1251")), charset=9), column(short("Όνομα".encode("cp1253")), charset=5),
-     column(short("Čeština".encode("cp1250")), charset=11), column(short(b"\xdd\xfe\xf0"), charset=1)],
-    [[text_cell(short("Привет".encode("cp1251"))), text_cell(short("Καλημέρα".encode("cp1253"))),
-      text_cell(short("Žluťoučký".encode("cp1250"))), text_cell(short(TR))] for _ in range(6)])
+    [column(short("Имя".encode("utf-8")), charset=9), column(short("Όνομα".encode("utf-8")), charset=5),
+     column(short("Čeština".encode("utf-8")), charset=11), column(short("İşğ".encode("utf-8")), charset=1)],
+    [[text_cell(short("Привет".encode("utf-8"))), text_cell(short("Καλημέρα".encode("utf-8"))),
+      text_cell(short("Žluťoučký".encode("utf-8"))), text_cell(short(TR))] for _ in range(6)])
 
 seeds["hidden-moved"] = grid(
     [column(short(b"A")), column(short(b"B"), shown=False), column(short(b"C"), width=30),

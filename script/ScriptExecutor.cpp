@@ -165,6 +165,7 @@ bool ScriptExecutor::validate() {
     validating_ = true;
     ScopeExit done([this] { validating_ = false; });
     validateResult_ = true;
+    startCharsetTracking();
     sqlParser().parse();
     return validateResult_;
 }
@@ -189,16 +190,93 @@ void ScriptExecutor::execute() {
     }
     stats_.clear();
     if (statistics_ && database_ && database_->connected()) stats_.start();
+    startCharsetTracking();
     sqlParser().parse();
     if (statistics_) stats_.stop();
+}
+
+void ScriptExecutor::startCharsetTracking() {
+    namesCharset_.clear();
+    const common::Charset* set = nullptr;
+    if (database_ && database_->connected()) {
+        set = &database_->connectionCharset();
+    } else {
+        const std::vector<std::string> defaults =
+            database_ ? connectDefaults(*database_) : connectDefaults_;
+        for (const std::string& line : defaults) {
+            if (line.starts_with("lc_ctype="))
+                set = common::Charset::find(common::trim(std::string_view(line).substr(9)));
+        }
+    }
+    sqlParser().setConnectionCharset(set);
+}
+
+void ScriptExecutor::trackCharset(ParseKind kind) {
+    const ScriptParser& parser = sqlParser();
+    const std::vector<std::string>& tokens = parser.tokens();
+    if (kind == ParseKind::stmtSET && tokens.size() >= 3 && equalsIgnoreCase(tokens[1], "NAMES")) {
+        namesCharset_ = stripQuotes(tokens[2]);
+        return;
+    }
+    if (kind != ParseKind::stmtCONNECT && kind != ParseKind::stmtCREATE) return;
+    if (!validating_) {
+        // The statement ran: its connection tells.
+        if (database_ && database_->connected())
+            sqlParser().setConnectionCharset(&database_->connectionCharset());
+        return;
+    }
+    // Validation attaches nothing: the set named, else unknown until the run.
+    const std::string named = attachCharsetName(kind);
+    sqlParser().setConnectionCharset(named.empty() ? nullptr : common::Charset::find(named));
+}
+
+std::string ScriptExecutor::attachCharsetName(ParseKind kind) {
+    const std::vector<std::string>& tokens = sqlParser().tokens();
+    for (size_t i = 1; i + 1 < tokens.size(); ++i) {
+        if (kind == ParseKind::stmtCONNECT && equalsIgnoreCase(tokens[i], "SET") &&
+            equalsIgnoreCase(tokens[i - 1], "CHARACTER")) {
+            return stripQuotes(tokens[i + 1]);
+        }
+        if (kind == ParseKind::stmtCREATE && equalsIgnoreCase(tokens[i], "NAMES") &&
+            equalsIgnoreCase(tokens[i - 1], "SET")) {
+            return stripQuotes(tokens[i + 1]);
+        }
+    }
+    if (!namesCharset_.empty()) return namesCharset_;
+    const std::vector<std::string> defaults =
+        database_ ? connectDefaults(*database_) : std::vector<std::string>{};
+    for (const std::string& line : defaults) {
+        if (line.starts_with("lc_ctype=")) return std::string(common::trim(line.substr(9)));
+    }
+    if (kind == ParseKind::stmtCREATE) return automaticCreateCharset();
+    return {};
+}
+
+std::string ScriptExecutor::automaticCreateCharset() {
+    // A new database is attached as an existing one would be: WIN1254 when
+    // its default character set is NONE (or none is named), UTF8 otherwise.
+    const std::vector<std::string>& tokens = sqlParser().tokens();
+    for (size_t i = 2; i + 1 < tokens.size(); ++i) {
+        if (equalsIgnoreCase(tokens[i], "SET") && equalsIgnoreCase(tokens[i - 1], "CHARACTER") &&
+            equalsIgnoreCase(tokens[i - 2], "DEFAULT")) {
+            return equalsIgnoreCase(stripQuotes(tokens[i + 1]), "NONE")
+                       ? std::string(common::kLegacyCharsetName)
+                       : std::string("UTF8");
+        }
+    }
+    return std::string(common::kLegacyCharsetName);
 }
 
 void ScriptExecutor::handleStatement(ParseKind kind, const std::string& sqlText) {
     try {
         if (onParse) onParse(kind, sqlText);
-        if (validating_) return;
+        if (validating_) {
+            trackCharset(kind);
+            return;
+        }
         try {
             dispatch(kind, sqlText);
+            trackCharset(kind);
         } catch (const std::exception& e) {
             failedStatement_ = sqlParser().statementSpan();
             failureMessage_ = e.what();
@@ -422,7 +500,8 @@ void ScriptExecutor::runSet() {
     } else if (equalsIgnoreCase(what, "TRANSACTION")) {
         runSetTransaction();
     }
-    // NAMES is accepted and changes nothing; STATISTICS and the rest do nothing.
+    // NAMES names the set of the next CONNECT or CREATE DATABASE (kept by
+    // trackCharset); STATISTICS and the rest do nothing.
 }
 
 void ScriptExecutor::finishConnection(db::DbConnection& db) {
@@ -454,6 +533,7 @@ void ScriptExecutor::runConnect() {
     db.setSqlDialect(sqlDialect_);
     // The session's user, password and character set stay unless named.
     db.params() = std::move(defaults);
+    if (!namesCharset_.empty()) db.setCharacterSet(namesCharset_);
     db.setDatabaseName(stripQuotes(parser.tokenAsWritten(1)));
     size_t i = 2;
     // The file name and the password are taken as written: both are case
@@ -520,9 +600,13 @@ void ScriptExecutor::runCreateDatabase() {
         clauses +=
             (clauses.empty() ? "" : " ") + std::string("PASSWORD ") + quoted(db.param("password"));
     }
-    if (!namesCharset && !db.param("lc_ctype").empty()) {
-        clauses +=
-            (clauses.empty() ? "" : " ") + std::string("SET NAMES ") + quoted(db.param("lc_ctype"));
+    if (!namesCharset) {
+        // SET NAMES before the statement, else the session's set, else the
+        // one an existing database like the new one would be attached in.
+        std::string names = namesCharset_;
+        if (names.empty()) names = common::trim(db.param("lc_ctype"));
+        if (names.empty()) names = automaticCreateCharset();
+        clauses += (clauses.empty() ? "" : " ") + std::string("SET NAMES ") + quoted(names);
     }
     clauses += ownClauses;
     // The attach lines are no clauses of CREATE DATABASE: the statement is

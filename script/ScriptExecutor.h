@@ -168,6 +168,15 @@ class ScriptExecutor {
     // Commits the work of the session and detaches, as before a CONNECT.
     void finishConnection(db::DbConnection& db);
     std::vector<std::string> connectDefaults(const db::DbConnection& db) const;
+    // The set statements are checked against: the connection's at the start,
+    // changed by SET NAMES, CONNECT and CREATE DATABASE as the run goes.
+    void startCharsetTracking();
+    void trackCharset(ParseKind kind);
+    // The set a CONNECT or CREATE DATABASE being validated attaches in;
+    // empty when the database decides.
+    std::string attachCharsetName(ParseKind kind);
+    // The set of a new database's attachment when nothing names one.
+    std::string automaticCreateCharset();
     db::DbConnection& requireDatabase() const;
     db::DbTransaction& requireTransaction() const;
     void prepareParameters(db::DbStatement& statement, bool& paused);
@@ -198,6 +207,8 @@ class ScriptExecutor {
     std::optional<ScriptSpan> failedStatement_;
     std::string failureMessage_;
     bool failedOnLostCharacter_ = false;
+    // The set SET NAMES named for the next CONNECT or CREATE DATABASE.
+    std::string namesCharset_;
 };
 
 }  // namespace sqlc::script

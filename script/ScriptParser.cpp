@@ -12,6 +12,7 @@
 
 #include "common/CodePage.h"
 #include "common/TextUtil.h"
+#include "db/StatementText.h"
 #include "script/ScriptError.h"
 #include "script/TextLines.h"
 
@@ -100,7 +101,6 @@ const char* parseKindName(ParseKind kind) {
 
 void ScriptParser::setScript(std::vector<std::string> lines) {
     script_ = std::move(lines);
-    lost_.clear();
     paused_ = false;
     resetRun();
 }
@@ -129,7 +129,6 @@ void ScriptParser::resetRun() {
     inputs_.clear();
     sourceInfo_.clear();
     sourceInfo_.push_back(SourceInfo{});
-    sourceInfo_.front().lost = lost_;
     marks_.clear();
     clearWork();
     bufferBase_ = 0;
@@ -179,14 +178,13 @@ void ScriptParser::runLoop() {
 
 // ---- work buffer -----------------------------------------------------------
 
-void ScriptParser::appendToWork(const std::string& line, int source, int lineIndex,
-                                const std::vector<LostCharacter>* lost) {
+void ScriptParser::appendToWork(const std::string& line, int source, int lineIndex) {
     if (workPos_ > 0 && workPos_ * 2 >= workText_.size()) {
         workText_.erase(0, workPos_);
         bufferBase_ += workPos_;
         workPos_ = 0;
     }
-    marks_.push_back({absolute(workText_.size()), source, lineIndex, lost});
+    marks_.push_back({absolute(workText_.size()), source, lineIndex});
     workText_ += '\n';
     workText_.append(line);
 }
@@ -208,14 +206,13 @@ bool ScriptParser::appendNextLine() {
     const std::vector<std::string>& source = fromInput ? inputs_.back().lines : script_;
     int& index = fromInput ? inputs_.back().next : scriptLine_;
     const int sourceId = fromInput ? inputs_.back().id : 0;
-    const std::vector<LostCharacter>& lost = sourceInfo_[static_cast<size_t>(sourceId)].lost;
     if (static_cast<size_t>(index) >= source.size()) return false;
     // Blank lines are absorbed into one call; only the new line needs testing,
     // since the text before it was blank or the loop has already ended.
     bool blank = isBlank(workText());
     do {
         const std::string& line = source[static_cast<size_t>(index)];
-        appendToWork(line, sourceId, index, lost.empty() ? nullptr : &lost);
+        appendToWork(line, sourceId, index);
         ++index;
         if (blank && !isBlank(line)) blank = false;
     } while (static_cast<size_t>(index) < source.size() && blank);
@@ -340,29 +337,6 @@ bool isIdentifierChar(char c) {
            u == '$' || u >= 128;
 }
 
-// The closing character of an alternate quote q'<open>...<close>'; 0 when
-// `open` cannot open one.
-char alternateClose(char open) {
-    switch (open) {
-        case '(':
-            return ')';
-        case '{':
-            return '}';
-        case '[':
-            return ']';
-        case '<':
-            return '>';
-        case ' ':
-        case '\t':
-        case '\n':
-        case '\r':
-        case '\0':
-            return 0;
-        default:
-            return open;
-    }
-}
-
 }  // namespace
 
 void ScriptParser::scanToken() {
@@ -484,8 +458,8 @@ void ScriptParser::scanToken() {
                     }
                     if (p > start && (buf[p - 1] == 'q' || buf[p - 1] == 'Q') &&
                         (p - 1 == start || !isIdentifierChar(buf[p - 2])) && p + 1 < end &&
-                        alternateClose(buf[p + 1]) != 0) {
-                        altClose = alternateClose(buf[p + 1]);
+                        db::alternateQuoteClose(buf[p + 1]) != 0) {
+                        altClose = db::alternateQuoteClose(buf[p + 1]);
                         openedAt_ = absolute(p - 1);
                         p += 2;
                         continue;
@@ -606,30 +580,19 @@ bool ScriptParser::unclosedAtEnd() {
 }
 
 bool ScriptParser::findLostCharacter() {
-    for (const LineMark& mark : marks_) {
-        if (mark.offset >= statementEnd_) break;
-        if (!mark.lost) continue;
-        const std::vector<LostCharacter>& lost = *mark.lost;
-        auto it = std::lower_bound(
-            lost.begin(), lost.end(), mark.line,
-            [](const LostCharacter& l, int line) { return l.position.line < line; });
-        for (; it != lost.end() && it->position.line == mark.line; ++it) {
-            const std::uint64_t at =
-                mark.offset + 1 + static_cast<std::uint64_t>(it->position.column);
-            if (at < statementBegin_ || at >= statementEnd_) continue;
-            // The statement is what is refused; the line is the character's.
-            const Place place = placeOf(at);
-            setSpan(statementBegin_, statementEnd_);
-            span_.file = sourceInfo_[static_cast<size_t>(place.source)].name;
-            span_.line = place.line;
-            lostCharacterError_ = true;
-            reportErrorAtSpan(TextLines::lostCharacterMessage(span_.line, it->code),
-                              statementText_);
-            lostCharacterError_ = false;
-            return true;
-        }
-    }
-    return false;
+    if (!charset_) return false;
+    const auto lacking = db::findNotCarried(statementText_, *charset_);
+    if (!lacking) return false;
+    // The statement is what is refused; the line is the character's. The
+    // statement text is the source text from the statement's start on.
+    const Place place = placeOf(statementBegin_ + lacking->offset);
+    setSpan(statementBegin_, statementEnd_);
+    span_.file = sourceInfo_[static_cast<size_t>(place.source)].name;
+    span_.line = place.line;
+    lostCharacterError_ = true;
+    reportErrorAtSpan(db::notCarriedMessage(span_.line, *lacking), statementText_);
+    lostCharacterError_ = false;
+    return true;
 }
 // ---- classification and action ---------------------------------------------
 
@@ -690,7 +653,7 @@ ParseKind ScriptParser::classifyStatement() const {
 void ScriptParser::actOnStatement(ParseKind kind) {
     const bool runs = kind != ParseKind::stmtEMPTY && kind != ParseKind::stmtERR &&
                       kind != ParseKind::stmtINPUT && kind != ParseKind::stmtSkip;
-    // Text that code page 1254 cannot carry would reach the server as "?".
+    // Text the connection cannot carry would reach the server garbled.
     if (runs && findLostCharacter()) return;
     switch (kind) {
         case ParseKind::stmtSET: {
@@ -771,10 +734,8 @@ void ScriptParser::loadInputFile() {
     if (!name.empty() && (name.front() == '"' || name.front() == '\'')) name.erase(0, 1);
     if (!name.empty() && (name.back() == '"' || name.back() == '\'')) name.pop_back();
     if (inputs_.size() >= static_cast<size_t>(kMaxInputDepth)) {
-        throw ScriptError(common::utf8ToCp1254("INPUT dosyaları en çok " +
-                                               std::to_string(kMaxInputDepth) +
-                                               " düzey iç içe açılabilir: \"") +
-                          name + "\"");
+        throw ScriptError("INPUT dosyaları en çok " + std::to_string(kMaxInputDepth) +
+                          " düzey iç içe açılabilir: \"" + name + "\"");
     }
     // A file already being read, however its name is spelled (links, "./"),
     // would be read for ever; so would a device such as /dev/zero, and a
@@ -783,8 +744,8 @@ void ScriptParser::loadInputFile() {
     if (::stat(name.c_str(), &target) == 0) {
         if (!S_ISREG(target.st_mode)) {
             throw ScriptError(
-                common::utf8ToCp1254("INPUT yalnızca dosya okur: \"") + name +
-                common::utf8ToCp1254("\" normal bir dosya değil (aygıt, klasör ya da boru)"));
+                std::string("INPUT yalnızca dosya okur: \"") + name +
+                std::string("\" normal bir dosya değil (aygıt, klasör ya da boru)"));
         }
         auto same = [&target](std::uint64_t device, std::uint64_t inode) {
             return device == static_cast<std::uint64_t>(target.st_dev) &&
@@ -798,19 +759,18 @@ void ScriptParser::loadInputFile() {
                                   static_cast<std::uint64_t>(top.st_ino));
         }
         if (cycle) {
-            throw ScriptError(common::utf8ToCp1254("INPUT döngüsü: \"") + name +
-                              common::utf8ToCp1254("\" dosyası zaten okunuyor"));
+            throw ScriptError(std::string("INPUT döngüsü: \"") + name +
+                              std::string("\" dosyası zaten okunuyor"));
         }
     }
-    std::vector<LostCharacter> lost;
     InputSource source;
-    source.lines = TextLines::load(name, lost);
+    source.lines = TextLines::load(name);
     source.device = static_cast<std::uint64_t>(target.st_dev);
     source.inode = static_cast<std::uint64_t>(target.st_ino);
     source.id = static_cast<int>(sourceInfo_.size());
     // Statements of the file are placed in the script at the INPUT statement
     // that led to it.
-    sourceInfo_.push_back(SourceInfo{name, span_.begin, span_.end, std::move(lost)});
+    sourceInfo_.push_back(SourceInfo{name, span_.begin, span_.end});
     inputs_.push_back(std::move(source));
 }
 

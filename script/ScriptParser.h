@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/CodePage.h"
 #include "script/TextLines.h"
 
 namespace sqlc::script {
@@ -73,9 +74,11 @@ class ScriptParser {
     // The script lines; setScript takes them over and rewinds the parser.
     const std::vector<std::string>& script() const { return script_; }
     void setScript(std::vector<std::string> lines);
-    // The characters of the script lines that stand for a character code page
-    // 1254 lacks; a statement holding one is refused. Cleared by setScript.
-    void setLostCharacters(std::vector<LostCharacter> lost) { lost_ = std::move(lost); }
+    // The character set statements travel in: a statement holding a
+    // character it cannot carry is refused ("Satır N: U+XXXX karakteri ...").
+    // nullptr (at first) checks nothing.
+    void setConnectionCharset(const common::Charset* charset) { charset_ = charset; }
+    const common::Charset* connectionCharset() const { return charset_; }
     // The file the script lines were read from, if any: an INPUT of that file
     // is a cycle. Kept across setScript.
     void setScriptFileName(const std::string& fileName) { scriptFileName_ = fileName; }
@@ -111,7 +114,7 @@ class ScriptParser {
     // the error lies (the line of an unclosed quote, the INPUT statement of a
     // cycle).
     const ScriptSpan& statementSpan() const { return span_; }
-    // During an error event: the error is a character code page 1254 lacks.
+    // During an error event: the error is a character the connection lacks.
     bool errorIsLostCharacter() const { return lostCharacterError_; }
     // Token i as written in the script. It differs from tokens()[i] only for a
     // token written directly against the terminator, which tokens() holds in
@@ -143,13 +146,11 @@ class ScriptParser {
         std::uint64_t device = 0;
         std::uint64_t inode = 0;
     };
-    // Name of a source, the INPUT statement in the script that led to it,
-    // and the characters of its lines that code page 1254 lacks.
+    // Name of a source and the INPUT statement in the script that led to it.
     struct SourceInfo {
         std::string name;
         ScriptPosition originBegin;
         ScriptPosition originEnd;
-        std::vector<LostCharacter> lost;
     };
     // A line appended to the work buffer: the absolute offset of the line
     // break put before it, its source and its line there.
@@ -157,7 +158,6 @@ class ScriptParser {
         std::uint64_t offset = 0;
         int source = 0;
         int line = 0;
-        const std::vector<LostCharacter>* lost = nullptr;
     };
     struct Place {
         int source = 0;
@@ -168,8 +168,7 @@ class ScriptParser {
     void runLoop();
     void resetRun();
     bool appendNextLine();
-    void appendToWork(const std::string& line, int source, int lineIndex,
-                      const std::vector<LostCharacter>* lost);
+    void appendToWork(const std::string& line, int source, int lineIndex);
     void consumeWork(size_t count);
     void clearWork();
     std::uint64_t absolute(size_t bufferIndex) const { return bufferBase_ + bufferIndex; }
@@ -192,11 +191,10 @@ class ScriptParser {
     void reportErrorAtSpan(const std::string& error, const std::string& sqlText);
 
     std::vector<std::string> script_;
-    std::vector<LostCharacter> lost_;
+    const common::Charset* charset_ = nullptr;
     std::string scriptFileName_;
     std::vector<InputSource> inputs_;
-    // Every source of the run, the script first; a deque, so that the lost
-    // lists the line marks point to stay where they are.
+    // Every source of the run, the script first.
     std::deque<SourceInfo> sourceInfo_;
     std::string terminator_ = ";";
     bool paused_ = false;

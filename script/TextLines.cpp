@@ -7,10 +7,10 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 #include "common/CodePage.h"
+#include "common/TextUtil.h"
 #include "script/ScriptError.h"
 
 namespace sqlc::script {
@@ -65,47 +65,87 @@ std::string TextLines::readBytes(const std::string& fileName) {
 }
 
 std::vector<std::string> TextLines::load(const std::string& fileName) {
-    return split(common::externalTextToCp1254(readBytes(fileName)));
+    return split(decode(readBytes(fileName)));
 }
 
-std::vector<std::string> TextLines::load(const std::string& fileName,
-                                         std::vector<LostCharacter>& lost) {
-    std::vector<common::LostChar> found;
-    const std::string text = common::externalTextToCp1254(readBytes(fileName), found);
-    lost = locate(text, found);
-    return split(text);
+namespace {
+
+// The upper-case word at `at` (letters, digits, "_"; quotes before it
+// skipped) and the position after it.
+std::string_view wordAt(std::string_view text, size_t& at) {
+    while (at < text.size() &&
+           (text[at] == ' ' || text[at] == '\t' || text[at] == '\'' || text[at] == '"')) {
+        ++at;
+    }
+    const size_t start = at;
+    while (at < text.size() && ((text[at] >= 'A' && text[at] <= 'Z') ||
+                                (text[at] >= '0' && text[at] <= '9') || text[at] == '_')) {
+        ++at;
+    }
+    return text.substr(start, at - start);
 }
 
-std::vector<LostCharacter> TextLines::locate(std::string_view text,
-                                             const std::vector<common::LostChar>& lost) {
-    // One pass over the text; the offsets come in increasing order.
-    std::vector<LostCharacter> places;
-    places.reserve(lost.size());
-    int line = 0;
-    size_t lineStart = 0;
-    size_t i = 0;
-    for (const common::LostChar& l : lost) {
-        while (i < l.offset && i < text.size()) {
-            const char c = text[i];
-            if (c == '\r' || c == '\n') {
-                i += (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
-                ++line;
-                lineStart = i;
-            } else {
-                ++i;
+// Follows the statements of a script that name the character set of what
+// comes after them.
+class NamedCharset {
+  public:
+    const common::Charset& current() const { return *current_; }
+
+    void readLine(std::string_view line) {
+        const std::string upper = common::upper(common::trim(line));
+        const std::string_view u(upper);
+        if (u.starts_with("SET NAMES ")) {
+            size_t at = 10;
+            take(wordAt(u, at));
+        }
+        if (u.starts_with("CONNECT ") || u.starts_with("CREATE DATABASE ") ||
+            u.starts_with("CREATE SCHEMA ")) {
+            inAttach_ = true;
+        }
+        if (!inAttach_) return;
+        for (const std::string_view clause : {"CHARACTER SET ", "SET NAMES "}) {
+            for (size_t found = u.find(clause); found != std::string_view::npos;
+                 found = u.find(clause, found + 1)) {
+                size_t at = found + clause.size();
+                take(wordAt(u, at));
             }
         }
-        places.push_back({{line, static_cast<int>(l.offset - lineStart)}, l.code});
+        if (u.find(';') != std::string_view::npos) inAttach_ = false;
     }
-    return places;
-}
 
-std::string TextLines::lostCharacterMessage(int line, char32_t code) {
-    char text[16];
-    std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(code));
-    return common::utf8ToCp1254("Satır " + std::to_string(line + 1) + ": " + text +
-                                " karakteri WIN1254 karakter kümesinde yok; "
-                                "deyim çalıştırılmadı.");
+  private:
+    void take(std::string_view name) {
+        const common::Charset* set = common::Charset::find(name);
+        if (set && set->form() != common::Charset::Form::Octets) current_ = set;
+    }
+
+    const common::Charset* current_ = &common::Charset::legacy();
+    bool inAttach_ = false;
+};
+
+}  // namespace
+
+std::string TextLines::decode(std::string_view bytes) {
+    if (bytes.starts_with("\xEF\xBB\xBF") && common::isValidUtf8(bytes.substr(3)))
+        return std::string(bytes.substr(3));
+    if (common::isValidUtf8(bytes)) return std::string(bytes);
+    NamedCharset named;
+    std::string text;
+    text.reserve(bytes.size() + bytes.size() / 4);
+    size_t start = 0;
+    while (start < bytes.size()) {
+        size_t end = bytes.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) {
+            end = bytes.size();
+        } else {
+            end += (bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n') ? 2 : 1;
+        }
+        const size_t before = text.size();
+        named.current().appendAsUtf8(text, bytes.substr(start, end - start));
+        named.readLine(std::string_view(text).substr(before));
+        start = end;
+    }
+    return text;
 }
 
 size_t TextLines::offsetOf(std::string_view text, ScriptPosition position) {

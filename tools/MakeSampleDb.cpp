@@ -15,7 +15,6 @@
 
 namespace {
 
-using sqlc::common::utf8ToCp1254;
 using sqlc::db::DbConnection;
 using sqlc::db::DbStatement;
 using sqlc::db::DbTransaction;
@@ -25,7 +24,7 @@ std::string envOr(const char* name, const char* fallback) {
     return v && *v ? v : fallback;
 }
 
-// The statements, written in UTF-8 here and sent in code page 1254.
+// The statements; the WIN1254 connection sends them in code page 1254.
 const char* const kTables[] = {
     "CREATE TABLE MUSTERILER ("
     " MUSTERI_NO INTEGER NOT NULL PRIMARY KEY,"
@@ -80,7 +79,7 @@ void run(DbConnection& db, DbTransaction& tr, const char* utf8) {
     st.setDatabase(&db);
     st.setTransaction(&tr);
     st.setParamCheck(false);
-    st.setSql(utf8ToCp1254(utf8));
+    st.setSql(utf8);
     st.execute();
 }
 
@@ -124,7 +123,7 @@ int main(int argc, char** argv) {
         tr.commit();
         db.close();
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "make-sample-db: %s\n", sqlc::common::cp1254ToUtf8(e.what()).c_str());
+        std::fprintf(stderr, "make-sample-db: %s\n", e.what());
         std::error_code ec;
         std::filesystem::remove(path, ec);
         return 1;

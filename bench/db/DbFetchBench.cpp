@@ -110,7 +110,7 @@ void buildDatabase(const std::string& path, long rows) {
     t.commit();
     t.start();
     runSql(c, t,
-           common::utf8ToCp1254(
+           std::string(
                "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN "
                "WHILE (I <= " +
                std::to_string(rows) +

@@ -56,13 +56,14 @@ class PreparedGrid : public GridViewSource {
                 cells_.push_back(buf);
             }
             for (int t = 0; t < 4; ++t) {
-                const size_t length = 10 + next() % 21;
+                size_t length = 10 + next() % 21;
                 std::string text;
                 while (text.size() < length) {
                     if (!text.empty()) text += ' ';
-                    text += sqlc::common::utf8ToCp1254(words[next() % 12]);
+                    text += words[next() % 12];
                 }
-                text.resize(length);
+                text.resize(sqlc::common::utf8Prefix(text, length).size());
+                length = text.size();
                 textBytes_ += length;
                 cells_.push_back(std::move(text));
             }

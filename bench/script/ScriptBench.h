@@ -1,5 +1,5 @@
 // What the script benchmarks share: the database set-up and check, and the
-// generated scripts, in code page 1254 (the connection's character set):
+// generated scripts, in UTF-8 (sent in the connection's character set):
 //   inserts: N single-row INSERTs into MUSTERI (Turkish text, a quoted ";");
 //   ddl:     T CREATE TABLE, T CREATE INDEX and P procedures between SET TERM
 //            pairs.
@@ -98,7 +98,7 @@ inline std::vector<std::string> insertStatements(long n) {
     v.reserve(static_cast<size_t>(n));
     for (long i = 1; i <= n; ++i) {
         v.push_back("INSERT INTO MUSTERI (ID, AD, TUTAR) VALUES (" + std::to_string(i) +
-                    ", 'M\xFC\xFEteri " + std::to_string(i) + "; \xDE\xFEI\xFD\xF0', " +
+                    ", 'Müşteri " + std::to_string(i) + "; ŞşIığ', " +
                     std::to_string(i % 1000) + ".25)");
     }
     return v;

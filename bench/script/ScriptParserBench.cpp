@@ -25,7 +25,7 @@ size_t textSize(const Lines& lines) {
     return n;
 }
 
-// Inserts with quoted ";" and Turkish letters (code page 1254), block and line
+// Inserts with quoted ";" and Turkish letters (UTF-8), block and line
 // comments, multi-line updates, DDL, and procedures between SET TERM pairs.
 Lines mixedScript(size_t bytes) {
     Lines lines;
@@ -38,8 +38,8 @@ Lines mixedScript(size_t bytes) {
         "VARCHAR(200));");
     for (long i = 0; size < bytes; ++i) {
         const std::string n = std::to_string(i);
-        add("INSERT INTO MUSTERI (ID, AD, NOTLAR) VALUES (" + n + ", 'M\xFC\xFEteri " + n +
-            "; \xDE\xFEI\xFD\xF0', 'a;b;c /* not a comment */');");
+        add("INSERT INTO MUSTERI (ID, AD, NOTLAR) VALUES (" + n + ", 'Müşteri " + n +
+            "; ŞşIığ', 'a;b;c /* not a comment */');");
         if (i % 5 == 0) add("/* block comment; with ; terminators */ UPDATE MUSTERI");
         if (i % 5 == 0) add("   SET AD = 'x;y' WHERE ID = " + n + "; -- it's done; next");
         if (i % 3 == 0) add("-- line comment with a quote ' and a terminator ;");

@@ -33,9 +33,9 @@ int main(int argc, char** argv) {
     const bool mixed = mode == "mixed";
     const int cols = mixed ? 10 : 256;
 
-    const std::string names[] = {common::fromUtf16(u"Çağlar Şükrü Işıkoğlu"),
-                                 common::fromUtf16(u"İzmir Ödemiş"),
-                                 common::fromUtf16(u"Ğ harfli güzel açıklama")};
+    const std::string names[] = {std::string("Çağlar Şükrü Işıkoğlu"),
+                                 std::string("İzmir Ödemiş"),
+                                 std::string("Ğ harfli güzel açıklama")};
     const exports::ExportEnvironment environment;
     const auto start = std::chrono::steady_clock::now();
     {

@@ -10,7 +10,7 @@ namespace sqlc::writers {
 // Kinds of a cell's value.
 enum CellDataKind : uint8_t {
     kDataNone = 0,
-    kDataText = 1,      // 8-bit text, the characters without terminator
+    kDataText = 1,      // UTF-8 text, the bytes without terminator
     kDataWideText = 2,  // UTF-16 code units, two bytes each, little-endian
     kDataFloat = 3,     // the 8 bytes of an IEEE double
     kDataInteger = 4,   // the 4 bytes of a 32-bit signed integer

@@ -2,7 +2,6 @@
 #include "export/writers/CellEncoding.h"
 
 #include "common/CodePage.h"
-#include "export/CodePages.h"
 
 namespace sqlc::writers {
 
@@ -68,17 +67,40 @@ bool needsCharRefs(std::string_view text, bool strict) {
 std::string charRefs(std::u16string_view text) {
     std::string out;
     out.reserve(text.size() * 6);
-    for (char16_t unit : text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        char32_t code = text[i];
+        // A surrogate pair is one character: one reference to its code point.
+        if (code >= 0xD800 && code <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+            text[i + 1] <= 0xDFFF) {
+            code = 0x10000 + ((code - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+            ++i;
+        }
         out += "&#";
-        out += std::to_string(static_cast<unsigned>(unit));
+        out += std::to_string(static_cast<unsigned>(code));
         out += ';';
     }
     return out;
 }
 
-std::string xmlText(std::string_view text, int charset) {
+std::string xmlText(std::string_view text) {
     if (!needsCharRefs(text, true)) return std::string(text);
-    return charRefs(exports::fromCodePage(text, charset));
+    return charRefs(common::utf8ToUtf16(text));
+}
+
+std::string legacyPageText(std::string_view text) {
+    if (!common::hasNonAscii(text)) return std::string(text);
+    const common::Charset& legacy = common::Charset::legacy();
+    std::string out;
+    out.reserve(text.size());
+    while (!text.empty()) {
+        const auto lacking = legacy.appendFromUtf8(out, text);
+        if (!lacking) break;
+        out += "&#" + std::to_string(static_cast<unsigned>(lacking->code)) + ";";
+        size_t next = lacking->offset;
+        common::nextCodePoint(text, next);
+        text.remove_prefix(next);
+    }
+    return out;
 }
 
 std::string urlEscape(std::u16string_view name) {
@@ -102,7 +124,7 @@ std::string urlEscape(std::u16string_view name) {
 
 std::string xmlName(std::u16string_view text) {
     if (kUseCharRefs) return charRefs(text);
-    return exports::toCodePage(text, 0);
+    return common::Charset::legacy().fromUtf8(common::utf16ToUtf8(text));
 }
 
 }  // namespace sqlc::writers

@@ -19,11 +19,15 @@ std::string lineBreaksToBr(std::string_view text);
 // A byte above 127, or when strict a byte outside space, "!", "(" to ";",
 // "A"-"Z", "_", "a"-"z".
 bool needsCharRefs(std::string_view text, bool strict);
-// Every UTF-16 code unit as "&#<decimal>;".
+// Every character as "&#<decimal>;": a UTF-16 unit, or the code point of a
+// surrogate pair.
 std::string charRefs(std::u16string_view text);
-// The 8-bit text unchanged, or, when it holds any unsafe byte, all of it as
-// character references of its UTF-16 form in the charset's code page.
-std::string xmlText(std::string_view text, int charset);
+// The UTF-8 text unchanged, or, when it holds any unsafe byte, all of it as
+// character references.
+std::string xmlText(std::string_view text);
+// UTF-8 text of a page written in code page 1254: the characters the code
+// page lacks as character references to their code points.
+std::string legacyPageText(std::string_view text);
 // A file name as a relative URL: the UTF-8 bytes of every character other
 // than A-Z, a-z, 0-9, "-", ".", "_" and "~" written as "%XX".
 std::string urlEscape(std::u16string_view name);

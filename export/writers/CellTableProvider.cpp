@@ -244,7 +244,7 @@ std::string CellTableProvider::cellText(const CacheItem& item) const {
                 wide += static_cast<char16_t>(static_cast<unsigned char>(data[i]) |
                                               (static_cast<unsigned char>(data[i + 1]) << 8));
             }
-            return common::fromUtf16(wide);
+            return common::utf16ToUtf8(wide);
         }
         case kDataFloat: {
             const uint64_t bits =

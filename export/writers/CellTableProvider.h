@@ -54,8 +54,8 @@ class CellTableProvider : public exports::ExportProviderBase {
     // The style a cell shows: the base style for a negative index.
     const exports::ExportCellStyle& styleOf(const CacheItem& item) const;
 
-    // The cell's text for writers that render cells as text: 8-bit text as it
-    // is, UTF-16 text in the system code page, numbers in their text forms;
+    // The cell's text for writers that render cells as text: UTF-8 text as it
+    // is, UTF-16 text as UTF-8, numbers in their text forms;
     // empty for every other cell.
     std::string cellText(const CacheItem& item) const;
 

@@ -53,11 +53,11 @@ void CsvExportProvider::writeRow(int, const std::vector<Cell>& cells) {
                 appendField(common::utf16ToUtf8(value.asText16()));
                 break;
             case Kind::Bytes:
-                appendField(common::cp1254ToUtf8(value.get<common::Bytes>().data));
+                appendField(common::Charset::legacy().toUtf8(value.get<common::Bytes>().data));
                 break;
             default:
-                // Numbers in full without grouping, texts in code page 1254.
-                appendField(common::cp1254ToUtf8(valueToText(value, decimal)));
+                // Numbers in full without grouping, texts as they are.
+                appendField(valueToText(value, decimal));
                 break;
         }
     }

@@ -35,13 +35,14 @@ const exports::ProviderClass& HtmlExportProvider::providerClass() {
 
 void HtmlExportProvider::save() {
     exports::AtomicFile file(diskFileName());
-    // The page is in code page 1254 and says so, so that no reader guesses.
-    std::u16string head =
-        u"<HTML>\r\n<HEAD>\r\n<META http-equiv=\"Content-Type\" content=\"text/html; "
-        u"charset=windows-1254\">\r\n<TITLE>";
-    head += fileName();
-    head += u"</TITLE>\r\n<STYLE TYPE=\"text/css\"><!--\r\n";
-    file.write(common::fromUtf16(head));
+    // The page is in code page 1254 and says so, so that no reader guesses;
+    // characters the code page lacks are character references.
+    std::string head =
+        "<HTML>\r\n<HEAD>\r\n<META http-equiv=\"Content-Type\" content=\"text/html; "
+        "charset=windows-1254\">\r\n<TITLE>";
+    head += common::utf16ToUtf8(fileName());
+    head += "</TITLE>\r\n<STYLE TYPE=\"text/css\"><!--\r\n";
+    file.write(legacyPageText(head));
     writeStyleSheet(&file);
     file.write("--></STYLE>\r\n</HEAD>\r\n<BODY>\r\n");
     writeTable(&file);
@@ -85,7 +86,7 @@ void HtmlExportProvider::writeStyleSheet(exports::AtomicFile* out) {
         sheet +=
             ".Style" + std::to_string(n) + " {" + ruleText(styles().item(n)) + "}" + kCrlf + kCrlf;
     }
-    if (out) out->write(sheet);
+    if (out) out->write(legacyPageText(sheet));
 }
 
 void HtmlExportProvider::writeTable(exports::AtomicFile* out) {
@@ -102,11 +103,11 @@ void HtmlExportProvider::writeTable(exports::AtomicFile* out) {
         gathered += std::string("<TR>") + kCrlf;
         for (int c = 0; c < colCount(); ++c) cellHtml(c, r, out, gathered);
         gathered += std::string("</TR>") + kCrlf;
-        if (out) out->write(gathered);
+        if (out) out->write(legacyPageText(gathered));
         gathered.clear();
     }
     gathered += std::string("</TABLE>") + kCrlf;
-    if (out) out->write(gathered);
+    if (out) out->write(legacyPageText(gathered));
 }
 
 void HtmlExportProvider::cellHtml(int col, int row, exports::AtomicFile* out, std::string& g) {
@@ -123,12 +124,11 @@ void HtmlExportProvider::cellHtml(int col, int row, exports::AtomicFile* out, st
          " HEIGHT=" + std::to_string(rowHeight(row)) + "px>";
     std::string content;
     if (cell.hasCache) {
-        if (out) out->write(g);
+        if (out) out->write(legacyPageText(g));
         g.clear();
         nestedCache(col, row)->writeNested(out);
     } else if (cell.dataKind == kDataPicture) {
-        const std::string path =
-            common::fromUtf16(exports::fileNameToUtf16(writePictureFile(cell)));
+        const std::string path = common::utf16ToUtf8(exports::fileNameToUtf16(writePictureFile(cell)));
         content = "<img src=\"" + htmlEscape(path) + "\"></img>";
     } else {
         content = cellText(cell);

@@ -1,11 +1,14 @@
 // Plain text output: character widths per column, then one padded or
-// separated line per row, each ending in CR LF.
+// separated line per row, each ending in CR LF. The file is in code page 1254
+// when every character fits it, otherwise UTF-8 with a byte-order mark.
 #include "export/writers/TextExportProvider.h"
 
 #include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
+
+#include "common/CodePage.h"
 
 namespace sqlc::writers {
 
@@ -34,11 +37,12 @@ void TextExportProvider::addDelimiter(const std::string& text) {
 
 void TextExportProvider::save() {
     exports::AtomicFile file(diskFileName());
+    topLevel_ = true;
     writeTable(&file);
     file.commit();
 }
 
-// The cell's text: a view of its 8-bit bytes, or a converted text kept in scratch.
+// The cell's text: a view of its UTF-8 bytes, or a converted text kept in scratch.
 static std::string_view textOfCell(const CellTableProvider& table, const CacheItem& item,
                                    std::string& scratch) {
     if (item.dataKind == kDataPicture || item.hasCache) return {};
@@ -47,12 +51,11 @@ static std::string_view textOfCell(const CellTableProvider& table, const CacheIt
     return scratch;
 }
 
-// Number of characters of the cell's text; 8-bit text is counted without copying.
-static size_t textSizeOfCell(const CellTableProvider& table, const CacheItem& item,
-                             std::string& scratch) {
-    if (item.dataKind == kDataPicture || item.hasCache) return 0;
-    if (item.dataKind == kDataText) return item.data.size;
-    return textOfCell(table, item, scratch).size();
+// Number of characters of a text; ASCII is counted without decoding.
+static size_t characterCount(std::string_view text, bool& ascii) {
+    if (!common::hasNonAscii(text)) return text.size();
+    ascii = false;
+    return common::utf8Length(text);
 }
 
 void TextExportProvider::writeTable(exports::AtomicFile* out) {
@@ -63,11 +66,12 @@ void TextExportProvider::writeTable(exports::AtomicFile* out) {
     // cell counts its text shared out over the columns it spans. The widths are
     // maxima, so the cells are visited row by row, in the order they are stored.
     std::vector<size_t> widths(static_cast<size_t>(cols), 0);
+    bool ascii = !common::hasNonAscii(separator_ + beginString_ + endString_);
     for (int r = 0; r < rows && cols > 0; ++r) {
         const CacheItem* row = &cellAt(0, r);
         for (int c = 0; c < cols; ++c) {
             const CacheItem& cell = row[c];
-            const size_t n = textSizeOfCell(*this, cell, scratch);
+            const size_t n = characterCount(textOfCell(*this, cell, scratch), ascii);
             size_t& w = widths[static_cast<size_t>(c)];
             if (cell.merged && cell.colSpan != 1) {
                 const size_t s = n / static_cast<size_t>(cell.colSpan);
@@ -81,12 +85,31 @@ void TextExportProvider::writeTable(exports::AtomicFile* out) {
             }
         }
     }
+    // Code page 1254 when every character fits it (the product's other tools
+    // read that), else UTF-8 with a byte-order mark: no character is lost.
+    const common::Charset& legacy = common::Charset::legacy();
+    bool inLegacy = true;
+    for (int r = 0; r < rows && cols > 0 && !ascii && inLegacy; ++r) {
+        const CacheItem* row = &cellAt(0, r);
+        for (int c = 0; c < cols && inLegacy; ++c) {
+            const CacheItem& cell = row[c];
+            if (cell.dataKind != kDataText && cell.dataKind != kDataWideText) continue;
+            inLegacy = !legacy.firstUnencodable(textOfCell(*this, cell, scratch));
+        }
+    }
+    inLegacy = inLegacy && !legacy.firstUnencodable(separator_ + beginString_ + endString_);
+    const auto encoded = [&](const std::string& s) { return inLegacy ? legacy.fromUtf8(s) : s; };
+    const std::string separator = encoded(separator_);
+    const std::string beginString = encoded(beginString_);
+    const std::string endString = encoded(endString_);
+    if (out && topLevel_ && !inLegacy) out->write("\xEF\xBB\xBF");
+    std::string converted;
 
     // Lines are handed to the file in blocks of about 64 KB, copied into one
     // buffer that is allocated once and grows only for a longer line.
     constexpr size_t kFlushSize = size_t{1} << 16;
     const bool padded = separator_.empty();
-    const size_t framing = beginString_.size() + endString_.size() + separator_.size() + 2;
+    const size_t framing = beginString.size() + endString.size() + separator.size() + 2;
     size_t capacity = kFlushSize + 4096;
     std::unique_ptr<char[]> buffer(new char[capacity]);
     size_t used = 0;
@@ -99,11 +122,18 @@ void TextExportProvider::writeTable(exports::AtomicFile* out) {
         const CacheItem* row = cols > 0 ? &cellAt(0, r) : nullptr;
         for (int c = 0; c < cols; ++c) {
             const CacheItem& cell = row[c];
-            const std::string_view t = cell.dataKind == kDataText && !cell.hasCache
-                                           ? dataOf(cell)
-                                           : textOfCell(*this, cell, scratch);
+            std::string_view t = cell.dataKind == kDataText && !cell.hasCache
+                                     ? dataOf(cell)
+                                     : textOfCell(*this, cell, scratch);
+            bool cellAscii = true;
+            const size_t chars = ascii ? t.size() : characterCount(t, cellAscii);
+            if (inLegacy && !cellAscii) {
+                converted.clear();
+                legacy.appendFromUtf8(converted, t);
+                t = converted;
+            }
             const size_t w = widths[static_cast<size_t>(c)];
-            const size_t pad = padded && w > t.size() ? w - t.size() : 0;
+            const size_t pad = padded && w > chars ? w - chars : 0;
             const size_t need = used + framing + t.size() + pad + 2;
             if (need > capacity) {
                 const size_t grown = std::max(need, 2 * capacity);
@@ -112,14 +142,14 @@ void TextExportProvider::writeTable(exports::AtomicFile* out) {
                 buffer = std::move(larger);
                 capacity = grown;
             }
-            put(beginString_);
+            put(beginString);
             put(t);
-            put(endString_);
+            put(endString);
             if (padded) {
                 std::memset(buffer.get() + used, ' ', pad + 2);
                 used += pad + 2;
             } else if (c + 1 < cols) {
-                put(separator_);
+                put(separator);
             }
         }
         put("\r\n");

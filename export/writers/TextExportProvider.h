@@ -35,6 +35,7 @@ class TextExportProvider : public CellTableWriter, public exports::ExportDelimit
     std::string beginString_;
     std::string endString_;
     int delimiterCount_ = 0;
+    bool topLevel_ = false;  // the byte-order mark goes before the outermost table only
 };
 
 }  // namespace sqlc::writers

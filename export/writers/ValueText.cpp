@@ -53,7 +53,7 @@ std::string valueToText(const common::Value& value, char decimalSeparator) {
         case K::Text8:
             return value.asText8();
         case K::Text16:
-            return common::fromUtf16(value.asText16());
+            return common::utf16ToUtf8(value.asText16());
         case K::Bool:
             return value.asBool() ? "True" : "False";
         case K::TimeStamp:

@@ -18,7 +18,7 @@ std::string formatGeneral(double value, char decimalSeparator);
 // The 8-bit display text of a value: null and empty give "", numbers their
 // decimal or general form, currency and decimals exactly, dates and time stamps
 // as dd.mm.yyyy with hh:mm:ss when the time is not midnight, Booleans
-// "True"/"False", UTF-16 text in code page 1254, bytes as they are.
+// "True"/"False", UTF-16 text as UTF-8, bytes as they are.
 // Numbers take the given decimal separator.
 std::string valueToText(const common::Value& value, char decimalSeparator);
 

@@ -9,7 +9,7 @@
 #include <streambuf>
 
 #include "export/AtomicFile.h"
-#include "export/CodePages.h"
+#include "common/CodePage.h"
 #include "export/ExportDataError.h"
 #include "export/ExportMessages.h"
 #include "export/StyleCache.h"
@@ -114,11 +114,6 @@ int XlsExportProvider::validStyleIndex(int styleIndex) const {
             exports::messages::withIndex(exports::messages::kInvalidStyleIndex, styleIndex));
     }
     return styleIndex;
-}
-
-int XlsExportProvider::charsetOf(const XlsCellStore::Cell& cell) const {
-    if (static_cast<int>(cell.style) >= styles_->count()) return 0;
-    return styles_->item(static_cast<int>(cell.style)).fontCharset;
 }
 
 // ---- table and styles ----
@@ -245,25 +240,29 @@ void XlsExportProvider::putSharedString(int col, int row, std::u16string_view te
 
 void XlsExportProvider::putText(int col, int row, const std::string& text) {
     if (!checkCell(col, row) || text.empty()) return;
-    const size_t n = text.size();
     const std::string plain = withoutCarriageReturns(text);
     if (hasHighBytes(text)) {
-        const std::u16string wide = exports::fromCodePage(plain, charsetOf(cells_.at(col, row)));
+        // Lengths count characters as the workbook stores them: UTF-16 units.
+        const size_t n = common::utf8ToUtf16(text).size();
+        const std::u16string wide = common::utf8ToUtf16(plain);
         if (n <= 127)
             cells_.setLabel16(col, row, wide);
         else
             putSharedString(col, row, wide);
-    } else if (n <= 255) {
+    } else if (text.size() <= 255) {
         cells_.setLabel8(col, row, plain);
     } else {
-        putSharedString(col, row, exports::fromCodePage(plain, 0));
+        putSharedString(col, row, common::utf8ToUtf16(plain));
     }
 }
 
 void XlsExportProvider::putWideText(int col, int row, const std::u16string& text) {
     if (!checkCell(col, row) || text.empty()) return;
-    const std::u16string wide =
-        exports::fromCodePage(withoutCarriageReturns(exports::toCodePage(text, 0)), 0);
+    std::u16string wide;
+    wide.reserve(text.size());
+    for (char16_t unit : text) {
+        if (unit != u'\r') wide += unit;
+    }
     if (text.size() <= 127)
         cells_.setLabel16(col, row, wide);
     else
@@ -363,7 +362,7 @@ int XlsExportProvider::buildFont(const exports::ExportCellStyle& s) {
     const uint8_t underline = (s.fontStyle & exports::kFontUnderline) ? 1 : 0;
     // Heights outside 1 to 409 points are not accepted by readers.
     const uint16_t height = static_cast<uint16_t>(std::clamp(s.fontSize, 1, 409) * 20);
-    const std::u16string name = exports::fromCodePage(exports::fontNameOf(s), 0);
+    const std::u16string name = common::utf8ToUtf16(exports::fontNameOf(s));
     const BiffRecords::Body body = BiffRecords::font(
         height, flags, colour, weight, underline, static_cast<uint8_t>(s.fontCharset & 0xFF), name);
     return fonts_.add(body) + kFirstFontIndex;

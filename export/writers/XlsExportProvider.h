@@ -89,7 +89,6 @@ class XlsExportProvider : public exports::ExportProviderBase {
     void setFloatCell(int col, int row, double value);
     void putSharedString(int col, int row, std::u16string_view text);
     int validStyleIndex(int styleIndex) const;
-    int charsetOf(const XlsCellStore::Cell& cell) const;
 
     void assignXfs();
     uint64_t globalsSize() const;

@@ -121,7 +121,7 @@ const char* XlsxExportProvider::numberFormatCode(XlsxNumberFormat format) {
 void XlsxExportProvider::check(int error) const {
     if (error == LXW_NO_ERROR) return;
     throw exports::ExportDataError(
-        common::utf8ToCp1254("Excel Çalışma Kitabı yazılamadı: ") +
+        std::string("Excel Çalışma Kitabı yazılamadı: ") +
         lxw_strerror(static_cast<lxw_error>(error)));
 }
 
@@ -146,7 +146,7 @@ lxw_format* XlsxExportProvider::format(int styleIndex, XlsxNumberFormat number) 
 
     const exports::ExportCellStyle& s = style(styleIndex);
     f = workbook_add_format(workbook_);
-    const std::string fontName = common::cp1254ToUtf8(exports::fontNameOf(s));
+    const std::string fontName = exports::fontNameOf(s);
     if (!fontName.empty()) format_set_font_name(f, fontName.c_str());
     if (s.fontSize > 0) format_set_font_size(f, s.fontSize);
     format_set_font_color(f, libraryColor(s.fontColor));
@@ -251,7 +251,7 @@ void XlsxExportProvider::writeCell(int row, int col, const Cell& cell) {
             // goes as its text.
             if (days < 0) {
                 writeText(row, col,
-                          common::cp1254ToUtf8(valueToText(value, environment().decimalSeparator())),
+                          valueToText(value, environment().decimalSeparator()),
                           format(cell.style, XlsxNumberFormat::General));
                 return;
             }
@@ -260,7 +260,7 @@ void XlsxExportProvider::writeCell(int row, int col, const Cell& cell) {
             return;
         }
         case Kind::Text8:
-            writeText(row, col, common::cp1254ToUtf8(value.asText8()),
+            writeText(row, col, value.asText8(),
                       format(cell.style, XlsxNumberFormat::General));
             return;
         case Kind::Text16:

@@ -179,7 +179,7 @@ void XmlExportProvider::writeCell(int col, int row, exports::AtomicFile* out, st
         g.clear();
         nestedCache(col, row)->writeNested(out);
     } else {
-        g += xmlText(xmlCellText(cell), style.fontCharset);
+        g += xmlText(xmlCellText(cell));
     }
     g += line("</CELL>");
 }
@@ -209,7 +209,7 @@ void XmlExportProvider::writeStyleSheet(exports::AtomicFile* out) {
                 break;
         }
         g += quoted("CellPadding", s.fontSize == 1 ? "0px" : " 3");
-        g += quoted("FontName", xmlText(exports::fontNameOf(s), s.fontCharset));
+        g += quoted("FontName", xmlText(exports::fontNameOf(s)));
         g += quoted("FontCharset", std::to_string(s.fontCharset));
         g += quoted("Bold", trueFalse(s.fontStyle & exports::kFontBold));
         g += quoted("Italic", trueFalse(s.fontStyle & exports::kFontItalic));

@@ -46,7 +46,7 @@ using testsupport::readFile;
 class MainWindowBackgroundTest : public testsupport::WindowCommandFixture {
   protected:
     std::string firstName() {
-        return common::cp1254ToUtf8(
+        return std::string(
             testsupport::valueText(scalar("SELECT AD FROM KISI WHERE ID = 1")));
     }
     QString status() const { return window_->statusText(); }
@@ -298,8 +298,8 @@ TEST(QtMessagePresenter, DetailsAreTheExpandablePartOfTheSameBox) {
         }
     });
     look.start();
-    presenter.showMessageWithDetails(common::utf8ToCp1254("Data Dosyasına Bağlanılamadı!"),
-                                     common::utf8ToCp1254("Unable to complete network request"));
+    presenter.showMessageWithDetails(std::string("Data Dosyasına Bağlanılamadı!"),
+                                     std::string("Unable to complete network request"));
     EXPECT_EQ(text, u("Data Dosyasına Bağlanılamadı!"));
     EXPECT_EQ(details, "Unable to complete network request");
     EXPECT_TRUE(flags & Qt::TextSelectableByMouse);

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
 #include "WindowCommandFixture.h"
@@ -34,6 +35,20 @@ namespace {
 using testsupport::readFile;
 
 class MainWindowCommandTest : public testsupport::WindowCommandFixture {};
+
+// The window of a user who chose the WIN1254 connection (SQLC_CHARSET), as a
+// database whose default character set is NONE gets it.
+class Win1254WindowTest : public testsupport::WindowCommandFixture {
+  protected:
+    void SetUp() override {
+        ::setenv("SQLC_CHARSET", "WIN1254", 1);
+        WindowCommandFixture::SetUp();
+    }
+    void TearDown() override {
+        WindowCommandFixture::TearDown();
+        ::unsetenv("SQLC_CHARSET");
+    }
+};
 
 TEST_F(MainWindowCommandTest, SelectShowsItsRowsAndTurkishTextRoundTrips) {
     runSql(u("INSERT INTO KISI (ID, AD) VALUES (3, 'Ağaç Işığı ÖÜ')"));
@@ -170,11 +185,11 @@ TEST_F(MainWindowCommandTest, ExportButtonsWriteTheGridUnderTheChosenName) {
     EXPECT_TRUE(presenter_->errors.empty());
     EXPECT_EQ(readFile(pathIn("sonuc.xls")).substr(0, 4), "\xD0\xCF\x11\xE0");
     const std::string text = readFile(pathIn("sonuc.txt"));
-    EXPECT_NE(text.find(cp("İsmail Çağlar")), std::string::npos);
+    EXPECT_NE(text.find(testsupport::win1254("İsmail Çağlar")), std::string::npos);
     // The display text of NUMERIC(12,2) with the system locale's separators.
     const QLocale locale = QLocale::system();
     const QString amount = "1" + locale.groupSeparator() + "234" + locale.decimalPoint() + "50";
-    EXPECT_NE(text.find(app::toCp1254(amount)), std::string::npos) << amount.toStdString();
+    EXPECT_NE(text.find(app::toUtf8(amount)), std::string::npos) << amount.toStdString();
 }
 
 // Reads a workbook with xlrd: one line per cell, "row col type value".
@@ -219,7 +234,7 @@ TEST_F(MainWindowCommandTest, ExcelAndTextButtonsOfferTheWorkbookAndCsvBesideThe
     const std::string records = testsupport::runReader(
         "read_delimited.py",
         std::string("excel-csv '") + (comma ? ";" : ",") + "' '" + pathIn("liste.csv") + "'");
-    const std::string date = common::cp1254ToUtf8(model().displayText(0, 2));
+    const std::string date = std::string(model().displayText(0, 2));
     EXPECT_NE(records.find("[\"1\", \"Gül Şahin\", \"" + date + "\", \"" +
                            (comma ? "1234,5" : "1234.5") + "\"]"),
               std::string::npos)
@@ -231,7 +246,7 @@ TEST_F(MainWindowCommandTest, WorkbookTooSmallForTheResultIsRefusedBeforeEveryRo
     dialog_->answer = pathIn("buyuk.xls");
     click("ExportEXCEL");
     ASSERT_EQ(presenter_->errors.size(), 1u);
-    EXPECT_EQ(common::cp1254ToUtf8(presenter_->errors[0]),
+    EXPECT_EQ(std::string(presenter_->errors[0]),
               "Sonuç 65.535 satırdan fazla; Excel 97-2003 (*.xls) dosyası başlık satırının "
               "altında en çok 65.535 satır alabilir. Dosya yazılmadı. Daha çok satır için Excel "
               "Çalışma Kitabı (*.xlsx) olarak kaydedin; o 1.048.575 satır alabilir.");
@@ -289,8 +304,8 @@ TEST_F(MainWindowCommandTest, AdapterReadsOnScreenOrderWidthsAndNativeValues) {
     EXPECT_EQ(adapter.headerLook(0).font.size, 8);
 }
 
-TEST_F(MainWindowCommandTest, SqlWithALetterTheConnectionCannotCarryIsRefused) {
-    // The statement would store "?" for the Cyrillic letter: it is refused
+TEST_F(Win1254WindowTest, SqlWithALetterTheConnectionCannotCarryIsRefused) {
+    // The statement could not carry the Cyrillic letter: it is refused
     // with a message naming the letter and its line, and nothing runs; the
     // rows of the previous select stay. A "?" typed as such runs.
     runSql("SELECT ID FROM KISI");
@@ -304,7 +319,7 @@ TEST_F(MainWindowCommandTest, SqlWithALetterTheConnectionCannotCarryIsRefused) {
     EXPECT_EQ(testsupport::valueText(scalar("SELECT AD FROM KISI WHERE ID = 1")), cp("Şu?"));
 }
 
-TEST_F(MainWindowCommandTest, ScriptStatementThatFailsOrIsRefusedIsSelected) {
+TEST_F(Win1254WindowTest, ScriptStatementThatFailsOrIsRefusedIsSelected) {
     // A failing statement (message shown), an invalid one (no message) and one
     // with a letter WIN1254 lacks (message naming it, nothing runs): each is
     // selected in the editor.

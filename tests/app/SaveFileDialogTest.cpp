@@ -32,14 +32,14 @@ TEST(QtSaveFileDialog, AddsTheDefaultExtensionAndProposesTheLastName) {
     QStringList proposed, filters;
 
     dialog.setDefaultExtension("html");
-    dialog.setFilters({{sqlc::common::utf8ToCp1254("HTML Dosyaları"), "*.html"}});
+    dialog.setFilters({{std::string("HTML Dosyaları"), "*.html"}});
     answerNextDialog(QString::fromStdString((folder / "rapor").string()), proposed, filters);
     ASSERT_TRUE(dialog.execute());
     EXPECT_EQ(dialog.fileName(), (folder / "rapor.html").string());
     EXPECT_EQ(filters, QStringList{QString::fromUtf8("HTML Dosyaları (*.html)")});
 
     dialog.setDefaultExtension("xml");
-    dialog.setFilters({{sqlc::common::utf8ToCp1254("XML Dosyaları"), "*.xml"}});
+    dialog.setFilters({{std::string("XML Dosyaları"), "*.xml"}});
     answerNextDialog(QString(), proposed, filters);
     ASSERT_TRUE(dialog.execute());
     EXPECT_EQ(proposed.value(0).toStdString(), (folder / "rapor.html").string());
@@ -53,7 +53,7 @@ TEST(QtSaveFileDialog, TheFileTypeChosenDecidesTheExtensionAdded) {
     sqlc::app::QtSaveFileDialog dialog(nullptr);
     dialog.setDefaultExtension("xls");
     dialog.setFilters({{"Excel 97-2003", "*.xls"},
-                       {sqlc::common::utf8ToCp1254("Excel Çalışma Kitabı"), "*.xlsx"}});
+                       {std::string("Excel Çalışma Kitabı"), "*.xlsx"}});
     QStringList filters;
     QTimer::singleShot(0, [&] {
         auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());

@@ -111,7 +111,7 @@ TEST_F(ScriptEndToEndTest, MaintenanceScriptRunsThroughTheScriptButton) {
     window.findChild<QPushButton*>("btnExecScript")->click();
     ASSERT_TRUE(testsupport::waitIdle(window));
     ASSERT_EQ(messages->messages.size(), 1u);
-    EXPECT_EQ(common::cp1254ToUtf8(messages->messages[0]), "Script başarıyla çalıştırıldı.");
+    EXPECT_EQ(std::string(messages->messages[0]), "Script başarıyla çalıştırıldı.");
     ASSERT_TRUE(messages->errors.empty());
 
     // The data statements were committed by the command: another attachment sees them.

@@ -60,7 +60,7 @@ class WindowCommandFixture : public KisiTableTest {
     QString lastMessage() const {
         return presenter_->messages.empty()
                    ? QString()
-                   : QString::fromStdString(common::cp1254ToUtf8(presenter_->messages.back()));
+                   : QString::fromStdString(std::string(presenter_->messages.back()));
     }
     QString cell(int row, int column) {
         return model().data(model().index(row, column), Qt::DisplayRole).toString();

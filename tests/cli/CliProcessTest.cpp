@@ -174,8 +174,9 @@ TEST_F(CliTest, QueryReadsTheStatementFromStandardInput) {
 }
 
 TEST_F(CliTest, QueryWithALetterCodePage1254LacksIsRefused) {
-    // As an argument and on standard input: the statement would store "?", so
-    // it is refused before it runs, naming the letter and its line.
+    // On a WIN1254 connection (the user's choice), as an argument and on
+    // standard input: the statement cannot carry the letter, so it is
+    // refused before it runs, naming the letter, its line and the set.
     makeKisi();
     struct Case {
         std::string operand, input, message;
@@ -186,7 +187,7 @@ TEST_F(CliTest, QueryWithALetterCodePage1254LacksIsRefused) {
           Case{"-", "UPDATE KISI\nSET AD = 'Жанна'\nWHERE ID = 2",
                "Satır 2: U+0416 karakteri WIN1254 karakter kümesinde yok; deyim "
                "çalıştırılmadı."}}) {
-        const CliResult r = cli({"query", db(), c.operand}, c.input);
+        const CliResult r = cli({"query", db(), c.operand, "--charset", "WIN1254"}, c.input);
         EXPECT_EQ(r.status, 1) << c.operand;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
         EXPECT_EQ(r.out, "");
@@ -206,7 +207,7 @@ TEST_F(CliTest, TextExportHoldsCodePage1254LinesWithCrLf) {
         cell("1", 2) + cell("Şükrü Öztürk", 13) + cell("17.05.1980", 10) + cell(maas1(), 8) +
         "\r\n" + cell("2", 2) + cell("İğdır ılıcası", 13) + cell("", 10) + cell(maas2(), 8) +
         "\r\n";
-    EXPECT_EQ(readFile(file("rapor.txt")), cp(expected));
+    EXPECT_EQ(readFile(file("rapor.txt")), sqlc::testsupport::win1254(expected));
 }
 
 TEST_F(CliTest, HtmlExportIsReadByPythonsParser) {
@@ -587,8 +588,8 @@ TEST_F(CliTest, ScriptWithoutDatabaseCreatesItsOwnAndNamesSkippedCommands) {
 
 TEST_F(CliTest, ScriptErrorsArePlacedInTheFileTheyCameFrom) {
     // A failing statement of an INPUT file, an INPUT cycle, an unclosed quote
-    // and a character code page 1254 lacks: each named as FILE:LINE and, for
-    // the last three, nothing runs.
+    // and a character the WIN1254 connection lacks: each named as FILE:LINE
+    // and, for the last three, nothing runs.
     writeFile(file("inner.sql"), "INSERT INTO T3 VALUES (1);\n\n\nINSERT INTO YOK VALUES (2);\n");
     writeFile(file("self.sql"),
               "CREATE TABLE T4 (A INTEGER);\nINPUT '" + file("self.sql") + "';\n");
@@ -606,7 +607,7 @@ TEST_F(CliTest, ScriptErrorsArePlacedInTheFileTheyCameFrom) {
                "-:2: Unclosed string", "T5"},
           Case{"CREATE TABLE T6 (A VARCHAR(9));\nINSERT INTO T6 VALUES ('Ωμέγα');\n",
                "-:2: Satır 2: U+03A9 karakteri", "T6"}}) {
-        const CliResult r = cli({"script", db(), "-"}, c.script);
+        const CliResult r = cli({"script", db(), "-", "--charset", "WIN1254"}, c.script);
         EXPECT_EQ(r.status, 1) << c.script;
         EXPECT_EQ(r.err.rfind(c.errStart, 0), 0u) << r.err;
         if (c.table) {

@@ -4,51 +4,70 @@
 
 using namespace sqlc::common;
 
-TEST(CodePage, TurkishLettersRoundTripThroughCp1254) {
-    const std::u16string turkish = u"ğüşıöçĞÜŞİÖÇ";
-    const std::string bytes = fromUtf16(turkish);
-    EXPECT_EQ(bytes, "\xF0\xFC\xFE\xFD\xF6\xE7\xD0\xDC\xDE\xDD\xD6\xC7");
-    EXPECT_EQ(toUtf16(bytes), turkish);
-    EXPECT_EQ(cp1254ToUtf8(bytes), "ğüşıöçĞÜŞİÖÇ");
-    EXPECT_EQ(utf8ToCp1254("ğüşıöçĞÜŞİÖÇ"), bytes);
-}
-
-TEST(CodePage, TableConversionToUtf8AppendsWhatTheFullConversionGives) {
-    std::string every;
-    for (int b = 0; b < 256; ++b) every += static_cast<char>(b);
-    std::string out = "önce ";
-    appendCp1254AsUtf8(out, every);
-    EXPECT_EQ(out, "önce " + cp1254ToUtf8(every));
-    out.clear();
-    appendCp1254AsUtf8(out,
-                       "\xDE"
-                       "ehir");
-    EXPECT_EQ(out, "Şehir");
-}
-
-TEST(CodePage, MissingCharacterBecomesQuestionMark) {
-    EXPECT_EQ(fromUtf16(u"a\u4E2Db"), "a?b");
-    EXPECT_EQ(fromUtf16(u"\u20AC"), "\x80");  // euro sign is in 1254
-}
-
-TEST(CodePage, OtherCodePagesGoThroughIconv) {
-    EXPECT_EQ(fromUtf16(u"\u0416", 1251), "\xC6");
-    EXPECT_EQ(toUtf16("\xC6", 1251), u"\u0416");
-}
-
-TEST(CodePage, ExternalTextIsUtf8WhenValidElse1254) {
-    EXPECT_EQ(externalTextToCp1254("\xEF\xBB\xBFşeker"),
-              "\xFE"
-              "eker");
-    EXPECT_EQ(externalTextToCp1254("şeker"),
-              "\xFE"
-              "eker");
-    EXPECT_EQ(externalTextToCp1254("\xFE"
-                                   "eker"),
-              "\xFE"
-              "eker");
-    EXPECT_EQ(externalTextToCp1254("plain"), "plain");
+TEST(CodePage, Utf16AndUtf8RoundTripEveryPlane) {
+    const std::string utf8 = "ğüşıöçĞÜŞİÖÇ Жук Ωμέγα 中文 😀";
+    const std::u16string utf16 = u"ğüşıöçĞÜŞİÖÇ Жук Ωμέγα 中文 😀";
+    EXPECT_EQ(utf8ToUtf16(utf8), utf16);
+    EXPECT_EQ(utf16ToUtf8(utf16), utf8);
+    EXPECT_EQ(utf8Length(utf8), 27u);
+    EXPECT_EQ(utf8Prefix(utf8, 2), "ğü");
+    EXPECT_EQ(utf8ToUtf16("a\xC3"), u"a\uFFFD");               // cut sequence
+    EXPECT_EQ(utf16ToUtf8(std::u16string(1, u'\xD800')), "\xEF\xBF\xBD");  // lone surrogate
     EXPECT_FALSE(isValidUtf8("\xC3"));
     EXPECT_FALSE(isValidUtf8("\xED\xA0\x80"));  // surrogate
     EXPECT_TRUE(isValidUtf8("\xF0\x9F\x98\x80"));
+}
+
+TEST(CodePage, CharsetsConvertBothWaysByName) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string utf8;
+    } cases[] = {
+        {"WIN1254", "\xF0\xFC\xFE\xFD\xF6\xE7\xD0\xDC\xDE\xDD\xD6\xC7\x80", "ğüşıöçĞÜŞİÖÇ€"},
+        {"win1251", "\xC6\xF3\xEA", "Жук"},
+        {"WIN1253", "\xD9\xEC\xDD\xE3\xE1", "Ωμέγα"},
+        {"ISO8859_1", "\xE9t\xE9", "été"},
+        {"KOI8R", "\xF6\xD5\xCB", "Жук"},
+        {"NONE", "\xDE" "eker", "Şeker"},
+        {"UTF8", "Жук 😀", "Жук 😀"},
+        {"SJIS_0208", "\x93\xfa\x96\x7b", "日本"},
+    };
+    for (const auto& c : cases) {
+        const Charset* set = Charset::find(c.name);
+        ASSERT_NE(set, nullptr) << c.name;
+        EXPECT_EQ(set->toUtf8(c.bytes), c.utf8) << c.name;
+        std::string back;
+        EXPECT_FALSE(set->appendFromUtf8(back, c.utf8)) << c.name;
+        EXPECT_EQ(back, c.bytes) << c.name;
+    }
+    EXPECT_EQ(Charset::find("WIN9999"), nullptr);
+    EXPECT_EQ(Charset::byId(52)->name(), "WIN1251");
+    EXPECT_EQ(&Charset::legacy(), Charset::find("WIN1254"));
+}
+
+TEST(CodePage, AMissingCharacterIsNamedWithItsPlace) {
+    const Charset& legacy = Charset::legacy();
+    std::string out;
+    const auto lacking = legacy.appendFromUtf8(out, "şu Жук");
+    ASSERT_TRUE(lacking);
+    EXPECT_EQ(lacking->offset, 4u);
+    EXPECT_EQ(lacking->code, U'\u0416');
+    EXPECT_EQ(legacy.fromUtf8("a中b"), "a?b");
+    EXPECT_FALSE(legacy.firstUnencodable("Şeker ?"));
+    // UNICODE_FSS holds no character beyond the Basic Multilingual Plane.
+    const auto emoji = Charset::find("UNICODE_FSS")->firstUnencodable("a😀");
+    ASSERT_TRUE(emoji);
+    EXPECT_EQ(emoji->code, U'\U0001F600');
+    EXPECT_FALSE(Charset::utf8().firstUnencodable("a😀"));
+}
+
+TEST(CodePage, ExternalTextIsUtf8WhenValidElseTheFallback) {
+    EXPECT_EQ(externalTextToUtf8("\xEF\xBB\xBFşeker"), "şeker");
+    EXPECT_EQ(externalTextToUtf8("şeker"), "şeker");
+    EXPECT_EQ(externalTextToUtf8("\xFE" "eker"), "şeker");
+    EXPECT_EQ(externalTextToUtf8("\xC6", *Charset::find("WIN1251")), "Ж");
+    EXPECT_EQ(externalTextToUtf8("plain"), "plain");
+    // UTF8 bytes that are not valid UTF-8 are read in the legacy code page.
+    EXPECT_EQ(Charset::utf8().toUtf8("\xFE"), "ş");
 }

@@ -15,7 +15,10 @@ TEST(TextUtil, BlankMeansOnlyCodesUpTo32) {
 
 TEST(TextUtil, UpperCasingIsNotTurkishLinguistic) {
     EXPECT_EQ(upper("commit"), "COMMIT");
-    EXPECT_EQ(upper("\xE7\xF0\xF6\xFE\xFC\xFD" "i"), "\xC7\xD0\xD6\xDE\xDC" "II");
+    EXPECT_EQ(upper("çğöşüıi"), "ÇĞÖŞÜII");
+    // Other characters stay as they are, whole.
+    EXPECT_EQ(upper("жук 😀 é"), "жук 😀 É");
+    EXPECT_TRUE(equalsIgnoreCase("şehir", "ŞEHIR"));
     EXPECT_TRUE(equalsIgnoreCase("Database", "DATABASE"));
     EXPECT_FALSE(equalsIgnoreCase("Data", "DATABASE"));
 }

@@ -25,8 +25,8 @@ core::LocaleTexts turkish() {
     core::LocaleTexts t;
     t.decimalSeparator = ",";
     t.thousandsSeparator = ".";
-    t.amText = common::utf8ToCp1254("ÖÖ");
-    t.pmText = common::utf8ToCp1254("ÖS");
+    t.amText = std::string("ÖÖ");
+    t.pmText = std::string("ÖS");
     return t;
 }
 
@@ -46,7 +46,7 @@ TEST_P(DisplayTextTest, TurkishLocale) {
     const testsupport::TurkishNumericLocale numeric;
     const Case& c = GetParam();
     const core::DisplayFormat format(turkish());
-    EXPECT_EQ(common::cp1254ToUtf8(format.text(columnOf(c.type, c.scale), c.value)), c.expected);
+    EXPECT_EQ(std::string(format.text(columnOf(c.type, c.scale), c.value)), c.expected);
 }
 
 // 45000 is 15 March 2023; fractions are the time of day.
@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"floatSinglePrecision", FieldType::Float, 0, Value(double(1.1f)), "1,1"},
         Case{"booleanTrue", FieldType::Boolean, 0, Value(true), "True"},
         Case{"null", FieldType::Integer, 0, Value::null(), ""},
-        Case{"textAsIs", FieldType::VarChar, 0, Value(common::utf8ToCp1254("Şişli ğüİ")),
+        Case{"textAsIs", FieldType::VarChar, 0, Value(std::string("Şişli ğüİ")),
              "Şişli ğüİ"},
         Case{"binaryBlob", FieldType::BlobBinary, 0, Value(common::Bytes{"\x01\x02"}), "(BLOB)"},
         Case{"octets", FieldType::Char, 0, Value(common::Bytes{"\x0A\xFF"}), "0AFF"}),

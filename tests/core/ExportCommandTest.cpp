@@ -34,7 +34,7 @@ class SmallGrid : public exports::GridViewSource {
     exports::GridLines gridLines() const override { return exports::GridLines::Both; }
     int rowCount() const override { return 2; }
     std::string displayText(int r, int c) const override {
-        return c == 0 ? std::to_string(r + 1) : (r == 0 ? "Ali" : common::utf8ToCp1254("Gül"));
+        return c == 0 ? std::to_string(r + 1) : (r == 0 ? "Ali" : std::string("Gül"));
     }
     common::Value value(int r, int c) const override {
         return c == 0 ? common::Value(int32_t(r + 1)) : common::Value(displayText(r, c));
@@ -71,7 +71,7 @@ TEST_F(ExportCommandTest, EachButtonSetsItsExtensionAndFilterAndReplacesTheExten
         EXPECT_EQ(core::exportGrid(exportEnvironment_, r.button, dialog_, &grid_),
                   core::Outcome::done);
         EXPECT_EQ(dialog_.extension, r.extension);
-        EXPECT_EQ(common::cp1254ToUtf8(dialog_.description), r.description);
+        EXPECT_EQ(std::string(dialog_.description), r.description);
         EXPECT_EQ(dialog_.pattern, r.pattern);
         const fs::path written = folder_ / (std::string("rapor.") + r.extension);
         ASSERT_TRUE(fs::exists(written));
@@ -112,7 +112,7 @@ TEST_F(ExportCommandTest, TheChosenFileTypeOrTheNamesExtensionDecidesTheFormat) 
     EXPECT_EQ(dialog_.filters[1].pattern, "*.csv");
     core::exportGrid(turkish, core::ExportButton::Excel, dialog_, &grid_);
     ASSERT_EQ(dialog_.filters.size(), 2u);
-    EXPECT_EQ(common::cp1254ToUtf8(dialog_.filters[1].description), "Excel Çalışma Kitabı");
+    EXPECT_EQ(std::string(dialog_.filters[1].description), "Excel Çalışma Kitabı");
     EXPECT_EQ(dialog_.filters[1].pattern, "*.xlsx");
 }
 
@@ -122,7 +122,7 @@ TEST_F(ExportCommandTest, TextExportHoldsHeaderAndRowsInCodePage1254) {
     const std::string text = testsupport::readFile(folder_ / "liste.txt");
     EXPECT_NE(text.find("ID"), std::string::npos);
     EXPECT_NE(text.find("AD"), std::string::npos);
-    EXPECT_NE(text.find(common::utf8ToCp1254("Gül")), std::string::npos);
+    EXPECT_NE(text.find(common::Charset::legacy().fromUtf8("Gül")), std::string::npos);
 }
 
 TEST_F(ExportCommandTest, CancelledDialogWritesNothing) {

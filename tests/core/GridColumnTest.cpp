@@ -60,7 +60,7 @@ TEST(GridColumn, NamesKeepLettersDigitsUnderscoreAndCountFromOne) {
     const std::vector<db::FieldInfo> fields{
         field(FieldType::Integer, "ID"),
         field(FieldType::VarChar, "AD_SOYAD"),
-        field(FieldType::VarChar, common::utf8ToCp1254("ŞEHİR ADI")),
+        field(FieldType::VarChar, std::string("ŞEHİR ADI")),
         field(FieldType::VarChar, "1X"),
         field(FieldType::VarChar, ""),
         field(FieldType::Integer, "id"),

@@ -80,8 +80,8 @@ TEST(DelimitedText, CsvQuotesWhatNeedsItAndEndsRecordsInCrLf) {
     std::string out;
     csv.appendHeader(out);
     const std::vector<std::vector<Value>> rows{
-        {Value(int32_t{1}), Value(common::utf8ToCp1254("Şükrü \"Öz\"türk"))},
-        {Value(int32_t{2}), Value(common::utf8ToCp1254("iki\r\nsatır"))},
+        {Value(int32_t{1}), Value(std::string("Şükrü \"Öz\"türk"))},
+        {Value(int32_t{2}), Value(std::string("iki\r\nsatır"))},
         {Value::null(), Value(std::string())},
         {Value(int32_t{4}), Value(std::string("sade"))},
     };
@@ -98,7 +98,7 @@ TEST(DelimitedText, TsvEscapesAndWritesTheNullTextAsGiven) {
     DelimitedText tsv(DelimitedFormat::tsv, twoFields(), "\\N");
     std::string out;
     tsv.appendHeader(out);
-    tsv.appendRow(out, {Value(int32_t{1}), Value(common::utf8ToCp1254("a\tb\\c\rd\ne İ"))});
+    tsv.appendRow(out, {Value(int32_t{1}), Value(std::string("a\tb\\c\rd\ne İ"))});
     tsv.appendRow(out, {Value::null(), Value(std::string())});
     EXPECT_EQ(out,
               "NO\tAD, SOYAD\n"

@@ -81,8 +81,8 @@ TEST_F(ResultGridTest, TextExportOfTheGridHoldsEveryRow) {
     core::exportGridToFile(writers::standardExportEnvironment(), exports::ExportKind::Text, file,
                            &grid_);
     const std::string text = testsupport::readFile(file);
-    EXPECT_NE(text.find(cp("Gül Şahin")), std::string::npos);
-    EXPECT_NE(text.find(cp("İsmail Çağlar")), std::string::npos);
+    EXPECT_NE(text.find(testsupport::win1254("Gül Şahin")), std::string::npos);
+    EXPECT_NE(text.find(testsupport::win1254("İsmail Çağlar")), std::string::npos);
 }
 
 }  // namespace

@@ -88,16 +88,18 @@ TEST_F(RunCommandTest, FailingStatementAfterASelectLeavesTheViewEmpty) {
 }
 
 TEST_F(RunCommandTest, SqlWithACharacterTheConnectionCannotCarryIsRefused) {
-    // The text as the editor gives it: the Cyrillic letter stands as "?" and
-    // is listed. Nothing runs and the view is left as it was.
+    // A WIN1254 connection (the user's choice here) cannot carry the Cyrillic
+    // letter: nothing runs and the view is left as it was.
+    core::ConnectionSettings settings = core::ConnectionSettings::fromEnvironment();
+    settings.characterSet = "WIN1254";
+    core::Session session(settings);
     core::CommandInputs inputs;
     inputs.typedPath = path();
-    inputs.sqlText =
-        common::fromUtf16ToCp1254(u"UPDATE KISI\n  SET AD = 'Жанна' WHERE ID = 1", inputs.sqlLost);
-    ASSERT_EQ(inputs.sqlLost.size(), 5u);
-    EXPECT_EQ(core::RunCommand(session_, view_, presenter_)
+    inputs.sqlText = "UPDATE KISI\n  SET AD = 'Жанна' WHERE ID = 1";
+    EXPECT_EQ(core::RunCommand(session, view_, presenter_)
                   .execSqlScript(CommandSource::SqlButton, inputs),
               core::Outcome::statementFailed);
+    session.connection().close();
     EXPECT_EQ(shown(), std::vector<std::string>{"Satır 2: U+0416 karakteri WIN1254 karakter "
                                                 "kümesinde yok; deyim çalıştırılmadı."});
     EXPECT_TRUE(view_.calls.empty());

@@ -74,8 +74,9 @@ TEST(Session, ComponentsAreSetUpLikeTheWindowsOwn) {
     EXPECT_EQ(database.ownerPath(), "Form1.PasswordDatabase");
     EXPECT_TRUE(hasLine(database.params(), "user_name=denetci"));
     EXPECT_TRUE(hasLine(database.params(), "password=gizli"));
-    EXPECT_TRUE(hasLine(database.params(), "lc_ctype=WIN1254"));
-    EXPECT_EQ(database.params().size(), 3u);
+    // No character set: the connection chooses it from the database.
+    EXPECT_EQ(database.param("lc_ctype"), "");
+    EXPECT_EQ(database.params().size(), 2u);
     EXPECT_EQ(database.sqlDialect(), 3);
     EXPECT_FALSE(database.connected());
     EXPECT_EQ(database.defaultTransaction(), &session.transaction());

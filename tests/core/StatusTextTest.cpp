@@ -46,8 +46,8 @@ TEST(StatusTextTest, TextsInTurkishAndCSeparators) {
     const core::StatusText turkish(turkishTexts);
     const core::StatusText c;
     for (const Case& k : kCases) {
-        EXPECT_EQ(common::cp1254ToUtf8(k.make(turkish)), k.turkish) << k.name;
-        EXPECT_EQ(common::cp1254ToUtf8(k.make(c)), k.c) << k.name;
+        EXPECT_EQ(std::string(k.make(turkish)), k.turkish) << k.name;
+        EXPECT_EQ(std::string(k.make(c)), k.c) << k.name;
     }
 }
 

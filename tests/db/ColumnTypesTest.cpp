@@ -92,7 +92,7 @@ TEST_P(ColumnTypes, FieldTypeAndValue) {
     const Value v = q.row(0)[0];
     EXPECT_EQ(v.kind(), c.kind);
     const std::string text =
-        v.kind() == Value::Kind::Text8 ? common::cp1254ToUtf8(v.asText8()) : valueText(v);
+        v.kind() == Value::Kind::Text8 ? std::string(v.asText8()) : valueText(v);
     EXPECT_EQ(text, c.expected);
 }
 

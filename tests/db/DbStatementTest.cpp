@@ -179,7 +179,8 @@ TEST_F(DbStatementTest, BlobParametersFromBytes) {
     st_.prepare();
     st_.setParam(0, Value(int32_t{1}));
     st_.setParamBytes(1, bytes);
-    st_.setParamBytes(2, text);
+    // Bytes go as they are: the connection's code page 1254.
+    st_.setParamBytes(2, testsupport::win1254(text));
     st_.execute();
     const auto rows = query("SELECT BIN, TXT FROM T");
     ASSERT_EQ(rows.size(), 1u);
@@ -202,7 +203,7 @@ TEST_F(DbStatementTest, TextParametersFromBytes) {
     commit();
     st_.setSql("INSERT INTO T VALUES (:V, :C, :O)");
     st_.prepare();
-    st_.setParamBytes(0, cp("şğı"));
+    st_.setParamBytes(0, testsupport::win1254("şğı"));
     st_.setParamBytes(1, "ab");
     st_.setParamBytes(2, std::string("\x00\xFF\x01", 3));
     st_.execute();

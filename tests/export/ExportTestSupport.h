@@ -21,7 +21,11 @@ using exports::GridEditorKind;
 using exports::GridHeaderCell;
 using exports::GridLines;
 
-inline std::string cp(std::string_view utf8) { return common::utf8ToCp1254(utf8); }
+inline std::string cp(std::string_view utf8) { return std::string(utf8); }
+// The bytes of a text in code page 1254, as the text and HTML files hold it.
+inline std::string win1254(std::string_view utf8) {
+    return common::Charset::legacy().fromUtf8(utf8);
+}
 
 struct FakeColumn {
     std::string caption;

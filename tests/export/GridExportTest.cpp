@@ -94,7 +94,7 @@ TEST_F(GridExport, FileExtensionIsReplacedInTheLastComponent) {
 
 TEST_F(GridExport, TurkishFileNamesReachTheProviderAsUtf8) {
     saveGridAsHtml(env_, "/tmp/şirket çalışan.txt", &grid, true, true);      // UTF-8
-    saveGridAsHtml(env_, cp("/tmp/şirket çalışan.txt"), &grid, true, true);  // code page 1254 bytes
+    saveGridAsHtml(env_, win1254("/tmp/şirket çalışan.txt"), &grid, true, true);  // code page 1254 bytes
     ASSERT_EQ(recording().fileNames.size(), 2u);
     EXPECT_EQ(recording().fileNames[0], "/tmp/şirket çalışan.html");
     EXPECT_EQ(recording().fileNames[1], "/tmp/şirket çalışan.html");

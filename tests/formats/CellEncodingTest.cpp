@@ -47,14 +47,15 @@ TEST(CellEncoding, UnsafeBytesNeedCharacterReferences) {
 
 TEST(CellEncoding, XmlTextTurnsTheWholeTextIntoReferences) {
     EXPECT_EQ(charRefs(u"A\u015F"), "&#65;&#351;");
-    EXPECT_EQ(xmlText("Ali Veli", 162), "Ali Veli");
-    EXPECT_EQ(xmlText("a&b", 0), "&#97;&#38;&#98;");
-    // Turkish letters of code page 1254 become their UTF-16 code units.
-    EXPECT_EQ(xmlText("\xDE"
-                      "e\xFD",
-                      162),
-              "&#350;&#101;&#305;");
-    EXPECT_EQ(xmlText("\xC6", 204), "&#1046;");
+    EXPECT_EQ(xmlText("Ali Veli"), "Ali Veli");
+    EXPECT_EQ(xmlText("a&b"), "&#97;&#38;&#98;");
+    // Every character becomes one reference to its code point, also one
+    // beyond the Basic Multilingual Plane (never two halves of a pair).
+    EXPECT_EQ(xmlText("Şeı"), "&#350;&#101;&#305;");
+    EXPECT_EQ(xmlText("Ж😀"), "&#1046;&#128512;");
+    EXPECT_EQ(charRefs(u"\U0001F600"), "&#128512;");
+    // A page in code page 1254 keeps its letters and refers to the rest.
+    EXPECT_EQ(legacyPageText("Şu Жук 😀"), "\xDEu &#1046;&#1091;&#1082; &#128512;");
     EXPECT_EQ(xmlName(u"list.xsl"), "&#108;&#105;&#115;&#116;&#46;&#120;&#115;&#108;");
 }
 
@@ -91,6 +92,6 @@ TEST(ValueText, ValuesBecomeDisplayTexts) {
     EXPECT_EQ(valueToText(Value(sqlc::common::TimeStamp{2024, 3, 9, 8, 5, 7, 0}), '.'),
               "09.03.2024 08:05:07");
     EXPECT_EQ(valueToText(Value(true), '.'), "True");
-    EXPECT_EQ(valueToText(Value(std::u16string(u"\u015E")), '.'), "\xDE");
-    EXPECT_EQ(valueToText(Value(std::string("\xDE")), '.'), "\xDE");
+    EXPECT_EQ(valueToText(Value(std::u16string(u"\u015E")), '.'), "Ş");
+    EXPECT_EQ(valueToText(Value(std::string("Ş")), '.'), "Ş");
 }

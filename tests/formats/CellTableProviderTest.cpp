@@ -108,9 +108,7 @@ TEST_F(CellTable, ValuesAreStoredWithTheirKindAndBytes) {
     table.putValue(1, 2, sqlc::common::Value(int32_t{42}));
     EXPECT_EQ(table.dataOf(table.item(1, 2)), "42");
 
-    EXPECT_EQ(table.cellText(table.item(1, 0)),
-              "\xFE"
-              "a");
+    EXPECT_EQ(table.cellText(table.item(1, 0)), "şa");
     EXPECT_EQ(table.cellText(table.item(0, 1)), "-2");
     EXPECT_EQ(table.cellText(table.item(1, 1)), "1.5");
 }

@@ -65,7 +65,7 @@ TEST_F(TextWritersReader, XsltprocTurnsTheXmlIntoTheTable) {
 TEST_F(TextWritersReader, PythonReadsTheHtmlPageInCodePage1254) {
     saveGridAsHtml(env_, dir.file("sonuc.txt"), &grid, true, true, "html");
     const std::string page = readFile(dir.file("sonuc.html"));
-    EXPECT_NE(page.find(cp("Şükrü Öztürk")), std::string::npos);
+    EXPECT_NE(page.find(win1254("Şükrü Öztürk")), std::string::npos);
     EXPECT_NE(page.find("\xDD\xF0"
                         "d\xFDr"),
               std::string::npos);  // İğdır in code page 1254
@@ -75,12 +75,12 @@ TEST_F(TextWritersReader, PythonReadsTheHtmlPageInCodePage1254) {
 TEST_F(TextWritersReader, TextFileHoldsCodePage1254Lines) {
     saveGridAsText(env_, dir.file("sonuc"), &grid, true, true, "", "", "", "txt");
     // widths 2 and 13 characters (bytes of code page 1254)
-    EXPECT_EQ(readFile(dir.file("sonuc.txt")), cp("ID  ÇALIŞAN ADI    \r\n"
-                                                  "1   Şükrü Öztürk   \r\n"
-                                                  "2   İğdır ılıcası  \r\n"));
+    EXPECT_EQ(readFile(dir.file("sonuc.txt")), win1254("ID  ÇALIŞAN ADI    \r\n"
+                                                                   "1   Şükrü Öztürk   \r\n"
+                                                                   "2   İğdır ılıcası  \r\n"));
     saveGridAsText(env_, dir.file("sonuc"), &grid, true, true, "\t", "", "", "csv");
     EXPECT_EQ(readFile(dir.file("sonuc.csv")),
-              cp("ID\tÇALIŞAN ADI\r\n1\tŞükrü Öztürk\r\n2\tİğdır ılıcası\r\n"));
+              win1254("ID\tÇALIŞAN ADI\r\n1\tŞükrü Öztürk\r\n2\tİğdır ılıcası\r\n"));
 }
 
 TEST_F(TextWritersReader, TurkishFileNamesAreCreatedInUtf8) {

@@ -123,18 +123,18 @@ TEST_F(XlsReaderTest, ValuesFormatsTextsWidthsMergesAndColours) {
         p.putValue(2, 1, common::Value(-0.125));
         p.putValue(3, 1, common::Value(true));
         p.applyStyleIndex(0, 2, r);
-        p.putValue(0, 2, common::Value(common::fromUtf16(turkish)));
+        p.putValue(0, 2, common::Value(common::utf16ToUtf8(turkish)));
         p.putValue(1, 2, common::Value(longText));
         p.putText(2, 2, std::string(255, 'x'));
         p.putText(3, 2, std::string(256, 'y'));
-        p.putValue(0, 3, common::Value(common::fromUtf16(u"satır 1\r\nsatır 2")));
+        p.putValue(0, 3, common::Value(common::utf16ToUtf8(u"satır 1\r\nsatır 2")));
         p.putValue(1, 3, common::Value::null());
         // Before 1899-12-30 a date has no serial a spreadsheet shows: its text.
         p.putValue(2, 3, common::Value(common::Date{-693593.0}));
         p.putValue(3, 3, common::Value(common::TimeStamp{1850, 6, 1, 12, 30, 0, 0}));
         p.putValue(3, 4, common::Value(false));
         p.applyStyleToArea(0, 4, 2, 3, r);  // rows 4-5, columns 0-2
-        p.putText(0, 4, common::fromUtf16(u"Birleşik"));
+        p.putText(0, 4, common::utf16ToUtf8(u"Birleşik"));
         // The merged area's red text, grey borders and yellow fill hold three
         // palette slots; 53 new font colours take the other 53, the 54th falls back.
         auto coloured = [](int i) {
@@ -218,7 +218,7 @@ TEST_F(XlsReaderTest, FullSheetOf65536Rows) {
         p.setTableSize(2, 65536, false);
         for (int r = 0; r < 65536; ++r) {
             p.putValue(0, r, common::Value(int32_t(r)));
-            p.putText(1, r, common::fromUtf16(u"satır ") + std::to_string(r));
+            p.putText(1, r, common::utf16ToUtf8(u"satır ") + std::to_string(r));
         }
         p.save();
     }
@@ -254,7 +254,7 @@ class SmallGrid : public exports::GridViewSource {
     exports::GridLines gridLines() const override { return exports::GridLines::Both; }
     int rowCount() const override { return 3; }
     std::string displayText(int r, int c) const override {
-        return c == 1 ? common::fromUtf16(r == 0   ? u"Ayşe"
+        return c == 1 ? common::utf16ToUtf8(r == 0   ? u"Ayşe"
                                           : r == 1 ? u"Çiğdem"
                                                    : u"Ilgın")
                       : std::to_string(r);

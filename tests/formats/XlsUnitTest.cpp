@@ -302,7 +302,7 @@ TEST_F(XlsProviderTest, RefusesTablesLargerThanASheet) {
             p.setTableSize(r.cols, r.rows, false);
             ADD_FAILURE() << "no error for " << r.cols << " x " << r.rows;
         } catch (const exports::ExportDataError& e) {
-            EXPECT_EQ(common::cp1254ToUtf8(e.what()), r.message);
+            EXPECT_EQ(std::string(e.what()), r.message);
         }
         EXPECT_THROW(p.putText(0, 0, "x"), exports::ExportDataError) << "no table was created";
     }
@@ -373,7 +373,7 @@ TEST_F(XlsProviderTest, TextsChooseLabelOrSharedString) {
     p.setTableSize(1, 8, false);
     const int t = p.addStyle(turkish);
     for (int r = 0; r < 8; ++r) p.applyStyleIndex(0, r, t);
-    const std::string tr10 = "\xDE\xFE\xD0\xF0\xDD\xFD\xC7\xE7\xD6\xFC";  // ŞşĞğİıÇçÖü
+    const std::string tr10 = "ŞşĞğİıÇçÖü";
     std::string tr200;
     for (int i = 0; i < 20; ++i) tr200 += tr10;
     p.putText(0, 0, tr10);

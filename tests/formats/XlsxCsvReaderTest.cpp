@@ -240,7 +240,7 @@ TEST_F(WorkbookReadBack, TooManyRowsAreRefusedOnceTheLimitIsPassedAndNoFileIsLef
             exports::exportGrid(c_, c.kind, path("buyuk"), &grid, nativeValues());
             ADD_FAILURE() << "not refused";
         } catch (const exports::ExportDataError& e) {
-            EXPECT_EQ(common::cp1254ToUtf8(e.what()), c.message);
+            EXPECT_EQ(std::string(e.what()), c.message);
         }
         EXPECT_FALSE(anyFileIn());
         if (c.streams) {

@@ -238,9 +238,7 @@ TEST_F(XmlWriterGolden, CellTextsSpansAndWidths) {
         ExportCellStyle turkish = defaultCellStyle();
         turkish.fontCharset = 162;
         w.applyStyleToArea(0, 0, 1, 3, w.addStyle(turkish));
-        w.putText(0, 0,
-                  "\xDE"
-                  "ek & 'x'");  // Şek & 'x'
+        w.putText(0, 0, "Şek & 'x'");
         w.putText(3, 0, "a-b (c): d; e/f _!");
         w.applyStyleToArea(0, 1, 1, 1, 0);
         w.putText(0, 1, ".");  // a real dot counts as empty text for the dot pass

@@ -119,21 +119,13 @@ def ole_check(path, size):
     print("workbook", len(data), "ok" if data == expected else "bad")
 
 
-# Single-byte code pages of the fonts' character sets; 1254 for all others.
-CODECS = {161: "cp1253", 162: "cp1254", 177: "cp1255", 178: "cp1256",
-          186: "cp1257", 204: "cp1251", 222: "cp874", 238: "cp1250"}
-DOUBLE_BYTE = {128, 129, 130, 134, 136}
-
-
 def expected_text(charset, raw):
-    if all(b < 0x80 for b in raw):
-        return raw.decode("ascii")
-    if charset in DOUBLE_BYTE:
-        return None
+    # The program's texts are UTF-8 whatever the font's character set; bytes
+    # that are no UTF-8 have no fixed reading.
     try:
-        return raw.decode(CODECS.get(charset, "cp1254"))
+        return raw.decode("utf-8")
     except UnicodeDecodeError:
-        return None  # a byte the code page leaves undefined: no fixed reading
+        return None
 
 
 def check_facts(path, facts_path):

@@ -37,9 +37,7 @@ class FirebirdScriptTest : public ScriptDbTest {
     // the program reads files, validated, then executed when valid and its
     // work committed. Returns the validation result.
     bool run(const std::string& bytes) {
-        std::vector<common::LostChar> lost;
-        const std::string text = common::externalTextToCp1254(bytes, lost);
-        if (!ScriptDbTest::run(text, TextLines::locate(text, lost))) return false;
+        if (!ScriptDbTest::run(TextLines::decode(bytes))) return false;
         if (transaction().inTransaction()) transaction().commitRetaining();
         return true;
     }

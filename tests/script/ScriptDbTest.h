@@ -20,10 +20,8 @@ class ScriptDbTest : public FirebirdDbTest {
         exec_.setTransaction(&transaction());
     }
 
-    // `lost`: where the text lost characters on its way to code page 1254.
-    bool validate(const std::string& text, std::vector<LostCharacter> lost = {}) {
+    bool validate(const std::string& text) {
         exec_.setScript(TextLines::split(text));
-        exec_.sqlParser().setLostCharacters(std::move(lost));
         exec_.setTerminator(";");
         return exec_.validate();
     }
@@ -33,8 +31,8 @@ class ScriptDbTest : public FirebirdDbTest {
         exec_.execute();
     }
     // Validate, then execute when valid (the script command's order).
-    bool run(const std::string& text, std::vector<LostCharacter> lost = {}) {
-        if (!validate(text, std::move(lost))) return false;
+    bool run(const std::string& text) {
+        if (!validate(text)) return false;
         exec_.setTerminator(";");
         exec_.execute();
         return true;

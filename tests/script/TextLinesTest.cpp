@@ -31,13 +31,34 @@ INSTANTIATE_TEST_SUITE_P(
                       SplitCase{"a\n\nb", {"a", "", "b"}}, SplitCase{"\r\n", {""}},
                       SplitCase{"a\r\rb", {"a", "", "b"}}, SplitCase{"a\n\r\nb", {"a", "", "b"}}));
 
-TEST(TextLinesLoad, ConvertsUtf8AndKeepsCodePage1254) {
+TEST(TextLinesLoad, ReadsUtf8AndOtherBytesInTheSetTheScriptNames) {
+    // Bytes that are not UTF-8 are code page 1254 until a statement names
+    // another set for what follows it.
+    const auto in = [](const char* set, std::string_view utf8) {
+        return common::Charset::find(set)->fromUtf8(utf8);
+    };
+    const struct {
+        std::string bytes;
+        Lines lines;
+    } cases[] = {
+        {"\xEF\xBB\xBFşı\r\nİç", {"şı", "İç"}},
+        {"Жук\nşı", {"Жук", "şı"}},
+        {in("WIN1254", "şı\nİç"), {"şı", "İç"}},
+        {in("WIN1254", "-- ş\nSET NAMES WIN1251;\n") + in("WIN1251", "Жук"),
+         {"-- ş", "SET NAMES WIN1251;", "Жук"}},
+        {in("WIN1251", "CONNECT 'a.fdb' USER 'U'\n  CHARACTER SET WIN1251;\nЖук"),
+         {"CONNECT 'a.fdb' USER 'U'", "  CHARACTER SET WIN1251;", "Жук"}},
+        {in("WIN1253", "CREATE DATABASE 'a.fdb' DEFAULT CHARACTER SET WIN1253;\nΩμέγα"),
+         {"CREATE DATABASE 'a.fdb' DEFAULT CHARACTER SET WIN1253;", "Ωμέγα"}},
+        {in("WIN1254", "CREATE TABLE T (A VARCHAR(5) CHARACTER SET WIN1251);\nşı"),
+         {"CREATE TABLE T (A VARCHAR(5) CHARACTER SET WIN1251);", "şı"}},
+    };
     const testsupport::TempFolder folder("sqlc-textlines-");
-    const std::string utf8 = folder.write("u.sql", "\xEF\xBB\xBFşı\r\nİç");
-    const std::string cp = folder.write("c.sql", common::utf8ToCp1254("şı\nİç"));
-    EXPECT_EQ(TextLines::load(utf8),
-              (Lines{common::utf8ToCp1254("şı"), common::utf8ToCp1254("İç")}));
-    EXPECT_EQ(TextLines::load(cp), (Lines{common::utf8ToCp1254("şı"), common::utf8ToCp1254("İç")}));
+    int n = 0;
+    for (const auto& c : cases) {
+        const std::string file = folder.write("s" + std::to_string(++n) + ".sql", c.bytes);
+        EXPECT_EQ(TextLines::load(file), c.lines) << n;
+    }
     const std::string missing = folder.file("none.sql");
     try {
         TextLines::load(missing);

@@ -36,7 +36,7 @@ class CommandFixture : public KisiTableTest {
     // The messages shown so far, as UTF-8.
     std::vector<std::string> shown() const {
         std::vector<std::string> out;
-        for (const auto& m : presenter_.messages) out.push_back(common::cp1254ToUtf8(m));
+        for (const auto& m : presenter_.messages) out.push_back(std::string(m));
         return out;
     }
     int64_t count(const std::string& sql) {

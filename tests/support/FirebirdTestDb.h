@@ -37,9 +37,13 @@ inline std::string testPassword() {
     return p && *p ? p : "quillbend";
 }
 
-// UTF-8 (the encoding of the test sources) to code page 1254, for SQL texts
-// and expected values with Turkish letters.
-inline std::string cp(std::string_view utf8) { return common::utf8ToCp1254(utf8); }
+// Texts with Turkish letters, as the program holds them (UTF-8, as the test
+// sources are written).
+inline std::string cp(std::string_view utf8) { return std::string(utf8); }
+// The bytes of a text in code page 1254, as a WIN1254 or NONE column stores it.
+inline std::string win1254(std::string_view utf8) {
+    return common::Charset::legacy().fromUtf8(utf8);
+}
 
 // Sets a connection up like the program's PasswordDatabase (not connected).
 inline void configureConnection(db::DbConnection& db, const std::string& path) {
@@ -153,7 +157,7 @@ inline std::string valueText(const common::Value& v) {
         case K::Text8:
             return v.asText8();
         case K::Text16:
-            return common::fromUtf16(v.asText16());
+            return common::utf16ToUtf8(v.asText16());
         case K::Bool:
             return v.asBool() ? "true" : "false";
         case K::TimeStamp:
@@ -204,7 +208,7 @@ inline TextRows utf8Rows(const Rows& rows) {
     for (const auto& row : rows) {
         std::vector<std::string> r;
         for (const auto& v : row) {
-            r.push_back(v.kind() == common::Value::Kind::Text8 ? common::cp1254ToUtf8(v.asText8())
+            r.push_back(v.kind() == common::Value::Kind::Text8 ? std::string(v.asText8())
                                                                : valueText(v));
         }
         out.push_back(std::move(r));
