@@ -492,15 +492,23 @@ std::string Charset::fromUtf8(std::string_view text, char replacement) const {
 
 std::optional<Unencodable> Charset::firstUnencodable(std::string_view text) const {
     if (form_ == Form::Utf8 && maxBytes_ == 4) return std::nullopt;
-    if (!hasNonAscii(text) && form_ != Form::MultiByte) {
-        if (form_ != Form::SingleByte) return std::nullopt;
+    if (form_ == Form::SingleByte) {
+        // By the table, without building the converted text.
         const Table& t = table();
-        for (size_t i = 0; i < text.size(); ++i) {
-            if (t.byteOf[static_cast<unsigned char>(text[i])] < 0)
-                return Unencodable{i, static_cast<char32_t>(static_cast<unsigned char>(text[i]))};
+        for (size_t i = 0; i < text.size();) {
+            const auto c = static_cast<unsigned char>(text[i]);
+            if (c < 0x80) {
+                if (t.byteOf[c] < 0) return Unencodable{i, c};
+                ++i;
+                continue;
+            }
+            const size_t at = i;
+            const char32_t cp = nextCodePoint(text, i);
+            if (cp >= 0x10000 || cp == 0xFFFD || t.byteOf[cp] < 0) return Unencodable{at, cp};
         }
         return std::nullopt;
     }
+    if (!hasNonAscii(text) && form_ != Form::MultiByte) return std::nullopt;
     std::string scratch;
     return appendFromUtf8(scratch, text);
 }
