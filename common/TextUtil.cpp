@@ -16,6 +16,8 @@ bool isBlank(std::string_view text) {
     return true;
 }
 
+bool holdsNul(std::string_view text) { return text.find('\0') != std::string_view::npos; }
+
 std::string_view trimLeft(std::string_view text) {
     size_t i = 0;
     while (i < text.size() && isSpace(text[i])) ++i;

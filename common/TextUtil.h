@@ -22,6 +22,10 @@ char32_t upperCodePoint(char32_t c);
 std::string upper(std::string_view text);
 bool equalsIgnoreCase(std::string_view a, std::string_view b);
 
+// Whether the text holds a NUL byte. A name handed to the system or to the
+// client library as a C string would be read only up to it.
+bool holdsNul(std::string_view text);
+
 // Lower-casing of the ASCII letters only, for option names written in any
 // case ("FORCE_WRITE", "Lock_Timeout"); every other byte stays.
 std::string asciiLower(std::string_view text);

@@ -167,7 +167,22 @@ void DbConnection::open() {
     }
 }
 
+void DbConnection::refuseNulBytes() const {
+    // The client library reads the file name and every text of the
+    // parameter block as C strings: a NUL byte would cut them short, and the
+    // attachment would go to another file or with another password.
+    if (common::holdsNul(databaseName_))
+        throw detail::layerError(ownerPath_, "The database name holds a NUL byte");
+    for (const auto& line : params_) {
+        if (common::holdsNul(line))
+            throw detail::layerError(ownerPath_, "A connection parameter holds a NUL byte");
+    }
+}
+
 Firebird::IAttachment* DbConnection::attach(const std::string& characterSet) {
+    refuseNulBytes();
+    if (common::holdsNul(characterSet))
+        throw detail::layerError(ownerPath_, "A connection parameter holds a NUL byte");
     const detail::Client& c = detail::loadClient();
     detail::Status st;
     detail::Ref<IXpbBuilder> dpb(c.util->getXpbBuilder(st.get(), IXpbBuilder::DPB, nullptr, 0));
@@ -274,6 +289,7 @@ void DbConnection::close() {
 void DbConnection::createDatabase() {
     if (connected())
         throw detail::layerError(ownerPath_, "Cannot create a database while connected");
+    refuseNulBytes();
     std::string sql = "CREATE DATABASE '" + databaseName_ + "' ";
     for (size_t i = 0; i < params_.size(); ++i) {
         if (i) sql += ' ';

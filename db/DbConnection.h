@@ -120,6 +120,8 @@ class DbConnection {
     Firebird::IAttachment* attach(const std::string& characterSet);
     // Whether the attached database's default character set is NONE.
     bool defaultCharacterSetIsNone();
+    // Raises when the name or a parameter line holds a NUL byte.
+    void refuseNulBytes() const;
     // Rolls back every active transaction of this connection.
     void endTransactions();
     // The data of one database information item.

@@ -60,6 +60,7 @@ struct DbStatement::Impl {
     std::vector<unsigned char> outBuffer;
     std::vector<std::string> paramNames;
     std::vector<common::Value> params;
+    std::vector<bool> paramGiven;  // setParam or clearParams gave it a value since prepare
     int64_t affectedRows = -1;
     bool singletonPending = false;  // an executed non-select left one output row
     Firebird::ITransaction* readTransaction = nullptr;  // blobs of fetched rows are read in it

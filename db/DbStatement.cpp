@@ -537,6 +537,7 @@ void DbStatement::dropStaleHandles() const {
     impl_->columns.clear();
     impl_->paramNames.clear();
     impl_->params.clear();
+    impl_->paramGiven.clear();
     impl_->singletonPending = false;
 }
 
@@ -617,6 +618,7 @@ void DbStatement::prepare() {
         m.paramNames = std::move(parsed.names);
         m.paramNames.resize(inCount);
         m.params.assign(inCount, common::Value::null());
+        m.paramGiven.assign(inCount, false);
     } catch (...) {
         unprepare();
         throw;
@@ -638,6 +640,7 @@ void DbStatement::unprepare() {
     m.outBuffer.clear();
     m.paramNames.clear();
     m.params.clear();
+    m.paramGiven.clear();
     m.select = false;
     m.statementType = 0;
     m.singletonPending = false;
@@ -659,6 +662,7 @@ const std::string& DbStatement::paramName(int index) const {
 void DbStatement::setParam(int index, const common::Value& value) {
     paramName(index);  // range check
     impl_->params[static_cast<size_t>(index)] = value;
+    impl_->paramGiven[static_cast<size_t>(index)] = true;
 }
 
 void DbStatement::setParamBytes(int index, std::string_view bytes) {
@@ -667,11 +671,39 @@ void DbStatement::setParamBytes(int index, std::string_view bytes) {
 
 void DbStatement::clearParams() {
     for (auto& p : impl_->params) p = common::Value::null();
+    impl_->paramGiven.assign(impl_->params.size(), true);
+}
+
+void DbStatement::refuseUnrunnable() const {
+    const Impl& m = *impl_;
+    switch (m.statementType) {
+        case isc_info_sql_stmt_start_trans:
+        case isc_info_sql_stmt_commit:
+        case isc_info_sql_stmt_rollback:
+            // Run as a statement, it would end the transaction behind the
+            // program's back and leave a freed handle in its place.
+            throw DatabaseError(
+                "COMMIT, ROLLBACK ve SET TRANSACTION tek deyim olarak çalıştırılmaz: her "
+                "deyimin işi çalıştığı anda onaylanır. Birden çok deyimi birlikte onaylamak ya "
+                "da geri almak için onları bir script olarak çalıştırın.");
+        default:
+            break;
+    }
+    for (size_t i = 0; i < m.paramGiven.size(); ++i) {
+        if (m.paramGiven[i]) continue;
+        // A parameter nothing filled would reach the server as NULL and the
+        // statement would change rows with it.
+        const std::string& name = m.paramNames[i];
+        throw DatabaseError("Parametre değeri verilmedi: " +
+                            (name.empty() ? "? (" + std::to_string(i + 1) + ". parametre)"
+                                          : ":" + name));
+    }
 }
 
 void DbStatement::execute() {
     if (!prepared()) prepare();
     close();
+    refuseUnrunnable();
     DbTransaction& tr = activeTransaction();
     Impl& m = *impl_;
     m.affectedRows = -1;
@@ -699,9 +731,11 @@ void DbStatement::execute() {
     }
     // Anything else runs once; a statement with output leaves one row to fetch.
     const bool hasOutput = !m.columns.empty();
-    m.statement->execute(st.get(), tra, in.meta.get(), in.buffer.data(), m.outMeta.get(),
-                         hasOutput ? m.outBuffer.data() : nullptr);
+    Firebird::ITransaction* after =
+        m.statement->execute(st.get(), tra, in.meta.get(), in.buffer.data(), m.outMeta.get(),
+                             hasOutput ? m.outBuffer.data() : nullptr);
     st.check(ownerPath_);
+    if (after != tra) tr.endedByStatement(after);
     m.singletonPending = hasOutput;
     if (m.statementType == isc_info_sql_stmt_insert ||
         m.statementType == isc_info_sql_stmt_update ||
@@ -719,10 +753,13 @@ void DbStatement::executeImmediate() {
     DbTransaction& tr = activeTransaction();
     const std::string wire = wireText(sql_, db.connectionCharset());
     detail::Status st;
-    db.impl().attachment()->execute(
-        st.get(), tr.impl().transaction, static_cast<unsigned>(wire.size()), wire.c_str(),
+    Firebird::ITransaction* before = tr.impl().transaction;
+    Firebird::ITransaction* after = db.impl().attachment()->execute(
+        st.get(), before, static_cast<unsigned>(wire.size()), wire.c_str(),
         static_cast<unsigned>(db.sqlDialect()), nullptr, nullptr, nullptr, nullptr);
     st.check(ownerPath_);
+    // A COMMIT or ROLLBACK in the text ended the transaction.
+    if (after != before) tr.endedByStatement(after);
 }
 
 int64_t DbStatement::affectedRows() const { return impl_->affectedRows; }

@@ -56,13 +56,18 @@ class DbStatement {
     const std::string& paramName(int index) const;
     void setParam(int index, const common::Value& value);
     // The value is sent in a type that fits it and the server converts it to the
-    // parameter's type; null and empty values send NULL, unset parameters too.
+    // parameter's type; null and empty values send NULL. A parameter that was
+    // given no value since prepare refuses execute() ("Parametre değeri
+    // verilmedi: :NAME"); clearParams() gives each the value NULL.
     // Set a parameter from a block of bytes: a blob parameter gets a new blob
     // with the bytes, a text parameter the bytes as they are.
     void setParamBytes(int index, std::string_view bytes);
     void clearParams();
 
     // Prepares when needed. A select opens its cursor; anything else runs once.
+    // Refused before it runs (DatabaseError): a parameter without a value,
+    // and COMMIT, ROLLBACK and SET TRANSACTION, which end or replace the
+    // transaction the statement runs in.
     void execute();
     // Runs the text as it is, in one call that prepares, executes and frees
     // it: for a statement that takes no parameters and returns nothing (no
@@ -94,6 +99,8 @@ class DbStatement {
     DbTransaction& activeTransaction() const;
     // Closes the cursor because its transaction ends (no callback here).
     void closeCursorQuietly();
+    // Raises for a prepared statement execute() refuses.
+    void refuseUnrunnable() const;
     // Releases the handles of a statement prepared on a detached attachment.
     void dropStaleHandles() const;
 

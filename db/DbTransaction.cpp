@@ -141,6 +141,12 @@ void DbTransaction::rollbackRetaining() {
     st.check(ownerPath_);
 }
 
+void DbTransaction::endedByStatement(Firebird::ITransaction* next) {
+    closeStatements();
+    impl_->transaction = next;
+    if (!next) impl_->state.reset();
+}
+
 void DbTransaction::setActive(bool active) {
     if (active == inTransaction()) return;
     if (active)

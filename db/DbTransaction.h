@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+namespace Firebird {
+class ITransaction;
+}
+
 namespace sqlc::db {
 
 class DbConnection;
@@ -37,6 +41,12 @@ class DbTransaction {
     void rollbackRetaining();
     // active := true starts, active := false rolls back (nothing when already so).
     void setActive(bool active);
+
+    // A statement run as text ended the transaction (the client library then
+    // frees its handle): the results open in it are closed and the handle is
+    // forgotten; `next`, when not null, is the transaction the statement
+    // started instead, which this one goes on with.
+    void endedByStatement(Firebird::ITransaction* next);
 
     // Statements register while they hold an open cursor in this transaction.
     void registerStatement(DbStatement* s);

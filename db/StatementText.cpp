@@ -13,6 +13,15 @@ bool isIdentifierByte(char c) {
            u == '_' || u == '$';
 }
 
+// A NUL byte in text[from, to), which lies outside every literal: the
+// server reads a statement only up to such a byte, so the rest of it (a WHERE
+// clause) would be dropped without a word.
+std::optional<TextNotCarried> strayNul(std::string_view text, size_t from, size_t to) {
+    const size_t at = text.substr(0, to).find('\0', from);
+    if (at == std::string_view::npos) return std::nullopt;
+    return TextNotCarried{at, 0, std::string()};
+}
+
 // Appends text[from, to) in `set`; a missing character is reported with its
 // offset in the whole text, or replaced by "?" when `lenient`.
 std::optional<TextNotCarried> appendIn(std::string& out, std::string_view text, size_t from,
@@ -57,7 +66,8 @@ char alternateQuoteClose(char open) {
 std::optional<TextNotCarried> encodeStatement(std::string_view text,
                                               const common::Charset& connection,
                                               std::string& out) {
-    if (!common::hasNonAscii(text)) {
+    const bool holdsNul = text.find('\0') != std::string_view::npos;
+    if (!holdsNul && !common::hasNonAscii(text)) {
         out.append(text);
         return std::nullopt;
     }
@@ -67,6 +77,9 @@ std::optional<TextNotCarried> encodeStatement(std::string_view text,
     size_t i = 0;
     // Flushes the plain text before `to` in the connection's set.
     auto flush = [&](size_t to) {
+        if (holdsNul) {
+            if (auto r = strayNul(text, plain, to)) return r;
+        }
         auto r = appendIn(out, text, plain, to, connection, false);
         plain = to;
         return r;
@@ -77,6 +90,7 @@ std::optional<TextNotCarried> encodeStatement(std::string_view text,
             if (auto r = flush(i)) return r;
             size_t end = text.find('\n', i);
             end = end == std::string_view::npos ? n : end;
+            if (auto r = strayNul(text, i, end)) return r;
             appendIn(out, text, i, end, connection, true);
             plain = i = end;
             continue;
@@ -85,6 +99,7 @@ std::optional<TextNotCarried> encodeStatement(std::string_view text,
             if (auto r = flush(i)) return r;
             size_t end = text.find("*/", i + 2);
             end = end == std::string_view::npos ? n : end + 2;
+            if (auto r = strayNul(text, i, end)) return r;
             appendIn(out, text, i, end, connection, true);
             plain = i = end;
             continue;
@@ -146,7 +161,8 @@ std::optional<TextNotCarried> encodeStatement(std::string_view text,
 
 std::optional<TextNotCarried> findNotCarried(std::string_view text,
                                              const common::Charset& connection) {
-    if (!common::hasNonAscii(text)) return std::nullopt;
+    if (!common::hasNonAscii(text) && text.find('\0') == std::string_view::npos)
+        return std::nullopt;
     std::string scratch;
     scratch.reserve(text.size());
     return encodeStatement(text, connection, scratch);
@@ -162,6 +178,10 @@ int lineOfOffset(std::string_view text, size_t offset) {
 }
 
 std::string notCarriedMessage(int line, const TextNotCarried& what) {
+    if (what.code == 0) {
+        return "Satır " + std::to_string(line + 1) +
+               ": deyimde dizgi dışında bir NUL karakteri (U+0000) var; deyim çalıştırılmadı.";
+    }
     char code[16];
     std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(what.code));
     return "Satır " + std::to_string(line + 1) + ": " + code + " karakteri " + what.charset +

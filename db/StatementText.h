@@ -14,7 +14,9 @@
 namespace sqlc::db {
 
 // A character of a statement that the set it must travel in lacks: its byte
-// offset in the UTF-8 text, its code point and the set's name.
+// offset in the UTF-8 text, its code point and the set's name. A NUL byte
+// outside a string literal is reported so too (code 0, no set): the server
+// would read the statement only up to it.
 struct TextNotCarried {
     size_t offset = 0;
     char32_t code = 0;
@@ -37,7 +39,8 @@ char alternateQuoteClose(char open);
 int lineOfOffset(std::string_view text, size_t offset);
 
 // "Satır N: U+XXXX karakteri <set> karakter kümesinde yok; deyim
-// çalıştırılmadı." for the 0-based line.
+// çalıştırılmadı." for the 0-based line; for a NUL byte "Satır N: deyimde
+// dizgi dışında bir NUL karakteri (U+0000) var; deyim çalıştırılmadı."
 std::string notCarriedMessage(int line, const TextNotCarried& what);
 
 // A statement refused before it reached the server: a character its

@@ -13,23 +13,25 @@
 
 #include "common/Value.h"
 #include "db/DbStatement.h"
+#include "script/RegularFile.h"
 #include "script/ScriptError.h"
 
 namespace sqlc::script {
 
 MappedBlobFile::MappedBlobFile(const std::string& fileName) : fileName_(fileName) {
-    fd_ = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd_ < 0) {
-        const int err = errno;
-        throw ScriptError("Cannot open blob file \"" + fileName + "\". " + std::strerror(err));
+    // Only a regular file: a named pipe would hold the open for ever, a device
+    // such as /dev/zero has no end to read to.
+    const OpenedFile opened = openRegularFile(fileName);
+    if (opened.fd < 0 && opened.error != 0) {
+        throw ScriptError("Cannot open blob file \"" + fileName + "\". " +
+                          std::strerror(opened.error));
     }
-    struct stat st {};
-    if (::fstat(fd_, &st) != 0) {
-        const int err = errno;
-        ::close(fd_);
-        throw ScriptError("Cannot open blob file \"" + fileName + "\". " + std::strerror(err));
+    if (opened.fd < 0) {
+        throw ScriptError("Blob dosyası yalnızca normal bir dosya olabilir: \"" + fileName +
+                          "\" bir aygıt, klasör ya da boru.");
     }
-    size_ = st.st_size;
+    fd_ = opened.fd;
+    size_ = opened.status.st_size;
     ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
     map();
     position_ = 0;

@@ -364,6 +364,8 @@ db::DbTransaction& ScriptExecutor::requireTransaction() const {
 }
 
 void ScriptExecutor::writeLog(const std::string& fileName, const std::string& sqlText) {
+    if (common::holdsNul(fileName))
+        throw ScriptError("Cannot write statement log: its name holds a NUL byte.");
     const int fd = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         const int err = errno;

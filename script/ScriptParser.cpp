@@ -4,6 +4,7 @@
 #include "script/ScriptParser.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -13,6 +14,7 @@
 #include "common/CodePage.h"
 #include "common/TextUtil.h"
 #include "db/StatementText.h"
+#include "script/RegularFile.h"
 #include "script/ScriptError.h"
 #include "script/TextLines.h"
 
@@ -580,8 +582,10 @@ bool ScriptParser::unclosedAtEnd() {
 }
 
 bool ScriptParser::findLostCharacter() {
-    if (!charset_) return false;
-    const auto lacking = db::findNotCarried(statementText_, *charset_);
+    // Without a known set (UTF-8 carries every character) a NUL byte outside
+    // a literal is still refused.
+    const auto lacking =
+        db::findNotCarried(statementText_, charset_ ? *charset_ : common::Charset::utf8());
     if (!lacking) return false;
     // The statement is what is refused; the line is the character's. The
     // statement text is the source text from the statement's start on.
@@ -740,31 +744,33 @@ void ScriptParser::loadInputFile() {
     // A file already being read, however its name is spelled (links, "./"),
     // would be read for ever; so would a device such as /dev/zero, and a
     // folder or pipe is no script either: only regular files are read.
-    struct stat target {};
-    if (::stat(name.c_str(), &target) == 0) {
-        if (!S_ISREG(target.st_mode)) {
-            throw ScriptError(
-                std::string("INPUT yalnızca dosya okur: \"") + name +
-                std::string("\" normal bir dosya değil (aygıt, klasör ya da boru)"));
-        }
-        auto same = [&target](std::uint64_t device, std::uint64_t inode) {
-            return device == static_cast<std::uint64_t>(target.st_dev) &&
-                   inode == static_cast<std::uint64_t>(target.st_ino);
-        };
-        bool cycle = false;
-        for (const InputSource& in : inputs_) cycle = cycle || same(in.device, in.inode);
-        struct stat top {};
-        if (!scriptFileName_.empty() && ::stat(scriptFileName_.c_str(), &top) == 0) {
-            cycle = cycle || same(static_cast<std::uint64_t>(top.st_dev),
-                                  static_cast<std::uint64_t>(top.st_ino));
-        }
-        if (cycle) {
-            throw ScriptError(std::string("INPUT döngüsü: \"") + name +
-                              std::string("\" dosyası zaten okunuyor"));
-        }
+    const OpenedFile opened = openRegularFile(name);
+    if (opened.fd < 0 && opened.error != 0) {
+        throw ScriptError("Cannot open file \"" + name + "\". " + std::strerror(opened.error));
+    }
+    if (opened.fd < 0) {
+        throw ScriptError(std::string("INPUT yalnızca dosya okur: \"") + name +
+                          std::string("\" normal bir dosya değil (aygıt, klasör ya da boru)"));
+    }
+    const struct stat& target = opened.status;
+    auto same = [&target](std::uint64_t device, std::uint64_t inode) {
+        return device == static_cast<std::uint64_t>(target.st_dev) &&
+               inode == static_cast<std::uint64_t>(target.st_ino);
+    };
+    bool cycle = false;
+    for (const InputSource& in : inputs_) cycle = cycle || same(in.device, in.inode);
+    struct stat top {};
+    if (!scriptFileName_.empty() && ::stat(scriptFileName_.c_str(), &top) == 0) {
+        cycle = cycle || same(static_cast<std::uint64_t>(top.st_dev),
+                              static_cast<std::uint64_t>(top.st_ino));
+    }
+    if (cycle) {
+        ::close(opened.fd);
+        throw ScriptError(std::string("INPUT döngüsü: \"") + name +
+                          std::string("\" dosyası zaten okunuyor"));
     }
     InputSource source;
-    source.lines = TextLines::load(name);
+    source.lines = TextLines::split(TextLines::decode(TextLines::readAll(opened.fd, name)));
     source.device = static_cast<std::uint64_t>(target.st_dev);
     source.inode = static_cast<std::uint64_t>(target.st_ino);
     source.id = static_cast<int>(sourceInfo_.size());

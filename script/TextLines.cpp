@@ -43,8 +43,14 @@ std::vector<std::string> TextLines::split(std::string_view text) {
 }
 
 std::string TextLines::readBytes(const std::string& fileName) {
+    // The system would read the name only up to a NUL byte.
+    if (common::holdsNul(fileName)) raiseFileError(fileName, EINVAL);
     const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) raiseFileError(fileName, errno);
+    return readAll(fd, fileName);
+}
+
+std::string TextLines::readAll(int fd, const std::string& fileName) {
     std::string bytes;
     struct stat st {};
     if (::fstat(fd, &st) == 0 && st.st_size > 0) bytes.reserve(static_cast<size_t>(st.st_size));

@@ -37,6 +37,9 @@ class TextLines {
 
     // Reads the whole file as bytes; raises ScriptError as load does.
     static std::string readBytes(const std::string& fileName);
+    // Reads an opened file to its end and closes it; raises ScriptError
+    // naming the file.
+    static std::string readAll(int fd, const std::string& fileName);
 };
 
 }  // namespace sqlc::script

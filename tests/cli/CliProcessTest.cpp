@@ -195,6 +195,96 @@ TEST_F(CliTest, QueryWithALetterCodePage1254LacksIsRefused) {
     EXPECT_EQ(rows("SELECT AD FROM KISI WHERE ID = 2"), (TextRows{{"İğdır ılıcası"}}));
 }
 
+// ---- statements that once lost data or crashed -----------------------------
+
+// T with three rows, for the faults that changed rows they should not have.
+void addThreeRows(const std::string& path) {
+    execOn(path, {"CREATE TABLE T (ID INTEGER, S VARCHAR(10))"});
+    execOn(path, {"INSERT INTO T VALUES (1, 'a')", "INSERT INTO T VALUES (2, 'b')",
+                  "INSERT INTO T VALUES (3, 'c')"});
+}
+const TextRows kThreeRows{{"1", "a"}, {"2", "b"}, {"3", "c"}};
+
+TEST_F(CliTest, NulByteOutsideALiteralRefusesTheStatementAtItsPlace) {
+    // The server would read the statement only up to the byte: without the
+    // WHERE clause it changed every row. Nothing of such a script runs.
+    addThreeRows(db());
+    const std::string nul(1, '\0');
+    writeFile(file("n.sql"), "DELETE FROM T " + nul + " WHERE ID = 3;\n");
+    writeFile(file("yorum.sql"),
+              "INSERT INTO T VALUES (4, 'd');\nDELETE FROM T -- " + nul + "\n WHERE ID = 3;\n");
+    const std::string refused =
+        "deyimde dizgi dışında bir NUL karakteri (U+0000) var; deyim çalıştırılmadı.";
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        std::string input;
+        std::string message;
+    } cases[] = {
+        {"script", {"script", db(), file("n.sql")}, "", file("n.sql") + ":1: Satır 1: " + refused},
+        {"in a comment, after a statement",
+         {"script", db(), file("yorum.sql")},
+         "",
+         file("yorum.sql") + ":2: Satır 2: " + refused},
+        {"validate", {"validate", file("n.sql")}, "", file("n.sql") + ":1: Satır 1: " + refused},
+        {"query", {"query", db(), "-"}, "UPDATE T SET S='x' " + nul + " WHERE ID=1",
+         "Satır 1: " + refused},
+        {"query, second line", {"query", db(), "-"}, "UPDATE T SET S='x'\n" + nul + " WHERE ID=1",
+         "Satır 2: " + refused},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CliResult r = cli(c.args, c.input);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, c.message + "\n");
+    }
+    EXPECT_EQ(rows("SELECT ID, S FROM T ORDER BY ID"), kThreeRows);
+    // Inside a literal the byte is data and is stored as it is.
+    const CliResult literal = cli({"query", db(), "-"}, "INSERT INTO T VALUES (4, 'x" + nul + "y')");
+    ASSERT_EQ(literal.status, 0) << literal.err;
+    EXPECT_EQ(rows("SELECT OCTET_LENGTH(S), POSITION(ASCII_CHAR(0) IN S) FROM T WHERE ID = 4"),
+              (TextRows{{"3", "2"}}));
+}
+
+TEST_F(CliTest, TransactionStatementAsTheQueryIsRefusedWithoutACrash) {
+    // It ended the transaction inside the client library; the rollback after
+    // it then used the freed handle (SIGSEGV).
+    addThreeRows(db());
+    for (const char* sql : {"COMMIT", "ROLLBACK", "COMMIT WORK", "rollback work"}) {
+        const CliResult r = cli({"query", db(), sql});
+        EXPECT_EQ(r.status, 1) << sql << ": " << r.err;
+        EXPECT_EQ(r.err.rfind("COMMIT, ROLLBACK ve SET TRANSACTION tek deyim olarak "
+                              "çalıştırılmaz",
+                              0),
+                  0u)
+            << r.err;
+    }
+    EXPECT_EQ(rows("SELECT ID, S FROM T ORDER BY ID"), kThreeRows);
+}
+
+TEST_F(CliTest, ParameterThatNothingFillsRefusesTheStatement) {
+    // It became NULL: every S of the WHERE clause's rows was cleared.
+    addThreeRows(db());
+    writeFile(file("p.sql"), "UPDATE T SET S = 'z' WHERE ID = 2;\nUPDATE T SET S = :YENI\n  WHERE ID = 1;\n");
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"query", db(), "UPDATE T SET S = :YENI WHERE ID = 1"},
+         "Parametre değeri verilmedi: :YENI\n"},
+        {{"query", db(), "UPDATE T SET S = ? WHERE ID = 1"},
+         "Parametre değeri verilmedi: ? (1. parametre)\n"},
+        {{"script", db(), file("p.sql")},
+         file("p.sql") + ":2: Parametre değeri verilmedi: :YENI\n"},
+    };
+    for (const auto& c : cases) {
+        const CliResult r = cli(c.args);
+        EXPECT_EQ(r.status, 1) << c.args[2];
+        EXPECT_EQ(r.err, c.message);
+    }
+    EXPECT_EQ(rows("SELECT ID, S FROM T ORDER BY ID"), kThreeRows);
+}
+
 // ---- export --------------------------------------------------------------
 
 TEST_F(CliTest, TextExportHoldsCodePage1254LinesWithCrLf) {

@@ -207,4 +207,51 @@ TEST_F(RunCommandTest, CancelledStatementIsUndoneAndReportedAsCancelled) {
     EXPECT_EQ(testsupport::valueText(session_.selectQuery().row(0)[0]), "0");
 }
 
+TEST_F(RunCommandTest, TransactionStatementsAreRefusedAndTheNextStatementRuns) {
+    // COMMIT or ROLLBACK as the SQL page's one statement once ended the
+    // transaction behind the session's back: the next statement crashed.
+    for (const char* sql : {"COMMIT", "ROLLBACK", "COMMIT WORK", "ROLLBACK WORK"}) {
+        SCOPED_TRACE(sql);
+        presenter_.messages.clear();
+        EXPECT_EQ(runSql(sql), core::Outcome::statementFailed);
+        ASSERT_EQ(shown().size(), 1u);
+        EXPECT_EQ(shown()[0].rfind("COMMIT, ROLLBACK ve SET TRANSACTION tek deyim olarak "
+                                   "çalıştırılmaz",
+                                   0),
+                  0u)
+            << shown()[0];
+        EXPECT_TRUE(session_.transaction().inTransaction());
+        EXPECT_EQ(runSql(cp("UPDATE KISI SET AD = 'Ömer' WHERE ID = 1")), core::Outcome::done);
+    }
+    EXPECT_EQ(scalar("SELECT AD FROM KISI WHERE ID = 1"), common::Value(cp("Ömer")));
+}
+
+TEST_F(RunCommandTest, ParameterThatNothingFillsRefusesTheStatement) {
+    // From the SQL page and from a script: the statement does not run (no
+    // NULL written), its earlier statements' work is not committed.
+    const struct {
+        CommandSource source;
+        std::string text;
+        std::string message;
+    } cases[] = {
+        {CommandSource::SqlButton, "UPDATE KISI SET AD = :YENI WHERE ID = 1",
+         "Parametre değeri verilmedi: :YENI"},
+        {CommandSource::SqlButton, "UPDATE KISI SET AD = ? WHERE ID = 1",
+         "Parametre değeri verilmedi: ? (1. parametre)"},
+        {CommandSource::ScriptButton,
+         "UPDATE KISI SET MAAS = 1 WHERE ID = 1;\nUPDATE KISI SET AD = :YENI WHERE ID = 1;\n",
+         "Parametre değeri verilmedi: :YENI"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        presenter_.messages.clear();
+        EXPECT_EQ(run(c.source, path(), c.text), core::Outcome::statementFailed);
+        EXPECT_EQ(shown(), std::vector<std::string>{c.message});
+        session_.connection().close();
+        EXPECT_EQ(testsupport::valueText(scalar("SELECT AD FROM KISI WHERE ID = 1")),
+                  cp("Gül Şahin"));
+        EXPECT_EQ(testsupport::valueText(scalar("SELECT MAAS FROM KISI WHERE ID = 1")), "1234.50");
+    }
+}
+
 }  // namespace

@@ -80,6 +80,35 @@ TEST_F(FirebirdDbTest, ConnectFailureRaisesWithTheOwnerPath) {
     EXPECT_EQ(c.databaseName(), pathIn("missing.fdb"));
 }
 
+TEST_F(FirebirdDbTest, ANulByteInTheNameOrAParameterIsRefusedBeforeAttaching) {
+    // The client library reads them as C strings: "<file>\0x" would attach
+    // <file>, a password would be cut short.
+    const std::string nul(1, '\0');
+    const struct {
+        std::string name;
+        std::string line;
+    } cases[] = {
+        {path() + nul + "x", ""},
+        {path(), "password=" + testsupport::testPassword() + nul + "x"},
+        {path(), "sql_role_name=R" + nul},
+    };
+    for (const auto& c : cases) {
+        DbConnection other("Form1.PasswordDatabase");
+        configureConnection(other, c.name);
+        if (!c.line.empty()) other.params().push_back(c.line);
+        try {
+            other.open();
+            ADD_FAILURE() << "attached with a NUL byte";
+        } catch (const DatabaseError& e) {
+            EXPECT_NE(std::string(e.what()).find("NUL"), std::string::npos) << e.what();
+        }
+        EXPECT_FALSE(other.connected());
+    }
+    db().close();
+    db().setDatabaseName(path() + nul);
+    EXPECT_THROW(db().createDatabase(), DatabaseError);
+}
+
 TEST_F(FirebirdDbTest, DialectStaysThreeOnADialectThreeDatabase) {
     EXPECT_EQ(db().sqlDialect(), 3);
 }

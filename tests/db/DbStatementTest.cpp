@@ -213,18 +213,62 @@ TEST_F(DbStatementTest, TextParametersFromBytes) {
     EXPECT_EQ(rows[0][2], Value(common::Bytes{std::string("\x00\xFF\x01", 3)}));
 }
 
-TEST_F(DbStatementTest, UnsetAndClearedParametersAreNull) {
+TEST_F(DbStatementTest, ParameterWithoutAValueIsRefusedAndClearedOnesAreNull) {
     exec("CREATE TABLE T (A INTEGER, B INTEGER)");
     commit();
-    st_.setSql("INSERT INTO T VALUES (:A, :B)");
-    st_.prepare();
-    st_.setParam(0, Value(int32_t{1}));
-    st_.execute();
+    // A parameter nothing filled would change rows with NULL: the statement
+    // is refused before it runs, naming the parameter (a "?" by its place).
+    const struct {
+        const char* sql;
+        const char* message;
+    } unfilled[] = {
+        {"INSERT INTO T VALUES (:A, :B)", "Parametre değeri verilmedi: :B"},
+        {"INSERT INTO T VALUES (?, ?)", "Parametre değeri verilmedi: ? (2. parametre)"},
+    };
+    for (const auto& c : unfilled) {
+        st_.setSql(c.sql);
+        st_.prepare();
+        st_.setParam(0, Value(int32_t{1}));
+        try {
+            st_.execute();
+            ADD_FAILURE() << c.sql << " ran with a parameter left without a value";
+        } catch (const DatabaseError& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+    }
+    EXPECT_EQ(queryStrings("SELECT COUNT(*) FROM T"), (testsupport::TextRows{{"0"}}));
     st_.setParam(1, Value(int32_t{2}));
+    st_.execute();
+    // clearParams gives every parameter the value NULL.
     st_.clearParams();
     st_.execute();
     EXPECT_EQ(queryStrings("SELECT A, B FROM T ORDER BY A NULLS LAST"),
-              (testsupport::TextRows{{"1", "<null>"}, {"<null>", "<null>"}}));
+              (testsupport::TextRows{{"1", "2"}, {"<null>", "<null>"}}));
+}
+
+TEST_F(DbStatementTest, TransactionStatementsAreRefusedAndTheTransactionStays) {
+    // Run as statements they would end the transaction inside the client
+    // library and leave a freed handle behind (a crash at the next use).
+    exec("CREATE TABLE T (A INTEGER)");
+    commit();
+    exec("INSERT INTO T VALUES (1)");
+    for (const char* sql : {"COMMIT", "COMMIT WORK", "ROLLBACK", "rollback work", "COMMIT RETAIN",
+                            "SET TRANSACTION READ ONLY"}) {
+        st_.setSql(sql);
+        EXPECT_THROW(st_.execute(), DatabaseError) << sql;
+        EXPECT_TRUE(transaction().inTransaction()) << sql;
+    }
+    // The work before them is still there to commit.
+    commit();
+    EXPECT_EQ(queryStrings("SELECT COUNT(*) FROM T"), (testsupport::TextRows{{"1"}}));
+    // Sent in one call, COMMIT ends the transaction: its handle is forgotten,
+    // never used again.
+    exec("INSERT INTO T VALUES (2)");
+    st_.setSql("COMMIT");
+    st_.executeImmediate();
+    EXPECT_FALSE(transaction().inTransaction());
+    transaction().start();
+    EXPECT_EQ(queryStrings("SELECT COUNT(*) FROM T"), (testsupport::TextRows{{"2"}}));
 }
 
 TEST_F(DbStatementTest, ParameterIndexOutOfRangeRaises) {

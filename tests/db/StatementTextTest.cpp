@@ -48,5 +48,44 @@ TEST(StatementText, ACharacterTheSetLacksIsNamedWithItsLine) {
     EXPECT_TRUE(findNotCarried("SELECT '😀'", set("UNICODE_FSS")));
 }
 
+TEST(StatementText, ANulByteOutsideALiteralIsRefusedWithItsLine) {
+    // The server reads a statement only up to a NUL byte: outside a literal
+    // (plain text, a comment, a quoted name) it would drop the rest unseen.
+    // Inside a literal the byte is data and travels.
+    using namespace std::string_literals;
+    const struct {
+        std::string text;
+        int line;  // 0-based line of the NUL; -1: the statement travels
+    } cases[] = {
+        {"DELETE FROM T \0 WHERE ID = 3"s, 0},
+        {"UPDATE T SET S = 'ş'\n\0 WHERE ID = 1"s, 1},
+        {"DELETE FROM T -- \0\n WHERE ID = 3"s, 0},
+        {"DELETE FROM T /* \0 */ WHERE ID = 3"s, 0},
+        {"SELECT 1 AS \"A\0B\" FROM T"s, 0},
+        {"INSERT INTO T VALUES ('x\0y')"s, -1},
+        {"INSERT INTO T VALUES (_WIN1254 'ş\0')"s, -1},
+        {"SELECT q'{\0}' FROM T"s, -1},
+    };
+    for (const auto& c : cases) {
+        for (const char* connection : {"UTF8", "WIN1254"}) {
+            const auto found = findNotCarried(c.text, set(connection));
+            if (c.line < 0) {
+                EXPECT_FALSE(found) << connection;
+                std::string wire;
+                EXPECT_FALSE(encodeStatement(c.text, set(connection), wire));
+                continue;
+            }
+            ASSERT_TRUE(found) << connection << " " << c.line;
+            EXPECT_EQ(found->code, 0u);
+            EXPECT_EQ(c.text[found->offset], '\0');
+            EXPECT_EQ(notCarriedMessage(lineOfOffset(c.text, found->offset), *found),
+                      "Satır " + std::to_string(c.line + 1) +
+                          ": deyimde dizgi dışında bir NUL karakteri (U+0000) var; deyim "
+                          "çalıştırılmadı.");
+        }
+    }
+}
+
 }  // namespace
 }  // namespace sqlc::db
+

@@ -354,14 +354,21 @@ TEST_F(ScriptBlobTest, ReferencesAreFilledFromTheBlobFile) {
     EXPECT_EQ(exec_.blobFile(), nullptr);
 }
 
-TEST_F(ScriptBlobTest, WithoutBlobFileReferencesStayUnset) {
-    run("INSERT INTO PIC VALUES (4, :H0000000A_00000002);");
-    EXPECT_EQ(img(4), "<null>");
+// Without SET BLOBFILE nothing fills a reference: the statement is refused
+// like any with a parameter left without a value (it once stored NULL).
+TEST_F(ScriptBlobTest, WithoutBlobFileAReferenceIsRefusedAsUnfilled) {
+    try {
+        run("INSERT INTO PIC VALUES (4, :H0000000A_00000002);");
+        ADD_FAILURE() << "an unfilled reference must be refused";
+    } catch (const db::DatabaseError& e) {
+        EXPECT_STREQ(e.what(), "Parametre değeri verilmedi: :H0000000A_00000002");
+    }
+    EXPECT_EQ(img(4), "<no row>");
 }
 
 TEST_F(ScriptBlobTest, SameBlobFileInTwoRunsIsOpenedInBoth) {
     const std::string script =
-        "SET BLOBFILE '" + lob_ + "';\nINSERT INTO PIC VALUES (:hid, :h00000000_00000004);";
+        "SET BLOBFILE '" + lob_ + "';\nINSERT INTO PIC VALUES (7, :h00000000_00000004);";
     run(script);
     run(script);
     EXPECT_EQ(queryStrings("SELECT COUNT(*) FROM PIC WHERE IMG IS NOT NULL"),
@@ -407,11 +414,18 @@ TEST_F(ScriptBlobTest, EmptyBlobFileRefusesReferences) {
 }
 
 TEST_F(ScriptBlobTest, NamesThatAreNoReferencesAreOrdinaryParameters) {
-    run("SET BLOBFILE '" + lob_ +
-        "';\n"
-        "INSERT INTO PIC VALUES (:hid, :h0000000G_00000002);");
-    EXPECT_EQ(queryStrings("SELECT ID, IMG FROM PIC"),
-              (testsupport::TextRows{{"<null>", "<null>"}}));
+    // The blob file fills none of them: the statement is refused, naming the
+    // first.
+    for (const char* values : {"(:hid, :h00000000_00000004)", "(8, :h0000000G_00000002)"}) {
+        const std::string name = values[1] == ':' ? ":hid" : ":h0000000G_00000002";
+        try {
+            run("SET BLOBFILE '" + lob_ + "';\nINSERT INTO PIC VALUES " + values + ";");
+            ADD_FAILURE() << values << " ran";
+        } catch (const db::DatabaseError& e) {
+            EXPECT_EQ(std::string(e.what()), "Parametre değeri verilmedi: " + name);
+        }
+    }
+    EXPECT_TRUE(queryStrings("SELECT ID FROM PIC").empty());
 }
 
 TEST_F(ScriptBlobTest, UnopenableBlobFileRaisesSystemReason) {
