@@ -132,6 +132,8 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
             line.quiet = true;
         } else if (sub == Subcommand::Validate && arg == "--verbose") {
             line.verbose = true;
+        } else if (sub == Subcommand::Script && arg == "--continue") {
+            line.continueAfterFailure = true;
         } else if (auto name = optionValue(args, i, "--charset", sub)) {
             if (!common::Charset::find(*name))
                 throw UsageError(sub, "Bilinmeyen karakter kümesi: \"" + *name + "\".");
@@ -184,7 +186,7 @@ std::string helpText(Subcommand subcommand) {
                    charset + login;
         case Subcommand::Script:
             return "Kullanım: " + program +
-                   " script [VERITABANI] DOSYA [--charset KÜME]\n"
+                   " script [VERITABANI] DOSYA [--continue] [--charset KÜME]\n"
                    "\n"
                    "DOSYA'daki scripti VERITABANI üzerinde \"Script Çalıştır\" düğmesi gibi\n"
                    "önce doğrular, sonra çalıştırır ve işlemi onaylar. DOSYA \"-\" ise script\n"
@@ -192,8 +194,11 @@ std::string helpText(Subcommand subcommand) {
                    "CREATE DATABASE ya da CONNECT olmalıdır. Hatalı bir script için hata\n"
                    "DOSYA:SATIR: biçiminde standart hataya yazılır; hiçbir komut çalıştırılmaz.\n"
                    "Çalışırken hata veren komut da DOSYA:SATIR: ile bildirilir. isql'in\n"
-                   "yalnızca görüntüyü değiştiren komutları (SET LIST, SHOW ...) atlanır ve\n"
-                   "standart hataya bir kez bildirilir.\n"
+                   "yalnızca istemci tarafındaki komutları (SET LIST, SHOW, SET MAXROWS ...)\n"
+                   "atlanır ve standart hataya bir kez bildirilir.\n"
+                   "--continue ile hatalı ya da sunucunun reddettiği her komut DOSYA:SATIR:\n"
+                   "ile bildirilir ve sonraki komutla devam edilir (-b verilmemiş isql gibi);\n"
+                   "sonunda iş onaylanır, bir komut bile başarısız olduysa çıkış durumu 1'dir.\n"
                    "\n" +
                    charset + login;
         case Subcommand::Validate:

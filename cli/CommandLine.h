@@ -47,6 +47,8 @@ struct CommandLine {
     bool quiet = false;
     // validate --verbose
     bool verbose = false;
+    // script --continue: go on after failing statements
+    bool continueAfterFailure = false;
     // --charset NAME: the connection's character set (query, script) or the
     // one statements are checked against (validate); a Firebird name.
     std::optional<std::string> charset;

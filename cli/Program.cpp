@@ -207,9 +207,14 @@ void Program::reportFailure(const std::string& sourceName, const script::ScriptE
         presenter_.printLine(message);
         return;
     }
+    reportAt(sourceName, *failed, message);
+}
+
+void Program::reportAt(const std::string& sourceName, const script::ScriptSpan& where,
+                       const std::string& message) {
     // A statement of an INPUT file is placed in that file.
-    const std::string name = failed->file.empty() ? argumentText(sourceName) : failed->file;
-    presenter_.printLine(name + ":" + std::to_string(failed->line + 1) + ": " + message);
+    const std::string name = where.file.empty() ? argumentText(sourceName) : where.file;
+    presenter_.printLine(name + ":" + std::to_string(where.line + 1) + ": " + message);
 }
 
 int Program::runScript(const CommandLine& line) {
@@ -224,7 +229,7 @@ int Program::runScript(const CommandLine& line) {
     script::ScriptExecutor& executor = session.scriptExecutor();
     if (file != "-") executor.sqlParser().setScriptFileName(file);
     executor.onSkipped = [this](const std::string& command) {
-        err_ << "Atlandı (yalnızca isql görüntüsü): " << command << '\n';
+        err_ << "Atlandı (isql'e özgü komut): " << command << '\n';
     };
     if (withDatabase) {
         const core::Outcome connected =
@@ -236,12 +241,31 @@ int Program::runScript(const CommandLine& line) {
     }
     signals.watch(&session.connection());
     core::Outcome outcome = core::Outcome::statementFailed;
+    int64_t reported = 0;
+    bool ranPastFailures = false;
     try {
         // The command's message is printed here, with the place of the
         // statement when the script failed.
         RecordingPresenter recorded;
-        outcome = core::ScriptCommand(session, recorded).run(inputs.scriptText);
-        if (outcome == core::Outcome::invalidScript) {
+        // The run ends with a plain commit, as isql's does; with --continue
+        // each failing statement is reported as the run passes it.
+        core::ScriptRunOptions options;
+        options.plainCommit = true;
+        if (line.continueAfterFailure) {
+            options.onFailure = [this, &file, &reported](const script::ScriptSpan& where,
+                                                         const std::string& message) {
+                ++reported;
+                reportAt(file, where, message);
+            };
+        }
+        outcome =
+            core::ScriptCommand(session, recorded, std::move(options)).run(inputs.scriptText);
+        ranPastFailures =
+            reported > 0 && recorded.message == core::messages::scriptRanWithFailures(reported);
+        if (ranPastFailures) {
+            // Every failure is reported already; the run went on to its end.
+            presenter_.showMessage(recorded.message);
+        } else if (outcome == core::Outcome::invalidScript) {
             reportFailure(
                 file, executor,
                 executor.failureMessage().empty() ? "Invalid script" : executor.failureMessage());
@@ -258,7 +282,8 @@ int Program::runScript(const CommandLine& line) {
     signals.watch(nullptr);
     if (signals.signal())
         return stopAfterSignal(session, signals, outcome != core::Outcome::cancelled);
-    finishSession(session, outcome == core::Outcome::done);
+    // A run that went past its failures committed its work as it ended.
+    finishSession(session, outcome == core::Outcome::done || ranPastFailures);
     return exitStatusFor(outcome);
 }
 
@@ -274,13 +299,15 @@ bool Program::checkOwnDatabase(const std::string& file, const core::CommandInput
     checker.onParse = [&](script::ParseKind kind, const std::string&) {
         using script::ParseKind;
         if (first || kind == ParseKind::stmtTERM || kind == ParseKind::stmtSkip) return;
-        const auto& tokens = checker.sqlParser().tokens();
-        if (kind == ParseKind::stmtSET && !common::equalsIgnoreCase(tokens[1], "TRANSACTION"))
+        if (kind == ParseKind::stmtSET && !checker.sqlParser().keyword(1).starts_with("TRANS"))
             return;
         first = kind;
         firstLine = checker.sqlParser().statementSpan().line;
     };
-    if (!core::ScriptCommand::validate(checker, inputs.scriptText)) {
+    // With --continue invalid statements are reported as the run passes them.
+    checker.setSkipInvalidStatements(line.continueAfterFailure);
+    if (!core::ScriptCommand::validate(checker, inputs.scriptText) &&
+        !line.continueAfterFailure) {
         reportFailure(file, checker, checker.failureMessage());
         return false;
     }
@@ -302,8 +329,11 @@ int Program::runValidate(const CommandLine& line) {
     if (file != "-") executor.sqlParser().setScriptFileName(file);
     if (line.verbose) {
         executor.onParse = [this, &executor](script::ParseKind kind, const std::string&) {
-            out_ << executor.sqlParser().statementStartLine() + 1 << ": "
-                 << script::parseKindName(kind) << '\n';
+            const script::ScriptParser& parser = executor.sqlParser();
+            out_ << parser.statementStartLine() + 1 << ": " << script::parseKindName(kind);
+            // A skipped isql command is named: "SKIPPED SET MAXROWS".
+            if (kind == script::ParseKind::stmtSkip) out_ << ' ' << parser.skippedCommand();
+            out_ << '\n';
         };
     }
     const bool valid = core::ScriptCommand::validate(executor, text);

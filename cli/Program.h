@@ -19,6 +19,7 @@ struct CommandInputs;
 
 namespace sqlc::script {
 class ScriptExecutor;
+struct ScriptSpan;
 }  // namespace sqlc::script
 
 namespace sqlc::cli {
@@ -46,6 +47,8 @@ class Program {
     // message", NAME being the INPUT file when the statement came from one.
     void reportFailure(const std::string& sourceName, const script::ScriptExecutor& executor,
                        const std::string& message);
+    void reportAt(const std::string& sourceName, const script::ScriptSpan& where,
+                  const std::string& message);
     // For a script run without a database: validates it and checks that its
     // first statement that needs a database creates or connects one.
     bool checkOwnDatabase(const std::string& file, const core::CommandInputs& inputs,

@@ -31,6 +31,10 @@ const std::string& scriptSucceeded() {
     static const std::string text = "Script başarıyla çalıştırıldı.";
     return text;
 }
+
+std::string scriptRanWithFailures(int64_t failed) {
+    return "Script çalıştırıldı; " + std::to_string(failed) + " komut başarısız oldu.";
+}
 const std::string& cancelled() {
     static const std::string text = "İşlem iptal edildi.";
     return text;

@@ -1,6 +1,7 @@
 // The fixed Turkish texts the commands show.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace sqlc::core::messages {
@@ -12,6 +13,9 @@ const std::string& noScriptText();      // blank script editor
 const std::string& connectFailed();     // attach or transaction start failed
 const std::string& sqlSucceeded();
 const std::string& scriptSucceeded();
+// A script run to its end past failing statements: "Script çalıştırıldı;
+// 3 komut başarısız oldu."
+std::string scriptRanWithFailures(int64_t failed);
 const std::string& cancelled();     // the user stopped the running command
 const std::string& unknownError();  // a failure that carries no text of its own
 

@@ -1,4 +1,4 @@
-// The script command: hand over the text, validate, execute, commit retaining.
+// The script command: hand over the text, validate, execute, commit.
 #include "core/ScriptCommand.h"
 
 #include <algorithm>
@@ -7,6 +7,7 @@
 #include "core/CommandFailure.h"
 #include "core/Messages.h"
 #include "core/RunControl.h"
+#include "common/ScopeExit.h"
 #include "script/TextLines.h"
 
 namespace sqlc::core {
@@ -54,11 +55,34 @@ bool ScriptCommand::validate(script::ScriptExecutor& executor, const std::string
     return executor.validate();
 }
 
+void ScriptCommand::endTransaction() {
+    db::DbTransaction& transaction = session_.transaction();
+    if (!transaction.inTransaction()) return;
+    if (options_.plainCommit) {
+        transaction.commit();
+    } else {
+        transaction.commitRetaining();
+    }
+}
+
 Outcome ScriptCommand::run(const std::string& scriptText) {
     script::ScriptExecutor& executor = session_.scriptExecutor();
     RunControl& control = session_.runControl();
     load(executor, scriptText);
     StatementCounter counter(executor, control);
+    if (options_.onFailure) {
+        try {
+            // Validation only counts the statements here: the invalid ones are
+            // reported in order with the others as the run reaches them.
+            executor.setSkipInvalidStatements(true);
+            common::ScopeExit stopSkipping([&executor] { executor.setSkipInvalidStatements(false); });
+            executor.validate();
+            counter.startExecution();
+            return runPastFailures(executor);
+        } catch (const std::exception& e) {
+            return showStatementFailure(session_, presenter_, e);
+        }
+    }
     try {
         if (!executor.validate()) {
             // An invalid script shows nothing, but a character the connection
@@ -75,13 +99,41 @@ Outcome ScriptCommand::run(const std::string& scriptText) {
     try {
         executor.setTerminator(kTerminator);
         executor.execute();
-        db::DbTransaction& transaction = session_.transaction();
-        if (transaction.inTransaction()) transaction.commitRetaining();
+        endTransaction();
         presenter_.showMessage(messages::scriptSucceeded());
         return Outcome::done;
     } catch (const std::exception& e) {
         return showStatementFailure(session_, presenter_, e);
     }
+}
+
+Outcome ScriptCommand::runPastFailures(script::ScriptExecutor& executor) {
+    int64_t failed = 0;
+    const script::ScriptParser& parser = executor.sqlParser();
+    auto report = [&](const std::string& message) {
+        ++failed;
+        options_.onFailure(parser.statementSpan(), message);
+    };
+    const script::ParseErrorEvent savedParseError = executor.onParseError;
+    const script::ExecuteErrorEvent savedExecuteError = executor.onExecuteError;
+    common::ScopeExit restore([&] {
+        executor.onParseError = savedParseError;
+        executor.onExecuteError = savedExecuteError;
+    });
+    executor.onParseError = [&](const std::string& error, const std::string&, int) {
+        report(error);
+    };
+    executor.onExecuteError = [&](const std::string& error, const std::string&, int,
+                                  bool& ignore) {
+        report(error);
+        ignore = true;
+    };
+    executor.setTerminator(kTerminator);
+    executor.execute();
+    endTransaction();
+    presenter_.showMessage(failed == 0 ? messages::scriptSucceeded()
+                                       : messages::scriptRanWithFailures(failed));
+    return failed == 0 ? Outcome::done : Outcome::statementFailed;
 }
 
 std::pair<size_t, size_t> ScriptCommand::rangeIn(const std::string& scriptText,

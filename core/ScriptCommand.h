@@ -1,8 +1,9 @@
 // Runs the text of the script editor through the shared script executor:
-// validate the whole script, execute it, commit retaining.
+// validate the whole script, execute it, commit (retaining in the window).
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +14,20 @@
 
 namespace sqlc::core {
 
+// How a run of the command-line program differs from one of the window.
+struct ScriptRunOptions {
+    // End a run that got to its end with a plain commit, as the isql tool
+    // does at the end of its input, so that disconnecting finds nothing left
+    // to roll back. The window commits retaining: its results stay open.
+    bool plainCommit = false;
+    // When set, the run goes past failing statements as isql does without -b:
+    // each invalid statement and each statement the server refuses is handed
+    // here with its place and message, in script order, and the next one
+    // runs. The run ends as a successful one does (commit); its outcome is
+    // statementFailed when any statement failed. A cancel still stops it.
+    std::function<void(const script::ScriptSpan& where, const std::string& message)> onFailure;
+};
+
 class ScriptCommand {
   public:
     // The terminator every run starts with, before validation and again
@@ -20,8 +35,8 @@ class ScriptCommand {
     // step or the next run.
     static constexpr const char* kTerminator = ";";
 
-    ScriptCommand(Session& session, MessagePresenter& presenter)
-        : session_(session), presenter_(presenter) {}
+    ScriptCommand(Session& session, MessagePresenter& presenter, ScriptRunOptions options = {})
+        : session_(session), presenter_(presenter), options_(std::move(options)) {}
 
     // Expects the connection to be usable (ensureConnection). Returns
     // invalidScript when validation fails (nothing runs, nothing is shown),
@@ -49,8 +64,12 @@ class ScriptCommand {
                                              const script::ScriptSpan& span);
 
   private:
+    Outcome runPastFailures(script::ScriptExecutor& executor);
+    void endTransaction();
+
     Session& session_;
     MessagePresenter& presenter_;
+    ScriptRunOptions options_;
 };
 
 }  // namespace sqlc::core

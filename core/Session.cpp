@@ -35,7 +35,9 @@ Session::Session(const ConnectionSettings& settings, const std::string& ownerNam
 
 void Session::shutdown() {
     query_.close();
-    if (transaction_.inTransaction()) transaction_.commitRetaining();
+    // A plain commit: a retaining one would leave a transaction for the
+    // disconnect to roll back.
+    if (transaction_.inTransaction()) transaction_.commit();
     database_.close();
     transaction_.setActive(false);
 }

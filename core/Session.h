@@ -33,8 +33,8 @@ class Session {
     // Cancel and progress of the command running on the session.
     RunControl& runControl() { return runControl_; }
 
-    // Closing handling: close the query, commit retaining while the transaction
-    // is active, disconnect, make the transaction inactive. Failures pass on.
+    // Closing handling: close the query, commit while the transaction is
+    // active, disconnect, make the transaction inactive. Failures pass on.
     void shutdown();
 
     // Ending after a failure or a signal: close the query and disconnect

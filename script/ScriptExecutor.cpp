@@ -40,13 +40,13 @@ int toInteger(const std::string& text) {
 // in its text) and returns nothing (a data change without RETURNING). Most
 // statements of long data scripts are such; the one call costs about half of
 // prepare, execute and free.
-bool runsInOneCall(const std::vector<std::string>& tokens, const std::string& sqlText) {
-    if (tokens.empty() || sqlText.find_first_of(":?") != std::string::npos) return false;
-    bool change = false;
-    for (const char* word : {"INSERT", "UPDATE", "DELETE", "MERGE"})
-        change = change || equalsIgnoreCase(tokens[0], word);
-    if (!change) return false;
-    for (const std::string& t : tokens) {
+bool runsInOneCall(const ScriptParser& parser, const std::string& sqlText) {
+    if (sqlText.find_first_of(":?") != std::string::npos) return false;
+    const std::string& first = parser.keyword(0);
+    if (first != "INSERT" && first != "UPDATE" && first != "DELETE" && first != "MERGE")
+        return false;
+    // Every token is looked at: compared without making upper-cased copies.
+    for (const std::string& t : parser.tokens()) {
         if (equalsIgnoreCase(t, "RETURNING")) return false;
     }
     return true;
@@ -214,7 +214,7 @@ void ScriptExecutor::startCharsetTracking() {
 void ScriptExecutor::trackCharset(ParseKind kind) {
     const ScriptParser& parser = sqlParser();
     const std::vector<std::string>& tokens = parser.tokens();
-    if (kind == ParseKind::stmtSET && tokens.size() >= 3 && equalsIgnoreCase(tokens[1], "NAMES")) {
+    if (kind == ParseKind::stmtSET && tokens.size() >= 3 && parser.keyword(1) == "NAMES") {
         namesCharset_ = stripQuotes(tokens[2]);
         return;
     }
@@ -231,14 +231,15 @@ void ScriptExecutor::trackCharset(ParseKind kind) {
 }
 
 std::string ScriptExecutor::attachCharsetName(ParseKind kind) {
-    const std::vector<std::string>& tokens = sqlParser().tokens();
+    const ScriptParser& parser = sqlParser();
+    const std::vector<std::string>& tokens = parser.tokens();
     for (size_t i = 1; i + 1 < tokens.size(); ++i) {
-        if (kind == ParseKind::stmtCONNECT && equalsIgnoreCase(tokens[i], "SET") &&
-            equalsIgnoreCase(tokens[i - 1], "CHARACTER")) {
+        if (kind == ParseKind::stmtCONNECT && parser.keyword(i) == "SET" &&
+            parser.keyword(i - 1) == "CHARACTER") {
             return stripQuotes(tokens[i + 1]);
         }
-        if (kind == ParseKind::stmtCREATE && equalsIgnoreCase(tokens[i], "NAMES") &&
-            equalsIgnoreCase(tokens[i - 1], "SET")) {
+        if (kind == ParseKind::stmtCREATE && parser.keyword(i) == "NAMES" &&
+            parser.keyword(i - 1) == "SET") {
             return stripQuotes(tokens[i + 1]);
         }
     }
@@ -255,10 +256,11 @@ std::string ScriptExecutor::attachCharsetName(ParseKind kind) {
 std::string ScriptExecutor::automaticCreateCharset() {
     // A new database is attached as an existing one would be: WIN1254 when
     // its default character set is NONE (or none is named), UTF8 otherwise.
-    const std::vector<std::string>& tokens = sqlParser().tokens();
+    const ScriptParser& parser = sqlParser();
+    const std::vector<std::string>& tokens = parser.tokens();
     for (size_t i = 2; i + 1 < tokens.size(); ++i) {
-        if (equalsIgnoreCase(tokens[i], "SET") && equalsIgnoreCase(tokens[i - 1], "CHARACTER") &&
-            equalsIgnoreCase(tokens[i - 2], "DEFAULT")) {
+        if (parser.keyword(i) == "SET" && parser.keyword(i - 1) == "CHARACTER" &&
+            parser.keyword(i - 2) == "DEFAULT") {
             return equalsIgnoreCase(stripQuotes(tokens[i + 1]), "NONE")
                        ? std::string(common::kLegacyCharsetName)
                        : std::string("UTF8");
@@ -287,7 +289,8 @@ void ScriptExecutor::handleStatement(ParseKind kind, const std::string& sqlText)
         continueAfterError_ = false;
         validateResult_ = false;
         parser.setPaused(true);
-        if (!onExecuteError) throw;
+        // A statement the user cancelled ends the run whoever handles errors.
+        if (!onExecuteError || e.cancelled()) throw;
         onExecuteError(e.what(), sqlText, parser.statementStartLine(), continueAfterError_);
         if (continueAfterError_) parser.setPaused(false);
     }
@@ -302,7 +305,7 @@ void ScriptExecutor::handleParseError(const std::string& error, const std::strin
     }
     if (onParseError) onParseError(error, sqlText, lineIndex);
     validateResult_ = false;
-    sqlParser().setPaused(true);
+    if (!skipInvalid_) sqlParser().setPaused(true);
 }
 
 void ScriptExecutor::dispatch(ParseKind kind, const std::string& sqlText) {
@@ -331,11 +334,13 @@ void ScriptExecutor::dispatch(ParseKind kind, const std::string& sqlText) {
             break;
         case ParseKind::stmtCOMMIT: {
             db::DbTransaction& tr = requireTransaction();
+            releaseStatements();
             if (tr.inTransaction()) tr.commit();
             break;
         }
         case ParseKind::stmtROLLBACK: {
             db::DbTransaction& tr = requireTransaction();
+            releaseStatements();
             if (tr.inTransaction()) tr.rollback();
             break;
         }
@@ -351,6 +356,14 @@ void ScriptExecutor::dispatch(ParseKind kind, const std::string& sqlText) {
         default:
             break;
     }
+}
+
+void ScriptExecutor::releaseStatements() {
+    // A statement stays prepared after its cursor is closed, and a prepared
+    // statement keeps the objects it uses in use: a later DROP or RECREATE of
+    // its table would be refused.
+    if (dmlQuery_ && dmlQuery_->prepared()) dmlQuery_->unprepare();
+    if (ddlQuery_.prepared()) ddlQuery_.unprepare();
 }
 
 db::DbConnection& ScriptExecutor::requireDatabase() const {
@@ -457,7 +470,7 @@ void ScriptExecutor::runDML(const std::string& sqlText) {
     if (!lastDMLQueryLog.empty()) writeLog(lastDMLQueryLog, sqlText);
     db::DbTransaction& tr = requireTransaction();
     if (!tr.inTransaction()) tr.start();
-    if (runsInOneCall(sqlParser().tokens(), sqlText)) {
+    if (runsInOneCall(sqlParser(), sqlText)) {
         q.executeImmediate();
         return;
     }
@@ -480,12 +493,14 @@ void ScriptExecutor::runSet() {
     const ScriptParser& parser = sqlParser();
     const std::vector<std::string>& tokens = parser.tokens();
     if (tokens.size() < 2) return;
-    const std::string& what = tokens[1];
-    if (tokens.size() < 3 && !equalsIgnoreCase(what, "TRANSACTION")) return;
-    if (equalsIgnoreCase(what, "AUTODDL")) {
-        autoDDL_ = tokens[2] == "ON";
-    } else if (equalsIgnoreCase(what, "SQL") && tokens.size() >= 4 &&
-               equalsIgnoreCase(tokens[2], "DIALECT")) {
+    // The parser classified the statement, also isql's short forms (SET AUTO,
+    // SET TRANS).
+    const std::string& what = parser.keyword(1);
+    const bool transaction = what.starts_with("TRANS");
+    if (tokens.size() < 3 && !transaction) return;
+    if (what.starts_with("AUTO")) {
+        autoDDL_ = parser.keyword(2) == "ON";
+    } else if (what == "SQL" && tokens.size() >= 4 && parser.keyword(2) == "DIALECT") {
         sqlDialect_ = toInteger(tokens[3]);
         db::DbConnection& db = requireDatabase();
         if (sqlDialect_ != db.sqlDialect()) {
@@ -497,9 +512,9 @@ void ScriptExecutor::runSet() {
                 db.setSqlDialect(sqlDialect_);
             }
         }
-    } else if (equalsIgnoreCase(what, "BLOBFILE")) {
-        setBlobFileName(stripQuotes(parser.tokenAsWritten(2)));
-    } else if (equalsIgnoreCase(what, "TRANSACTION")) {
+    } else if (what == "BLOBFILE") {
+        setBlobFileName(stripQuotes(tokens[2]));
+    } else if (transaction) {
         runSetTransaction();
     }
     // NAMES names the set of the next CONNECT or CREATE DATABASE (kept by
@@ -536,24 +551,25 @@ void ScriptExecutor::runConnect() {
     // The session's user, password and character set stay unless named.
     db.params() = std::move(defaults);
     if (!namesCharset_.empty()) db.setCharacterSet(namesCharset_);
-    db.setDatabaseName(stripQuotes(parser.tokenAsWritten(1)));
+    db.setDatabaseName(stripQuotes(tokens[1]));
     size_t i = 2;
-    // The file name and the password are taken as written: both are case
-    // sensitive here, also when written against the terminator.
+    // Values are taken as written: the file name and the password are case
+    // sensitive.
     while (i + 1 < tokens.size()) {
         const std::string value = stripQuotes(tokens[i + 1]);
-        if (equalsIgnoreCase(tokens[i], "USER")) {
+        const std::string& word = parser.keyword(i);
+        if (word == "USER") {
             db.setUserName(value);
             i += 2;
-        } else if (equalsIgnoreCase(tokens[i], "PASSWORD")) {
-            db.setPassword(stripQuotes(parser.tokenAsWritten(i + 1)));
+        } else if (word == "PASSWORD") {
+            db.setPassword(value);
             i += 2;
-        } else if (equalsIgnoreCase(tokens[i], "ROLE")) {
+        } else if (word == "ROLE") {
             db.setRoleName(value);
             i += 2;
-        } else if (equalsIgnoreCase(tokens[i], "SET") &&
-                   equalsIgnoreCase(tokens[i - 1], "CHARACTER")) {
-            db.setCharacterSet(value);
+        } else if (word == "SET" && parser.keyword(i - 1) == "CHARACTER") {
+            // A name, not a text: written in any case.
+            db.setCharacterSet(common::upper(value));
             i += 2;
         } else {
             ++i;
@@ -571,18 +587,17 @@ void ScriptExecutor::runCreateDatabase() {
     // database.
     std::vector<std::string> defaults = connectDefaults(db);
     finishConnection(db);
-    db.setDatabaseName(stripQuotes(parser.tokenAsWritten(2)));
+    db.setDatabaseName(stripQuotes(parser.tokens()[2]));
     db.setSqlDialect(sqlDialect_);
     bool namesUser = false, namesPassword = false, namesCharset = false;
     std::string ownClauses;
     for (size_t i = 3; i < count; ++i) {
-        const std::string& token = parser.tokenAsWritten(i);
-        namesUser = namesUser || equalsIgnoreCase(token, "USER");
-        namesPassword = namesPassword || equalsIgnoreCase(token, "PASSWORD");
-        namesCharset = namesCharset || (equalsIgnoreCase(token, "NAMES") &&
-                                        equalsIgnoreCase(parser.tokenAsWritten(i - 1), "SET"));
+        const std::string& word = parser.keyword(i);
+        namesUser = namesUser || word == "USER";
+        namesPassword = namesPassword || word == "PASSWORD";
+        namesCharset = namesCharset || (word == "NAMES" && parser.keyword(i - 1) == "SET");
         ownClauses += ' ';
-        ownClauses += token;
+        ownClauses += parser.tokens()[i];
     }
     // The session's user, password and connection character set, where the
     // statement names none: its options of the attachment come first.
@@ -631,10 +646,8 @@ void ScriptExecutor::runReconnect() {
 void ScriptExecutor::runDropDatabase() { requireDatabase().dropDatabase(); }
 
 void ScriptExecutor::runSkipped() {
-    // "SET LIST", "SHOW", "OUTPUT": the command word, with the one after SET.
-    const std::vector<std::string>& tokens = sqlParser().tokens();
-    std::string command = common::upper(tokens[0]);
-    if (command == "SET" && tokens.size() > 1) command += " " + common::upper(tokens[1]);
+    // "SET LIST", "SHOW", "OUTPUT": the command word, with the option after SET.
+    const std::string command = sqlParser().skippedCommand();
     if (skippedKinds_.insert(command).second && onSkipped) onSkipped(command);
 }
 
@@ -642,7 +655,7 @@ void ScriptExecutor::runExit() {
     // EXIT keeps the work, QUIT undoes it; either ends the script.
     db::DbTransaction* tr = transaction_;
     if (!tr || !tr->inTransaction()) return;
-    if (equalsIgnoreCase(sqlParser().tokens()[0], "EXIT")) {
+    if (sqlParser().keyword(0) == "EXIT") {
         tr->commit();
     } else {
         tr->rollback();
@@ -653,12 +666,11 @@ void ScriptExecutor::runSetTransaction() {
     // SET TRANSACTION ends the current transaction (committing it, as the isql
     // tool does) and starts the next one with the options named; later
     // transactions start with the usual options again.
-    const std::vector<std::string>& tokens = sqlParser().tokens();
+    const ScriptParser& parser = sqlParser();
+    const std::vector<std::string>& tokens = parser.tokens();
     db::DbTransaction& tr = requireTransaction();
     std::vector<std::string> options;
-    auto is = [&tokens](size_t i, std::string_view word) {
-        return i < tokens.size() && equalsIgnoreCase(tokens[i], word);
-    };
+    auto is = [&parser](size_t i, std::string_view word) { return parser.keyword(i) == word; };
     for (size_t i = 2; i < tokens.size(); ++i) {
         if (is(i, "READ") && is(i + 1, "ONLY")) {
             options.push_back("read");
@@ -699,6 +711,7 @@ void ScriptExecutor::runSetTransaction() {
             throw ScriptError("SET TRANSACTION option not supported here: " + tokens[i]);
         }
     }
+    releaseStatements();
     if (tr.inTransaction()) tr.commit();
     const std::vector<std::string> usual = tr.params();
     tr.params() = options;

@@ -86,6 +86,12 @@ class ScriptExecutor {
     const std::string& terminator() const { return terminator_; }
     void setTerminator(const std::string& value);
 
+    // Invalid statements end a run (false, at first) or are reported through
+    // onParseError and skipped, the run going on with the next statement, as
+    // the isql tool does without -b. validate() returns false either way.
+    bool skipInvalidStatements() const { return skipInvalid_; }
+    void setSkipInvalidStatements(bool value) { skipInvalid_ = value; }
+
     // Symbol of the conditional-line filter, stored upper-cased.
     const std::string& ifDefine() const { return ifDefine_; }
     void setIfDefine(const std::string& value);
@@ -162,6 +168,8 @@ class ScriptExecutor {
     void handleStatement(ParseKind kind, const std::string& sqlText);
     void handleParseError(const std::string& error, const std::string& sqlText, int lineIndex);
     void dispatch(ParseKind kind, const std::string& sqlText);
+    // Frees the prepared statements, at the end of a transaction.
+    void releaseStatements();
     void runSkipped();
     void runExit();
     void runSetTransaction();
@@ -186,6 +194,7 @@ class ScriptExecutor {
     std::unique_ptr<ScriptParser> ownedParser_;
     ScriptParser* parser_ = nullptr;
     bool autoDDL_ = true;
+    bool skipInvalid_ = false;
     bool statistics_ = true;
     db::DbDataSet* dataset_ = nullptr;
     db::DbConnection* database_ = nullptr;

@@ -26,8 +26,6 @@ using common::trim;
 
 namespace {
 
-constexpr size_t kNoToken = static_cast<size_t>(-1);
-
 bool isSpace(char c) { return static_cast<unsigned char>(c) <= 32; }
 
 // Characters that can change the scan state outside quotes and comments.
@@ -145,9 +143,11 @@ const std::vector<std::string>& ScriptParser::inputLines() const {
 
 int ScriptParser::inputLine() const { return inputs_.empty() ? 0 : inputs_.back().next; }
 
-const std::string& ScriptParser::tokenAsWritten(size_t index) const {
-    if (index == closingTokenIndex_) return closingTokenAsWritten_;
-    return tokens_.at(index);
+const std::string& ScriptParser::keyword(size_t index) const {
+    static const std::string none;
+    if (index >= tokens_.size()) return none;
+    while (keywords_.size() <= index) keywords_.push_back(common::upper(tokens_[keywords_.size()]));
+    return keywords_[index];
 }
 
 void ScriptParser::reportStatement(ParseKind kind, const std::string& sqlText) {
@@ -292,8 +292,7 @@ void ScriptParser::readNextStatement() {
     procedureMode_ = false;
     blockDepth_ = 0;
     tokens_.clear();
-    closingTokenIndex_ = kNoToken;
-    closingTokenAsWritten_.clear();
+    keywords_.clear();
     statementText_.clear();
     if (isBlank(workText())) {
         // A finished INPUT file gives way to the file or script that named it.
@@ -509,9 +508,7 @@ void ScriptParser::terminatorFound(size_t start, size_t end) {
     if (!token.empty()) {
         statementEnd_ =
             absolute(static_cast<size_t>(token.data() - workText_.data()) + token.size());
-        closingTokenIndex_ = tokens_.size();
-        closingTokenAsWritten_.assign(token);
-        tokens_.push_back(common::upper(token));
+        tokens_.emplace_back(token);
     }
     consumeWork(end - start + terminator_.size());
     done_ = true;
@@ -577,6 +574,7 @@ bool ScriptParser::unclosedAtEnd() {
     if (!what) return false;
     setSpan(openedAt_, statementEnd_ > openedAt_ ? statementEnd_ : openedAt_ + 1);
     tokens_.clear();
+    keywords_.clear();
     reportErrorAtSpan(what, statementText_);
     return true;
 }
@@ -600,13 +598,43 @@ bool ScriptParser::findLostCharacter() {
 }
 // ---- classification and action ---------------------------------------------
 
+namespace {
+
+// An option word of the isql tool's SET command and the fewest of its first
+// letters that name it ("SET KEEP_TRAN" is SET KEEP_TRAN_PARAMS).
+struct SetOption {
+    std::string_view name;
+    size_t least;
+};
+
+bool names(std::string_view word, const SetOption& option) {
+    return word.size() >= option.least && option.name.starts_with(word);
+}
+
+// The options isql's SET takes that only change isql's own display or
+// client-side behaviour: they are skipped.
+constexpr SetOption kClientSetOptions[] = {
+    {"BAIL", 4},        {"BLOBDISPLAY", 4}, {"COUNT", 5},      {"ECHO", 4},
+    {"EXPLAIN", 7},     {"HEADING", 7},     {"KEEP_TRAN_PARAMS", 9},
+    {"LIST", 4},        {"MAXROWS", 7},     {"PLAN", 4},       {"PLANONLY", 8},
+    {"ROWCOUNT", 8},    {"SQLDA_DISPLAY", 13}, {"STATS", 4},   {"TIME", 4},
+    {"WARNINGS", 7},    {"WIDTH", 5},       {"WNG", 3},
+};
+
+const SetOption* clientSetOption(std::string_view word) {
+    for (const SetOption& option : kClientSetOptions) {
+        if (names(word, option)) return &option;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 ParseKind ScriptParser::classifyStatement() const {
     const size_t n = tokens_.size();
-    // T(i) = word: token i, upper-cased, equals the upper-case word (an absent
-    // token is empty and equals no word).
-    auto t = [&](size_t i, std::string_view word) {
-        return i < n && equalsIgnoreCase(tokens_[i], word);
-    };
+    // Keywords are compared upper-cased; an absent token is empty and equals
+    // no word.
+    auto t = [&](size_t i, std::string_view word) { return keyword(i) == word; };
     auto oneOf = [&](size_t i, std::initializer_list<std::string_view> words) {
         for (std::string_view w : words) {
             if (t(i, w)) return true;
@@ -622,8 +650,10 @@ ParseKind ScriptParser::classifyStatement() const {
     }
     if (t(0, "RECONNECT")) return ParseKind::stmtReconnect;
     if (n == 1 && oneOf(0, {"EXIT", "QUIT"})) return ParseKind::stmtExit;
-    // Client-side commands of the isql tool that only shape its output.
+    // Client-side commands of the isql tool that only shape its output; SET
+    // alone lists isql's settings.
     if (oneOf(0, {"SHOW", "OUTPUT", "HELP"})) return ParseKind::stmtSkip;
+    if (n == 1 && t(0, "SET")) return ParseKind::stmtSkip;
     if (n < 2) return ParseKind::stmtERR;
     if (oneOf(0, {"INSERT", "DELETE", "SELECT", "UPDATE", "EXECUTE", "DESCRIBE", "MERGE", "WITH",
                   "SAVEPOINT", "RELEASE"})) {
@@ -637,21 +667,27 @@ ParseKind ScriptParser::classifyStatement() const {
         return ParseKind::stmtDDL;
     }
     if (t(0, "COMMENT") && t(1, "ON")) return ParseKind::stmtDDL;
-    if (t(0, "SET") && t(1, "GENERATOR")) return ParseKind::stmtDDL;
-    if (t(0, "SET") && t(1, "STATISTICS") && t(2, "INDEX")) return ParseKind::stmtDDL;
     if (!t(0, "SET")) return ParseKind::stmtERR;
-    if (t(1, "TERM")) return n == 3 ? ParseKind::stmtTERM : ParseKind::stmtERR;
+    if (t(1, "GENERATOR")) return ParseKind::stmtDDL;
+    if (t(1, "STATISTICS") && t(2, "INDEX")) return ParseKind::stmtDDL;
+    // Statements of the server that isql passes on as they are.
+    if (t(1, "ROLE") || (t(1, "TRUSTED") && t(2, "ROLE"))) return ParseKind::stmtDML;
+    const std::string& option = keyword(1);
+    if (names(option, {"TERMINATOR", 4})) return n == 3 ? ParseKind::stmtTERM : ParseKind::stmtERR;
     if (t(1, "SQL")) return n == 4 && t(2, "DIALECT") ? ParseKind::stmtSET : ParseKind::stmtERR;
-    if (oneOf(1, {"AUTODDL", "STATISTICS", "NAMES", "BLOBFILE"})) {
+    if (oneOf(1, {"STATISTICS", "NAMES", "BLOBFILE"}) || names(option, {"AUTODDL", 4})) {
         return n == 3 ? ParseKind::stmtSET : ParseKind::stmtERR;
     }
-    if (t(1, "TRANSACTION")) return ParseKind::stmtSET;
-    if (oneOf(1, {"BAIL", "ECHO", "LIST", "HEADING", "COUNT", "PLAN", "PLANONLY", "STATS", "TIME",
-                  "WARNINGS", "WNG", "WIDTH", "BLOB", "BLOBDISPLAY", "ROWCOUNT", "SQLDA_DISPLAY",
-                  "EXPLAIN"})) {
-        return ParseKind::stmtSkip;
-    }
+    if (names(option, {"TRANSACTION", 5})) return ParseKind::stmtSET;
+    if (clientSetOption(option)) return ParseKind::stmtSkip;
     return ParseKind::stmtERR;
+}
+
+std::string ScriptParser::skippedCommand() const {
+    std::string command = keyword(0);
+    if (command != "SET" || tokens_.size() < 2) return command;
+    const SetOption* option = clientSetOption(keyword(1));
+    return command + " " + std::string(option ? option->name : std::string_view(keyword(1)));
 }
 
 void ScriptParser::actOnStatement(ParseKind kind) {
@@ -703,8 +739,8 @@ void ScriptParser::actOnStatement(ParseKind kind) {
 
 bool ScriptParser::describeRewrite() {
     const size_t n = tokens_.size();
-    if (n < 2 || tokens_[0] != "DESCRIBE") return false;
-    const std::string& form = tokens_[1];
+    if (n < 2 || keyword(0) != "DESCRIBE") return false;
+    const std::string& form = keyword(1);
     auto t = [this](size_t i) -> const std::string& { return tokens_[i]; };
     // The object name is written as the database stores it; COMMENT ON needs it
     // quoted to take it exactly so.
@@ -724,7 +760,7 @@ bool ScriptParser::describeRewrite() {
         text = "COMMENT ON " + form + " " + name(t(2)) + " IS " + t(3);
     } else if (form == "FIELD" && n >= 6) {
         text = "COMMENT ON COLUMN " + name(t(4)) + "." + name(t(2)) + " IS " + t(5);
-    } else if (form == "PARAMETER" && n >= 6 && t(3) == "PROCEDURE") {
+    } else if (form == "PARAMETER" && n >= 6 && keyword(3) == "PROCEDURE") {
         text = "COMMENT ON PARAMETER " + name(t(4)) + "." + name(t(2)) + " IS " + t(5);
     } else {
         return false;
@@ -733,10 +769,22 @@ bool ScriptParser::describeRewrite() {
     return true;
 }
 
+std::string ScriptParser::resolveInputName(const std::string& name) const {
+    // As the isql tool does: a relative name is taken from the folder of the
+    // file whose INPUT statement gives it.
+    if (name.empty() || name.front() == '/') return name;
+    const std::string& including = inputs_.empty() ? scriptFileName_ : inputs_.back().path;
+    const size_t slash = including.rfind('/');
+    if (slash == std::string::npos) return name;
+    return including.substr(0, slash + 1) + name;
+}
+
 void ScriptParser::loadInputFile() {
-    std::string name = tokenAsWritten(1);
-    if (!name.empty() && (name.front() == '"' || name.front() == '\'')) name.erase(0, 1);
-    if (!name.empty() && (name.back() == '"' || name.back() == '\'')) name.pop_back();
+    std::string written = tokens_[1];
+    if (!written.empty() && (written.front() == '"' || written.front() == '\''))
+        written.erase(0, 1);
+    if (!written.empty() && (written.back() == '"' || written.back() == '\'')) written.pop_back();
+    const std::string name = resolveInputName(written);
     if (inputs_.size() >= static_cast<size_t>(kMaxInputDepth)) {
         throw ScriptError("INPUT dosyaları en çok " + std::to_string(kMaxInputDepth) +
                           " düzey iç içe açılabilir: \"" + name + "\"");
@@ -771,6 +819,7 @@ void ScriptParser::loadInputFile() {
     }
     InputSource source;
     source.lines = TextLines::split(TextLines::decode(TextLines::readAll(opened.fd, name)));
+    source.path = name;
     source.device = static_cast<std::uint64_t>(target.st_dev);
     source.inode = static_cast<std::uint64_t>(target.st_ino);
     source.id = static_cast<int>(sourceInfo_.size());

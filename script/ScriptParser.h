@@ -33,7 +33,7 @@ enum class ParseKind {
     stmtCOMMIT,
     stmtROLLBACK,
     stmtReconnect,
-    stmtSkip,  // a display command of the isql tool (SET LIST, SHOW, OUTPUT ...): skipped
+    stmtSkip,  // a client-side command of the isql tool (SET LIST, SHOW, OUTPUT ...): skipped
     stmtExit,  // EXIT (commit) or QUIT (roll back): ends the script
 };
 
@@ -42,8 +42,8 @@ enum class ParseKind {
 const char* parseKindName(ParseKind kind);
 
 // Where a statement (or a parse error) lies. `file` is the INPUT file the
-// statement was read from as the INPUT statement names it, empty for the
-// script itself; `line` is the 0-based line in that file. `begin` and `end`
+// statement was read from, as opened (a relative name joined to the folder of
+// the file that named it), empty for the script itself; `line` is the 0-based line in that file. `begin` and `end`
 // (end exclusive) cover the statement in the script itself; for a statement
 // of an INPUT file they cover the INPUT statement that led to it.
 struct ScriptSpan {
@@ -80,7 +80,9 @@ class ScriptParser {
     void setConnectionCharset(const common::Charset* charset) { charset_ = charset; }
     const common::Charset* connectionCharset() const { return charset_; }
     // The file the script lines were read from, if any: an INPUT of that file
-    // is a cycle. Kept across setScript.
+    // is a cycle, and a relative name its INPUT statements give is taken
+    // from that file's folder (without it, from the working folder). Kept
+    // across setScript.
     void setScriptFileName(const std::string& fileName) { scriptFileName_ = fileName; }
 
     // Nested INPUT files deeper than this are refused.
@@ -105,21 +107,25 @@ class ScriptParser {
     // the run is paused. The terminator is not reset.
     void parse();
 
-    // The statement being reported: its tokens and the 0-based script line on
-    // which it starts (for a statement of an INPUT file, the line of the INPUT
-    // statement in the script).
+    // The statement being reported: its tokens as written and the 0-based
+    // script line on which it starts (for a statement of an INPUT file, the
+    // line of the INPUT statement in the script).
     const std::vector<std::string>& tokens() const { return tokens_; }
+    // Token i upper-cased (common::upper), empty when the statement has no
+    // token i. Keywords are compared only through this copy; values (names,
+    // passwords, file names, literals) are taken from tokens().
+    const std::string& keyword(size_t index) const;
     int statementStartLine() const { return statementStartLine_; }
     // Where the statement being reported lies; during an error event, where
     // the error lies (the line of an unclosed quote, the INPUT statement of a
     // cycle).
     const ScriptSpan& statementSpan() const { return span_; }
+    // For a skipped statement: the isql command it is, as isql names it
+    // ("SHOW", "SET LIST", "SET KEEP_TRAN_PARAMS" also when written
+    // "set keep_tran").
+    std::string skippedCommand() const;
     // During an error event: the error is a character the connection lacks.
     bool errorIsLostCharacter() const { return lostCharacterError_; }
-    // Token i as written in the script. It differs from tokens()[i] only for a
-    // token written directly against the terminator, which tokens() holds in
-    // upper case; file names and passwords are taken from here.
-    const std::string& tokenAsWritten(size_t index) const;
 
     int scriptLine() const { return scriptLine_; }
     int inputLine() const;
@@ -141,6 +147,7 @@ class ScriptParser {
     // on in the file (or script) that named it.
     struct InputSource {
         std::vector<std::string> lines;
+        std::string path;  // as opened: relative names resolved
         int next = 0;
         int id = 0;  // index into sourceInfo_
         std::uint64_t device = 0;
@@ -188,6 +195,7 @@ class ScriptParser {
     void actOnStatement(ParseKind kind);
     bool describeRewrite();
     void loadInputFile();
+    std::string resolveInputName(const std::string& name) const;
     void reportErrorAtSpan(const std::string& error, const std::string& sqlText);
 
     std::vector<std::string> script_;
@@ -199,6 +207,8 @@ class ScriptParser {
     std::string terminator_ = ";";
     bool paused_ = false;
     std::vector<std::string> tokens_;
+    // Upper-cased copies of the first tokens, made as keyword() asks for them.
+    mutable std::vector<std::string> keywords_;
     // Source text: the unconsumed part is workText_[workPos_, end). Consumed
     // text is dropped by moving the offset; the buffer is compacted only when
     // more than half of it is consumed, so reading stays linear. Offsets that
@@ -226,9 +236,6 @@ class ScriptParser {
     std::uint64_t statementEnd_ = 0;  // after the last character of the last token
     std::uint64_t openedAt_ = 0;      // where the open quote or comment began
     std::string statementText_;
-    // The token written against the terminator, as written, and its index.
-    std::string closingTokenAsWritten_;
-    size_t closingTokenIndex_ = static_cast<size_t>(-1);
 
     bool running_ = false;
 };

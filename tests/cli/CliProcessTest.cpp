@@ -664,8 +664,8 @@ TEST_F(CliTest, ScriptWithoutDatabaseCreatesItsOwnAndNamesSkippedCommands) {
                                  "set list off;\ninsert into t values (1);\n");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err,
-              "Atlandı (yalnızca isql görüntüsü): SET LIST\n"
-              "Atlandı (yalnızca isql görüntüsü): SHOW\n" +
+              "Atlandı (isql'e özgü komut): SET LIST\n"
+              "Atlandı (isql'e özgü komut): SHOW\n" +
                   std::string(kScriptOk));
     EXPECT_EQ(rowsOf(created, "SELECT A FROM T"), (TextRows{{"1"}}));
     // A script whose first statement needs a database is refused before
@@ -725,6 +725,16 @@ TEST_F(CliTest, ValidateVerboseListsEachStatementWithoutADatabase) {
     const CliResult quiet = cli({"validate", file("gecerli.sql")});
     EXPECT_EQ(quiet.status, 0);
     EXPECT_EQ(quiet.out, "");
+}
+
+TEST_F(CliTest, ValidateVerboseNamesSkippedIsqlCommandsAsIsqlNamesThem) {
+    const CliResult r = cli({"validate", "-", "--verbose"},
+                            "SET KEEP_TRAN_PARAMS ON;\nset maxrows 5;\nSet Keep_Tran off;\n"
+                            "SET ROLE R_ADMIN;\nshow tables;\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "1: SKIPPED SET KEEP_TRAN_PARAMS\n2: SKIPPED SET MAXROWS\n"
+              "3: SKIPPED SET KEEP_TRAN_PARAMS\n4: DML\n5: SKIPPED SHOW\n");
 }
 
 TEST_F(CliTest, ValidateReportsTheFirstErrorWithItsLine) {

@@ -2,6 +2,7 @@
 // execution, commit retaining, errors, and the terminator reset.
 #include <gtest/gtest.h>
 
+#include "core/ScriptCommand.h"
 #include "support/CommandFixture.h"
 
 using namespace sqlc;
@@ -66,6 +67,35 @@ TEST_F(ScriptCommandTest, ScriptEndingInCommitLeavesNothingToCommit) {
     EXPECT_EQ(shown(), std::vector<std::string>{kSucceeded});
     EXPECT_FALSE(session_.transaction().inTransaction());
     EXPECT_EQ(count("SELECT COUNT(*) FROM KISI WHERE ID = 50"), 1);
+}
+
+TEST_F(ScriptCommandTest, RunPastFailuresReportsEachInOrderAndEndsWithAPlainCommit) {
+    runSql("SELECT 1 FROM RDB$DATABASE");  // connect first
+    presenter_.messages.clear();
+    std::vector<std::pair<int, std::string>> failures;
+    core::ScriptRunOptions options;
+    options.plainCommit = true;
+    options.onFailure = [&](const script::ScriptSpan& where, const std::string& message) {
+        failures.emplace_back(where.line, message);
+    };
+    const core::Outcome outcome =
+        core::ScriptCommand(session_, presenter_, std::move(options))
+            .run("INSERT INTO KISI (ID, AD) VALUES (60, 'Altmış');\n"
+                 "INSERT INTO YOK VALUES (1);\n"
+                 "SET BOGUS;\n"
+                 "INSERT INTO KISI (ID, AD) VALUES (61, 'Altmış bir');\n");
+    EXPECT_EQ(outcome, core::Outcome::statementFailed);
+    ASSERT_EQ(failures.size(), 2u);
+    EXPECT_EQ(failures[0].first, 1);
+    EXPECT_NE(failures[0].second.find("YOK"), std::string::npos) << failures[0].second;
+    EXPECT_EQ(failures[1], (std::pair<int, std::string>{2, "Invalid statement"}));
+    EXPECT_EQ(shown(), std::vector<std::string>{"Script çalıştırıldı; 2 komut başarısız oldu."});
+    // Committed, and nothing is left open for a disconnect to roll back.
+    EXPECT_FALSE(session_.transaction().inTransaction());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM KISI WHERE ID IN (60, 61)"), 2);
+    // The next run stops at its first failure again.
+    EXPECT_EQ(runScript("SET BOGUS;\nINSERT INTO KISI (ID, AD) VALUES (62, 'x');\n"),
+              core::Outcome::invalidScript);
 }
 
 TEST_F(ScriptCommandTest, BlankScriptOnAnOpenConnectionSucceeds) {

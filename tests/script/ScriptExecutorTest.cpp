@@ -176,13 +176,76 @@ TEST_F(ScriptExecutorTest, SetAutoDdlOffRunsDdlInCallersTransaction) {
     EXPECT_FALSE(tableExists("T3", false));
 }
 
-TEST_F(ScriptExecutorTest, SetAutoDdlValueIsCaseSensitiveUnlessAgainstTerminator) {
-    run("SET AUTODDL on;");
-    EXPECT_TRUE(exec_.autoDDL());
-    run("SET AUTODDL on ;");
-    EXPECT_FALSE(exec_.autoDDL());
-    run("SET AUTODDL ON ;");
-    EXPECT_TRUE(exec_.autoDDL());
+TEST_F(ScriptExecutorTest, SetAutoDdlValueIsReadInAnyCase) {
+    const std::vector<std::pair<std::string, bool>> cases{
+        {"SET AUTODDL on;", true},   {"SET AUTODDL off ;", false}, {"SET AUTODDL on ;", true},
+        {"set autoddl OFF;", false}, {"Set AutoDDL On ;", true},   {"SET AUTO off;", false},
+        {"set auto ON ;", true}};
+    for (const auto& [statement, on] : cases) {
+        run(statement);
+        EXPECT_EQ(exec_.autoDDL(), on) << statement;
+    }
+}
+
+TEST_F(ScriptExecutorTest, TableOfAScriptWithAutoDdlSwitchedBackOnIsThereForLaterStatements) {
+    // "on" written apart from the terminator switches it on: the table is
+    // committed before the insert, which would otherwise find no table.
+    ASSERT_TRUE(run("SET AUTODDL OFF;\n"
+                    "SET AUTODDL on ;\n"
+                    "CREATE TABLE T (A INTEGER);\n"
+                    "INSERT INTO T VALUES (1);\n"
+                    "COMMIT;"));
+    EXPECT_EQ(committed("SELECT A FROM T"), (testsupport::TextRows{{"1"}}));
+}
+
+TEST_F(ScriptExecutorTest, ScriptCommandsInMixedCaseRunAsInUpperCase) {
+    ASSERT_TRUE(run("Create Table T (A Integer);\n"
+                    "describe table T 'Lower Case Comment';\n"
+                    "Describe Field A Table T 'Column';\n"
+                    "Insert Into T Values (1);\n"
+                    "Commit Work;\n"
+                    "set Transaction Read Only;"));
+    // The read-only transaction refuses the insert.
+    EXPECT_THROW(run("Insert Into T Values (2);"), db::DatabaseError);
+    EXPECT_EQ(committed("SELECT A FROM T"), (testsupport::TextRows{{"1"}}));
+    EXPECT_EQ(committed("SELECT TRIM(RDB$DESCRIPTION) FROM RDB$RELATIONS "
+                        "WHERE RDB$RELATION_NAME = 'T'"),
+              (testsupport::TextRows{{"Lower Case Comment"}}));
+    EXPECT_EQ(committed("SELECT TRIM(RDB$DESCRIPTION) FROM RDB$RELATION_FIELDS "
+                        "WHERE RDB$RELATION_NAME = 'T' AND RDB$FIELD_NAME = 'A'"),
+              (testsupport::TextRows{{"Column"}}));
+}
+
+TEST_F(ScriptExecutorTest, IsqlClientSettingsAreSkippedAndSetRoleGoesToTheServer) {
+    std::vector<std::string> skipped;
+    exec_.onSkipped = [&](const std::string& command) { skipped.push_back(command); };
+    ASSERT_TRUE(run("CREATE ROLE R_READER;\n"
+                    "GRANT R_READER TO " + testsupport::testUser() + ";\n"
+                    "SET KEEP_TRAN_PARAMS ON;\n"
+                    "set maxrows 5;\n"
+                    "Set Keep_Tran off;\n"
+                    "SET ROLE R_READER;"));
+    EXPECT_EQ(skipped, (std::vector<std::string>{"SET KEEP_TRAN_PARAMS", "SET MAXROWS"}));
+    EXPECT_EQ(queryStrings("SELECT TRIM(CURRENT_ROLE) FROM RDB$DATABASE"),
+              (testsupport::TextRows{{"R_READER"}}));
+    // A role the server does not know is the server's error, as in isql.
+    EXPECT_THROW(run("SET ROLE NO_SUCH_ROLE;"), db::DatabaseError);
+}
+
+TEST_F(ScriptExecutorTest, TableReadBeforeACommitCanBeRecreatedAfterIt) {
+    // The select's statement is freed at the commit (and at a rollback), so
+    // the table is no longer in use.
+    ASSERT_TRUE(run("create table t(a int);\n"
+                    "commit;\n"
+                    "select * from t;\n"
+                    "commit;\n"
+                    "recreate table t(b int);\n"
+                    "commit;\n"
+                    "select * from t;\n"
+                    "rollback;\n"
+                    "drop table t;\n"
+                    "commit;"));
+    EXPECT_FALSE(tableExists("T", true));
 }
 
 TEST_F(ScriptExecutorTest, CommitAndRollbackEndCallersTransaction) {

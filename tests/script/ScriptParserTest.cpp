@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"DML", "SELECT 1\nFROM A", Tokens{"SELECT", "1", "FROM", "A"}, 0}}},
         ParseCase{"EmptyStatementsAndCommentOnlyRaiseNothing",
                   ";;\n/* only a comment */;\ncommit;",
-                  {{"COMMIT", "commit", Tokens{"COMMIT"}, 2}}},
+                  {{"COMMIT", "commit", Tokens{"commit"}, 2}}},
         ParseCase{"TrailingSpaceBeforeTerminatorStaysInText",
                   "SELECT 1 FROM A ;",
                   {{"DML", "SELECT 1 FROM A ", Tokens{"SELECT", "1", "FROM", "A"}, 0}}},
@@ -64,9 +64,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "INSERT INTO T(A,B) VALUES(1,'x');",
                   {{"DML", "INSERT INTO T(A,B) VALUES(1,'x')",
                     Tokens{"INSERT", "INTO", "T", "A,B", "VALUES", "1,'x'"}, 0}}},
-        ParseCase{"TokenAgainstTerminatorIsUpperCased",
+        ParseCase{"TokenAgainstTerminatorKeepsItsCase",
                   "select x from tab;",
-                  {{"DML", "select x from tab", Tokens{"select", "x", "from", "TAB"}, 0}}},
+                  {{"DML", "select x from tab", Tokens{"select", "x", "from", "tab"}, 0}}},
         ParseCase{"QuotedTextAgainstTerminatorKeepsCase",
                   "SELECT 'Ab' FROM T WHERE A = 'Cd';",
                   {{"DML", "SELECT 'Ab' FROM T WHERE A = 'Cd'",
@@ -187,8 +187,8 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"LongTerminatorFoundInsideWord",
                   "SET TERM ## ;\nselect x##select y##",
                   {{"SET TERM", "##", Tokens{"SET", "TERM", "##"}, 0},
-                   {"DML", "select x", Tokens{"select", "X"}, 1},
-                   {"DML", "select y", Tokens{"select", "Y"}, 1}},
+                   {"DML", "select x", Tokens{"select", "x"}, 1},
+                   {"DML", "select y", Tokens{"select", "y"}, 1}},
                   "##"},
         ParseCase{"SetTermNeedsExactlyThreeTokens",
                   "SET TERM;\nSET TERM ^ ^ ;",
@@ -315,10 +315,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "DESCRIBE TABLE \"Kisi\" 'k';",
                   {{"DDL", "COMMENT ON TABLE \"Kisi\" IS 'k'",
                     Tokens{"DESCRIBE", "TABLE", "\"Kisi\"", "'k'"}, 0}}},
-        ParseCase{"LowerCaseIsNotRewritten",
-                  "describe table customers 'Customer list';",
-                  {{"DML", "describe table customers 'Customer list'",
-                    Tokens{"describe", "table", "customers", "'Customer list'"}, 0}}},
+        ParseCase{"LowerCaseKeywordsAreRewrittenNameAsWritten",
+                  "describe table CUSTOMERS 'Customer list';",
+                  {{"DDL", "COMMENT ON TABLE \"CUSTOMERS\" IS 'Customer list'",
+                    Tokens{"describe", "table", "CUSTOMERS", "'Customer list'"}, 0}}},
         ParseCase{"ParameterWithoutProcedureWordIsNotRewritten",
                   "DESCRIBE PARAMETER A OF P 'y';",
                   {{"DML", "DESCRIBE PARAMETER A OF P 'y'",
@@ -378,7 +378,7 @@ INSTANTIATE_TEST_SUITE_P(
         KindCase{"SET NAMES  WIN1254 ;", "SET", "NAMES WIN1254"},
         KindCase{"SET STATISTICS ON;", "SET", "STATISTICS ON"},
         KindCase{"SET BLOBFILE 'f.lob';", "SET", "BLOBFILE 'f.lob'"},
-        KindCase{"SET AUTODDL on;", "SET", "AUTODDL ON"},
+        KindCase{"SET AUTODDL on;", "SET", "AUTODDL on"},
         KindCase{"SET AUTODDL on ;", "SET", "AUTODDL on"}, KindCase{"SET AUTODDL;", kInvalid},
         KindCase{"SET AUTODDL ON NOW;", kInvalid}, KindCase{"SET FOO BAR;", kInvalid},
         // Firebird 3 statements
@@ -402,7 +402,60 @@ INSTANTIATE_TEST_SUITE_P(
         KindCase{"SET BLOB ALL;", "SKIPPED"}, KindCase{"SET SQLDA_DISPLAY ON;", "SKIPPED"},
         KindCase{"SET STATS;", "SKIPPED"}, KindCase{"SET ROWCOUNT 5;", "SKIPPED"},
         KindCase{"SHOW TABLES;", "SKIPPED"}, KindCase{"OUTPUT x.txt;", "SKIPPED"},
-        KindCase{"EXIT;", "EXIT"}, KindCase{"quit;", "EXIT"}));
+        KindCase{"EXIT;", "EXIT"}, KindCase{"quit;", "EXIT"},
+        // isql's client-side settings, also in its short forms
+        KindCase{"SET KEEP_TRAN_PARAMS ON;", "SKIPPED"}, KindCase{"set keep_tran off;", "SKIPPED"},
+        KindCase{"SET MAXROWS 10;", "SKIPPED"}, KindCase{"SET BLOBDISPLAY 1;", "SKIPPED"},
+        KindCase{"SET STAT ON;", "SKIPPED"}, KindCase{"SET WARNING ON;", "SKIPPED"},
+        KindCase{"SET;", "SKIPPED"}, KindCase{"SET KEEP_TRA ON;", kInvalid},
+        KindCase{"SET BULK_INSERT INSERT INTO T VALUES (?);", kInvalid},
+        // server statements that isql passes on
+        KindCase{"SET ROLE R_ADMIN;", "DML"}, KindCase{"set trusted role;", "DML"},
+        KindCase{"SET AUTO ON;", "SET", "AUTO ON"}, KindCase{"SET TRANS READ ONLY;", "SET", "TRANS READ ONLY"},
+        KindCase{"SET TERMINATOR ^ ;", "SET TERM", "^"}));
+
+// Every script command written in mixed case, the keyword against the
+// terminator too, is recognised as written in upper case; its values keep
+// their case.
+INSTANTIATE_TEST_SUITE_P(
+    MixedCase, KindTable,
+    ::testing::Values(
+        KindCase{"Commit Work;", "COMMIT"}, KindCase{"rollBack;", "ROLLBACK"},
+        KindCase{"Rollback To Savepoint s1;", "DML"}, KindCase{"reConnect;", "RECONNECT"},
+        KindCase{"Exit;", "EXIT"}, KindCase{"Show Tables;", "SKIPPED"},
+        KindCase{"Set List on;", "SKIPPED"}, KindCase{"set Maxrows 5;", "SKIPPED"},
+        KindCase{"Connect 'Db.fdb' User Sysdba Password Pw;", "CONNECT"},
+        KindCase{"Create Database 'New.fdb';", "CREATE DATABASE"},
+        KindCase{"drop Database;", "DROP DATABASE"},
+        KindCase{"set Generator g To 5;", "DDL"}, KindCase{"Set Statistics Index ix_a;", "DDL"},
+        KindCase{"Comment On Table t Is 'x';", "DDL"},
+        KindCase{"set term ^ ;", "SET TERM", "^"}, KindCase{"Set Term !!;", "SET TERM", "!!"},
+        KindCase{"Set Sql Dialect 1;", "SET", "Sql Dialect 1"},
+        KindCase{"set names Win1254;", "SET", "names Win1254"},
+        KindCase{"set autoddl Off;", "SET", "autoddl Off"},
+        KindCase{"Set BlobFile 'Data.lob';", "SET", "BlobFile 'Data.lob'"},
+        KindCase{"set transaction Read Only;", "SET", "transaction Read Only"},
+        KindCase{"describe table A 'Mixed Case';", "DDL", "COMMENT ON TABLE \"A\" IS 'Mixed Case'"},
+        KindCase{"Describe Parameter a procedure P 'y';", "DDL",
+                 "COMMENT ON PARAMETER \"P\".\"a\" IS 'y'"},
+        KindCase{"Describe Field a Table T 'z';", "DDL", "COMMENT ON COLUMN \"T\".\"a\" IS 'z'"}));
+
+TEST(ScriptParserRun, SkippedCommandIsNamedAsIsqlNamesIt) {
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"show tables;", "SHOW"},           {"set list on;", "SET LIST"},
+        {"Set Keep_Tran on;", "SET KEEP_TRAN_PARAMS"}, {"set stat on;", "SET STATS"},
+        {"SET;", "SET"},                     {"set blob all;", "SET BLOBDISPLAY"}};
+    for (const auto& [statement, name] : cases) {
+        ScriptParser parser;
+        std::string named;
+        parser.onParse = [&](ParseKind kind, const std::string&) {
+            if (kind == ParseKind::stmtSkip) named = parser.skippedCommand();
+        };
+        parser.setScript({statement});
+        parser.parse();
+        EXPECT_EQ(named, name) << statement;
+    }
+}
 
 TEST(ScriptParserRun, NothingAfterExitIsRead) {
     ScriptParser parser;
@@ -537,6 +590,55 @@ TEST_F(ParserInput, StatementsOfInputFilesArePlacedInTheirFiles) {
         EXPECT_EQ(spans[i].end, expected[i].end) << i;
     }
     EXPECT_EQ(errors, std::vector<std::string>{"Invalid statement"});
+}
+
+TEST_F(ParserInput, RelativeNamesAreTakenFromTheFolderOfTheFileNamingThem) {
+    // As isql-fb 3.0 does: dir/a.sql's "sub/b.sql" is dir/sub/b.sql and that
+    // file's "d.sql" is dir/sub/d.sql, whatever the working folder holds; a
+    // script without a file (standard input) takes them from the working folder.
+    std::filesystem::create_directories(folder_ / "dir" / "sub");
+    std::filesystem::create_directories(folder_ / "sub");
+    write("dir/a.sql", "INPUT 'sub/b.sql';\nINPUT sub/missing.sql;\n");
+    write("dir/sub/b.sql", "SELECT 1 FROM DIR_SUB_B;\nINPUT 'd.sql';\n");
+    write("dir/sub/d.sql", "SELECT 1 FROM DIR_SUB_D;\n");
+    write("sub/b.sql", "SELECT 1 FROM CWD_SUB_B;\n");
+    write("d.sql", "SELECT 1 FROM CWD_D;\n");
+    write("dir/d.sql", "SELECT 1 FROM DIR_D;\n");
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder_);
+    struct Case {
+        std::string scriptFile;  // as given to the parser
+        std::vector<std::string> tables;
+        std::vector<std::string> files;
+    };
+    for (const Case& c :
+         {Case{"dir/a.sql", {"DIR_SUB_B", "DIR_SUB_D"}, {"dir/sub/b.sql", "dir/sub/d.sql"}},
+          Case{(folder_ / "dir" / "a.sql").string(),
+               {"DIR_SUB_B", "DIR_SUB_D"},
+               {(folder_ / "dir/sub/b.sql").string(), (folder_ / "dir/sub/d.sql").string()}}}) {
+        ScriptParser parser;
+        ParserRecorder recorder(parser);
+        std::vector<std::string> files;
+        recorder.afterEvent = [&] { files.push_back(parser.statementSpan().file); };
+        parser.setScriptFileName(c.scriptFile);
+        const auto events = recorder.run(testsupport::readFile(folder_ / "dir" / "a.sql"));
+        ASSERT_EQ(events.size(), 3u) << c.scriptFile;
+        EXPECT_EQ(events[0].tokens.back(), c.tables[0]);
+        EXPECT_EQ(events[1].tokens.back(), c.tables[1]);
+        EXPECT_EQ((std::vector<std::string>{files[0], files[1]}), c.files);
+        // A missing file is named as it was looked for.
+        EXPECT_EQ(events[2].event.rfind("error: ", 0), 0u);
+        EXPECT_NE(events[2].event.find("dir/sub/missing.sql"), std::string::npos)
+            << events[2].event;
+    }
+    // Standard input: from the working folder.
+    ScriptParser parser;
+    ParserRecorder recorder(parser);
+    const auto events = recorder.run("INPUT 'sub/b.sql';\nINPUT d.sql;");
+    std::filesystem::current_path(previous);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].tokens.back(), "CWD_SUB_B");
+    EXPECT_EQ(events[1].tokens.back(), "CWD_D");
 }
 
 TEST_F(ParserInput, CyclesAreRefusedWhateverTheSpelling) {
@@ -747,18 +849,16 @@ TEST(ScriptParserRun, SetScriptRewindsAndClearsPause) {
     EXPECT_EQ(parser.scriptLine(), 0);
 }
 
-TEST(ScriptParserRun, TokenAsWrittenKeepsCaseOfClosingToken) {
+TEST(ScriptParserRun, TokensAreAsWrittenAndKeywordsUpperCased) {
     ScriptParser parser;
-    std::vector<std::string> asWritten;
+    std::vector<std::string> keywords;
     parser.onParse = [&](ParseKind, const std::string&) {
-        for (size_t i = 0; i < parser.tokens().size(); ++i) {
-            asWritten.push_back(parser.tokenAsWritten(i));
-        }
+        for (size_t i = 0; i <= parser.tokens().size(); ++i) keywords.push_back(parser.keyword(i));
     };
-    parser.setScript({"connect /tmp/Data/x.fdb;"});
+    parser.setScript({"connect /tmp/Data/x.fdb user Sysdba;"});
     parser.parse();
-    EXPECT_EQ(parser.tokens(), (Tokens{"connect", "/TMP/DATA/X.FDB"}));
-    EXPECT_EQ(asWritten, (Tokens{"connect", "/tmp/Data/x.fdb"}));
+    EXPECT_EQ(parser.tokens(), (Tokens{"connect", "/tmp/Data/x.fdb", "user", "Sysdba"}));
+    EXPECT_EQ(keywords, (Tokens{"CONNECT", "/TMP/DATA/X.FDB", "USER", "SYSDBA", ""}));
 }
 
 }  // namespace
