@@ -11,6 +11,7 @@
 #include "cli/QueryOutput.h"
 #include "cli/SignalWatch.h"
 #include "cli/SourceText.h"
+#include "cli/StatusLine.h"
 #include "cli/SystemLocale.h"
 #include "common/CodePage.h"
 #include "common/TextUtil.h"
@@ -228,8 +229,18 @@ int Program::runScript(const CommandLine& line) {
     core::Session session(connectionSettings(line));
     script::ScriptExecutor& executor = session.scriptExecutor();
     if (file != "-") executor.sqlParser().setScriptFileName(file);
-    executor.onSkipped = [this](const std::string& command) {
-        err_ << "Atlandı (isql'e özgü komut): " << command << '\n';
+    // The progress of the run while it validates and runs; messages are
+    // written with the line out of their way.
+    std::optional<StatusLine> status;
+    auto aside = [&status](const std::function<void()>& write) {
+        if (status) {
+            status->aside(write);
+        } else {
+            write();
+        }
+    };
+    executor.onSkipped = [this, &aside](const std::string& command) {
+        aside([&] { err_ << "Atlandı (isql'e özgü komut): " << command << '\n' << std::flush; });
     };
     if (withDatabase) {
         const core::Outcome connected =
@@ -252,14 +263,21 @@ int Program::runScript(const CommandLine& line) {
         core::ScriptRunOptions options;
         options.plainCommit = true;
         if (line.continueAfterFailure) {
-            options.onFailure = [this, &file, &reported](const script::ScriptSpan& where,
-                                                         const std::string& message) {
+            options.onFailure = [this, &file, &reported, &aside](const script::ScriptSpan& where,
+                                                                 const std::string& message) {
                 ++reported;
-                reportAt(file, where, message);
+                aside([&] { reportAt(file, where, message); });
             };
         }
+        core::RunControl& control = session.runControl();
+        control.setProgress(0, -1);
+        control.setBytes(0, inputs.scriptText.size());
+        status.emplace(statusFd_, [&control](std::chrono::seconds elapsed) {
+            return StatusLine::scriptProgress(control, elapsed);
+        });
         outcome =
             core::ScriptCommand(session, recorded, std::move(options)).run(inputs.scriptText);
+        status.reset();
         ranPastFailures =
             reported > 0 && recorded.message == core::messages::scriptRanWithFailures(reported);
         if (ranPastFailures) {
@@ -275,6 +293,7 @@ int Program::runScript(const CommandLine& line) {
             presenter_.showMessage(recorded.message);
         }
     } catch (...) {
+        status.reset();
         signals.watch(nullptr);
         finishSession(session, false);
         throw;

@@ -29,8 +29,12 @@ class SignalWatch;
 class Program {
   public:
     // Results (a select's rows) go to resultFd, the descriptor behind `out`.
-    Program(std::istream& in, std::ostream& out, std::ostream& err, int resultFd = 1)
-        : in_(in), out_(out), err_(err), resultFd_(resultFd), presenter_(err) {}
+    // When statusFd, the descriptor behind `err`, is a terminal, a script run
+    // shows its progress there on a status line (-1: never).
+    Program(std::istream& in, std::ostream& out, std::ostream& err, int resultFd = 1,
+            int statusFd = -1)
+        : in_(in), out_(out), err_(err), resultFd_(resultFd), statusFd_(statusFd),
+          presenter_(err) {}
 
     // args without the program name; returns the exit status (ExitStatus).
     int run(const std::vector<std::string>& args);
@@ -58,6 +62,7 @@ class Program {
     std::ostream& out_;
     std::ostream& err_;
     int resultFd_;
+    int statusFd_;
     ConsolePresenter presenter_;
 };
 

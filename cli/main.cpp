@@ -9,5 +9,5 @@
 int main(int argc, char** argv) {
     sqlc::db::useClientLocale();
     const std::vector<std::string> args(argv + 1, argv + argc);
-    return sqlc::cli::Program(std::cin, std::cout, std::cerr).run(args);
+    return sqlc::cli::Program(std::cin, std::cout, std::cerr, 1, 2).run(args);
 }

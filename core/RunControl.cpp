@@ -11,6 +11,7 @@ CommandCancelled::CommandCancelled() : std::runtime_error(messages::cancelled())
 void RunControl::begin() {
     cancelled_.store(false, std::memory_order_release);
     setProgress(0, -1);
+    setBytes(0, 0);
 }
 
 void RunControl::cancel() {
@@ -25,6 +26,11 @@ void RunControl::checkCancelled() const {
 void RunControl::setProgress(int64_t done, int64_t total) {
     total_.store(total, std::memory_order_relaxed);
     done_.store(done, std::memory_order_relaxed);
+}
+
+void RunControl::setBytes(uint64_t read, uint64_t size) {
+    bytes_.store(size, std::memory_order_relaxed);
+    bytesRead_.store(read, std::memory_order_relaxed);
 }
 
 }  // namespace sqlc::core

@@ -41,12 +41,19 @@ class RunControl {
     void setProgress(int64_t done, int64_t total = -1);
     int64_t done() const { return done_.load(std::memory_order_relaxed); }
     int64_t total() const { return total_.load(std::memory_order_relaxed); }
+    // Bytes of the input read out of its size (a script's text; 0 of 0 for
+    // a command without one).
+    void setBytes(uint64_t read, uint64_t size);
+    uint64_t bytesRead() const { return bytesRead_.load(std::memory_order_relaxed); }
+    uint64_t bytes() const { return bytes_.load(std::memory_order_relaxed); }
 
   private:
     db::DbConnection* connection_;
     std::atomic<bool> cancelled_{false};
     std::atomic<int64_t> done_{0};
     std::atomic<int64_t> total_{-1};
+    std::atomic<uint64_t> bytesRead_{0};
+    std::atomic<uint64_t> bytes_{0};
 };
 
 }  // namespace sqlc::core

@@ -23,6 +23,8 @@ class StatementCounter {
             // Between statements: a cancel stops the run before the next one.
             control.checkCancelled();
             control.setProgress(++count_, total_);
+            const script::ScriptParser& parser = executor_.sqlParser();
+            control.setBytes(parser.scriptBytesRead(), parser.scriptBytes());
         };
     }
     ~StatementCounter() { executor_.onParse = saved_; }

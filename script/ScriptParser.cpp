@@ -101,6 +101,8 @@ const char* parseKindName(ParseKind kind) {
 
 void ScriptParser::setScript(std::vector<std::string> lines) {
     script_ = std::move(lines);
+    scriptBytes_ = 0;
+    for (const std::string& line : script_) scriptBytes_ += line.size() + 1;
     paused_ = false;
     resetRun();
 }
@@ -126,6 +128,7 @@ void ScriptParser::parse() {
 
 void ScriptParser::resetRun() {
     scriptLine_ = 0;
+    scriptBytesRead_ = 0;
     inputs_.clear();
     sourceInfo_.clear();
     sourceInfo_.push_back(SourceInfo{});
@@ -215,6 +218,7 @@ bool ScriptParser::appendNextLine() {
     do {
         const std::string& line = source[static_cast<size_t>(index)];
         appendToWork(line, sourceId, index);
+        if (!fromInput) scriptBytesRead_ += line.size() + 1;
         ++index;
         if (blank && !isBlank(line)) blank = false;
     } while (static_cast<size_t>(index) < source.size() && blank);

@@ -127,6 +127,11 @@ class ScriptParser {
     // During an error event: the error is a character the connection lacks.
     bool errorIsLostCharacter() const { return lostCharacterError_; }
 
+    // Bytes of the script lines (each with its line break) read so far by the
+    // run, and of all of them: how far a run has got through the script.
+    std::uint64_t scriptBytesRead() const { return scriptBytesRead_; }
+    std::uint64_t scriptBytes() const { return scriptBytes_; }
+
     int scriptLine() const { return scriptLine_; }
     int inputLine() const;
     bool readingInput() const { return readingInput_; }
@@ -218,6 +223,8 @@ class ScriptParser {
     std::uint64_t bufferBase_ = 0;
     std::deque<LineMark> marks_;
     int scriptLine_ = 0;
+    std::uint64_t scriptBytesRead_ = 0;
+    std::uint64_t scriptBytes_ = 0;
     int statementStartLine_ = 0;
     bool readingInput_ = false;
     ScriptSpan span_;

@@ -3,7 +3,10 @@
 // text in and out, the four export formats read back by independent readers,
 // script parse errors with their lines, and standard input.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -615,6 +618,57 @@ TEST_F(CliTest, ScriptRunsCommitsAndReportsOnStandardError) {
     ASSERT_EQ(cli({"script", db(), file("ek.sql")}).status, 0);
     EXPECT_EQ(rows("SELECT ID, AD FROM SEHIR ORDER BY ID"),
               (TextRows{{"1", "İstanbul"}, {"2", "Muğla"}, {"3", "Çorum"}}));
+}
+
+TEST_F(CliTest, ScriptShowsItsProgressOnATerminalAndErasesIt) {
+    // Standard error on a pseudo-terminal: the status line is drawn at once
+    // ("\r", the text, erase to the end of the line) and erased before the
+    // closing message. With standard error in a file (every other test)
+    // nothing but the messages is written.
+    std::string script = "CREATE TABLE T (A INTEGER);\nSET LIST ON;\n";
+    for (int i = 0; i < 200; ++i) script += "INSERT INTO T VALUES (" + std::to_string(i) + ");\n";
+    writeFile(file("uzun.sql"), script);
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    const int slave = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
+    ASSERT_GE(slave, 0);
+    const sqlc::clitest::ChildArguments a({"script", db(), file("uzun.sql")}, {});
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, slave, 2);
+    const pid_t pid = sqlc::clitest::spawnCli(a, actions);
+    ::close(slave);
+    std::string terminal;
+    char buf[4096];
+    for (;;) {
+        const ssize_t n = ::read(master, buf, sizeof buf);
+        if (n > 0) {
+            terminal.append(buf, static_cast<size_t>(n));
+        } else if (!(n < 0 && errno == EINTR)) {
+            break;  // EIO once the program has closed the terminal
+        }
+    }
+    ::close(master);
+    EXPECT_EQ(sqlc::clitest::waitForExit(pid), 0) << terminal;
+    EXPECT_EQ(terminal.rfind("\rDoğrulanıyor: 0 komut, 0,0 / 0,0 MB, 0:00\x1b[K", 0), 0u)
+        << terminal;
+    // The skipped command's message and the closing message each stand on a
+    // line of their own, the status line erased before them.
+    EXPECT_NE(terminal.find("\r\x1b[KAtlandı (isql'e özgü komut): SET LIST\r\n"),
+              std::string::npos)
+        << terminal;
+    // Nothing of the status line is left after its last erase.
+    const size_t erased = terminal.rfind("\r\x1b[K");
+    ASSERT_NE(erased, std::string::npos);
+    EXPECT_EQ(terminal.find("komut, ", erased), std::string::npos) << terminal;
+    EXPECT_TRUE(terminal.ends_with("\nScript başarıyla çalıştırıldı.\r\n") ||
+                terminal.ends_with("\x1b[KScript başarıyla çalıştırıldı.\r\n"))
+        << terminal;
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM T"), (TextRows{{"200"}}));
 }
 
 TEST_F(CliTest, ScriptFromStandardInput) {
