@@ -342,7 +342,7 @@ bool Program::checkOwnDatabase(const std::string& file, const core::CommandInput
 
 int Program::runValidate(const CommandLine& line) {
     const std::string& file = line.operands[0];
-    const std::string text = readSourceText(file, in_);
+    std::string text = readSourceText(file, in_);
     script::ScriptExecutor executor;
     if (line.charset) executor.setConnectDefaults({"lc_ctype=" + *line.charset});
     if (file != "-") executor.sqlParser().setScriptFileName(file);
@@ -355,7 +355,7 @@ int Program::runValidate(const CommandLine& line) {
             out_ << '\n';
         };
     }
-    const bool valid = core::ScriptCommand::validate(executor, text);
+    const bool valid = core::ScriptCommand::validate(executor, std::move(text));
     out_.flush();
     if (!valid) {
         reportFailure(

@@ -19,7 +19,7 @@ std::string readSourceText(const std::string& name, std::istream& standardInput)
     } else {
         bytes = script::TextLines::readBytes(name);
     }
-    return script::TextLines::decode(bytes);
+    return script::TextLines::decode(std::move(bytes));
 }
 
 }  // namespace sqlc::cli

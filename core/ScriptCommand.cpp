@@ -46,14 +46,14 @@ class StatementCounter {
 };
 }  // namespace
 
-void ScriptCommand::load(script::ScriptExecutor& executor, const std::string& scriptText) {
-    // The lines as they stand: the conditional-line filter stays out.
-    executor.setScript(script::TextLines::split(scriptText));
+void ScriptCommand::load(script::ScriptExecutor& executor, std::string scriptText) {
+    // The text as it stands: the conditional-line filter stays out.
+    executor.setScriptText(std::move(scriptText));
     executor.setTerminator(kTerminator);
 }
 
-bool ScriptCommand::validate(script::ScriptExecutor& executor, const std::string& scriptText) {
-    load(executor, scriptText);
+bool ScriptCommand::validate(script::ScriptExecutor& executor, std::string scriptText) {
+    load(executor, std::move(scriptText));
     return executor.validate();
 }
 

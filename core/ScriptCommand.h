@@ -52,11 +52,11 @@ class ScriptCommand {
     // lines as they stand (the conditional-line filter stays out) and the
     // terminator every run starts with. The executor's script file name is
     // left as its owner set it.
-    static void load(script::ScriptExecutor& executor, const std::string& scriptText);
+    static void load(script::ScriptExecutor& executor, std::string scriptText);
     // Loads the script and validates it; nothing runs and no database is
     // needed. When it is invalid, the executor's failureMessage() and
     // failedStatement() say why and where.
-    static bool validate(script::ScriptExecutor& executor, const std::string& scriptText);
+    static bool validate(script::ScriptExecutor& executor, std::string scriptText);
 
     // The characters [first, second) of `scriptText` that a span of the
     // script covers, for selecting the failed statement in the editor.

@@ -96,10 +96,9 @@ class ScriptExecutor {
     const std::string& ifDefine() const { return ifDefine_; }
     void setIfDefine(const std::string& value);
 
-    // The script lines: the parser's own list, replaced by setScript with
-    // the lines as they are.
-    const std::vector<std::string>& script() { return sqlParser().script(); }
-    void setScript(std::vector<std::string> lines) { sqlParser().setScript(std::move(lines)); }
+    // The script for the parser, as lines or as one text, taken as it is.
+    void setScript(const std::vector<std::string>& lines) { sqlParser().setScript(lines); }
+    void setScriptText(std::string text) { sqlParser().setScriptText(std::move(text)); }
     // The conditional-line filter with ifDefine() over lines meant for
     // setScript: marker lines and the lines of a block for another symbol
     // become empty, so line numbers stay those of the text.

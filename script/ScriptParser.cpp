@@ -99,10 +99,19 @@ const char* parseKindName(ParseKind kind) {
     return "UNKNOWN";
 }
 
-void ScriptParser::setScript(std::vector<std::string> lines) {
-    script_ = std::move(lines);
+void ScriptParser::setScript(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) {
+        text += line;
+        text += '\n';
+    }
+    setScriptText(std::move(text));
+}
+
+void ScriptParser::setScriptText(std::string text) {
+    script_ = LinedText(std::move(text));
     scriptBytes_ = 0;
-    for (const std::string& line : script_) scriptBytes_ += line.size() + 1;
+    for (size_t i = 0; i < script_.lineCount(); ++i) scriptBytes_ += script_.line(i).size() + 1;
     paused_ = false;
     resetRun();
 }
@@ -139,9 +148,12 @@ void ScriptParser::resetRun() {
     exitRequested_ = false;
 }
 
-const std::vector<std::string>& ScriptParser::inputLines() const {
-    static const std::vector<std::string> none;
-    return inputs_.empty() ? none : inputs_.back().lines;
+std::vector<std::string> ScriptParser::inputLines() const {
+    std::vector<std::string> lines;
+    if (inputs_.empty()) return lines;
+    const LinedText& text = inputs_.back().lines;
+    for (size_t i = 0; i < text.lineCount(); ++i) lines.emplace_back(text.line(i));
+    return lines;
 }
 
 int ScriptParser::inputLine() const { return inputs_.empty() ? 0 : inputs_.back().next; }
@@ -169,9 +181,9 @@ void ScriptParser::reportErrorAtSpan(const std::string& error, const std::string
 void ScriptParser::runLoop() {
     RunningScope running(running_);
     auto linesLeft = [this] {
-        if (static_cast<size_t>(scriptLine_) < script_.size()) return true;
+        if (static_cast<size_t>(scriptLine_) < script_.lineCount()) return true;
         for (const InputSource& in : inputs_) {
-            if (static_cast<size_t>(in.next) < in.lines.size()) return true;
+            if (static_cast<size_t>(in.next) < in.lines.lineCount()) return true;
         }
         return false;
     };
@@ -183,7 +195,7 @@ void ScriptParser::runLoop() {
 
 // ---- work buffer -----------------------------------------------------------
 
-void ScriptParser::appendToWork(const std::string& line, int source, int lineIndex) {
+void ScriptParser::appendToWork(std::string_view line, int source, int lineIndex) {
     if (workPos_ > 0 && workPos_ * 2 >= workText_.size()) {
         workText_.erase(0, workPos_);
         bufferBase_ += workPos_;
@@ -208,20 +220,20 @@ void ScriptParser::clearWork() {
 bool ScriptParser::appendNextLine() {
     const bool fromInput = !inputs_.empty();
     readingInput_ = fromInput;
-    const std::vector<std::string>& source = fromInput ? inputs_.back().lines : script_;
+    const LinedText& source = fromInput ? inputs_.back().lines : script_;
     int& index = fromInput ? inputs_.back().next : scriptLine_;
     const int sourceId = fromInput ? inputs_.back().id : 0;
-    if (static_cast<size_t>(index) >= source.size()) return false;
+    if (static_cast<size_t>(index) >= source.lineCount()) return false;
     // Blank lines are absorbed into one call; only the new line needs testing,
     // since the text before it was blank or the loop has already ended.
     bool blank = isBlank(workText());
     do {
-        const std::string& line = source[static_cast<size_t>(index)];
+        const std::string_view line = source.line(static_cast<size_t>(index));
         appendToWork(line, sourceId, index);
         if (!fromInput) scriptBytesRead_ += line.size() + 1;
         ++index;
         if (blank && !isBlank(line)) blank = false;
-    } while (static_cast<size_t>(index) < source.size() && blank);
+    } while (static_cast<size_t>(index) < source.lineCount() && blank);
     return true;
 }
 
@@ -301,7 +313,7 @@ void ScriptParser::readNextStatement() {
     if (isBlank(workText())) {
         // A finished INPUT file gives way to the file or script that named it.
         while (!inputs_.empty() &&
-               static_cast<size_t>(inputs_.back().next) >= inputs_.back().lines.size()) {
+               static_cast<size_t>(inputs_.back().next) >= inputs_.back().lines.lineCount()) {
             inputs_.pop_back();
         }
         appendNextLine();
@@ -822,7 +834,7 @@ void ScriptParser::loadInputFile() {
                           std::string("\" dosyası zaten okunuyor"));
     }
     InputSource source;
-    source.lines = TextLines::split(TextLines::decode(TextLines::readAll(opened.fd, name)));
+    source.lines = LinedText(TextLines::decode(TextLines::readAll(opened.fd, name)));
     source.path = name;
     source.device = static_cast<std::uint64_t>(target.st_dev);
     source.inode = static_cast<std::uint64_t>(target.st_ino);

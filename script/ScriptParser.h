@@ -71,9 +71,12 @@ class ScriptParser {
     ParseErrorEvent onError;
     ParseStatementEvent onParse;
 
-    // The script lines; setScript takes them over and rewinds the parser.
-    const std::vector<std::string>& script() const { return script_; }
-    void setScript(std::vector<std::string> lines);
+    // The script, as lines or as one text (its lines cut at CR LF, LF or
+    // CR); either rewinds the parser. The text is kept as it is, its lines
+    // read as views into it.
+    void setScript(const std::vector<std::string>& lines);
+    void setScriptText(std::string text);
+    size_t scriptLineCount() const { return script_.lineCount(); }
     // The character set statements travel in: a statement holding a
     // character it cannot carry is refused ("Satır N: U+XXXX karakteri ...").
     // nullptr (at first) checks nothing.
@@ -89,7 +92,7 @@ class ScriptParser {
     static constexpr int kMaxInputDepth = 64;
 
     // Lines of the INPUT file being read (empty when reading the script).
-    const std::vector<std::string>& inputLines() const;
+    std::vector<std::string> inputLines() const;
 
     // The statement terminator, ";" at first. An empty value is refused (the
     // old one stays), so that every statement consumes text.
@@ -151,7 +154,7 @@ class ScriptParser {
     // An INPUT file being read. Files are nested: when one ends, reading goes
     // on in the file (or script) that named it.
     struct InputSource {
-        std::vector<std::string> lines;
+        LinedText lines;
         std::string path;  // as opened: relative names resolved
         int next = 0;
         int id = 0;  // index into sourceInfo_
@@ -180,7 +183,7 @@ class ScriptParser {
     void runLoop();
     void resetRun();
     bool appendNextLine();
-    void appendToWork(const std::string& line, int source, int lineIndex);
+    void appendToWork(std::string_view line, int source, int lineIndex);
     void consumeWork(size_t count);
     void clearWork();
     std::uint64_t absolute(size_t bufferIndex) const { return bufferBase_ + bufferIndex; }
@@ -203,7 +206,7 @@ class ScriptParser {
     std::string resolveInputName(const std::string& name) const;
     void reportErrorAtSpan(const std::string& error, const std::string& sqlText);
 
-    std::vector<std::string> script_;
+    LinedText script_;
     const common::Charset* charset_ = nullptr;
     std::string scriptFileName_;
     std::vector<InputSource> inputs_;

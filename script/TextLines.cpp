@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 
 #include "common/CodePage.h"
 #include "common/TextUtil.h"
@@ -21,24 +22,47 @@ namespace {
     throw ScriptError("Cannot open file \"" + fileName + "\". " + std::strerror(err));
 }
 
+// Calls f(begin, end) for each line of the text: cut at CR LF, LF or CR, no
+// empty line after a break at the very end. Line breaks are found with memchr,
+// so the text is scanned at memory speed.
+template <class F>
+void eachLine(std::string_view text, F&& f) {
+    const char* data = text.data();
+    const size_t n = text.size();
+    size_t start = 0;
+    // The next LF is kept while lines cut at CR come before it, so a text of
+    // CR line breaks alone is not searched to its end again for every line.
+    size_t newline = 0;
+    bool newlineKnown = false;
+    while (start < n) {
+        if (!newlineKnown || newline < start) {
+            const void* lf = std::memchr(data + start, '\n', n - start);
+            newline = lf ? static_cast<size_t>(static_cast<const char*>(lf) - data) : n;
+            newlineKnown = true;
+        }
+        const void* cr = std::memchr(data + start, '\r', newline - start);
+        if (cr) {
+            const size_t at = static_cast<size_t>(static_cast<const char*>(cr) - data);
+            f(start, at);
+            start = at + 1 < n && data[at + 1] == '\n' ? at + 2 : at + 1;
+        } else {
+            f(start, newline);
+            start = newline + 1;
+        }
+    }
+}
+
 }  // namespace
+
+LinedText::LinedText(std::string text) : text_(std::move(text)) {
+    eachLine(text_, [this](size_t begin, size_t end) { lines_.emplace_back(begin, end); });
+}
 
 std::vector<std::string> TextLines::split(std::string_view text) {
     std::vector<std::string> lines;
-    size_t start = 0;
-    const size_t n = text.size();
-    size_t i = 0;
-    while (i < n) {
-        const char c = text[i];
-        if (c == '\r' || c == '\n') {
-            lines.emplace_back(text.substr(start, i - start));
-            i += (c == '\r' && i + 1 < n && text[i + 1] == '\n') ? 2 : 1;
-            start = i;
-        } else {
-            ++i;
-        }
-    }
-    if (start < n) lines.emplace_back(text.substr(start));
+    eachLine(text, [&](size_t begin, size_t end) {
+        lines.emplace_back(text.substr(begin, end - begin));
+    });
     return lines;
 }
 
@@ -54,9 +78,12 @@ std::string TextLines::readAll(int fd, const std::string& fileName) {
     std::string bytes;
     struct stat st {};
     if (::fstat(fd, &st) == 0 && st.st_size > 0) bytes.reserve(static_cast<size_t>(st.st_size));
-    char buf[1 << 16];
+    // Pieces of 1 MiB: few calls, and the piece stays in the processor's cache
+    // between the system's copy and ours.
+    constexpr size_t kPiece = 1 << 20;
+    const std::unique_ptr<char[]> piece(new char[kPiece]);
     for (;;) {
-        const ssize_t got = ::read(fd, buf, sizeof buf);
+        const ssize_t got = ::read(fd, piece.get(), kPiece);
         if (got == 0) break;
         if (got < 0) {
             if (errno == EINTR) continue;
@@ -64,7 +91,7 @@ std::string TextLines::readAll(int fd, const std::string& fileName) {
             ::close(fd);
             throw ScriptError("Cannot read file \"" + fileName + "\". " + std::strerror(err));
         }
-        bytes.append(buf, static_cast<size_t>(got));
+        bytes.append(piece.get(), static_cast<size_t>(got));
     }
     ::close(fd);
     return bytes;
@@ -72,6 +99,10 @@ std::string TextLines::readAll(int fd, const std::string& fileName) {
 
 std::vector<std::string> TextLines::load(const std::string& fileName) {
     return split(decode(readBytes(fileName)));
+}
+
+LinedText TextLines::loadLined(const std::string& fileName) {
+    return LinedText(decode(readBytes(fileName)));
 }
 
 namespace {
@@ -130,6 +161,16 @@ class NamedCharset {
 };
 
 }  // namespace
+
+std::string TextLines::decode(std::string&& bytes) {
+    const std::string_view view(bytes);
+    if (view.starts_with("\xEF\xBB\xBF") && common::isValidUtf8(view.substr(3))) {
+        bytes.erase(0, 3);
+        return std::move(bytes);
+    }
+    if (common::isValidUtf8(view)) return std::move(bytes);
+    return decode(view);
+}
 
 std::string TextLines::decode(std::string_view bytes) {
     if (bytes.starts_with("\xEF\xBB\xBF") && common::isValidUtf8(bytes.substr(3)))

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 
@@ -16,6 +17,24 @@ struct ScriptPosition {
     bool operator==(const ScriptPosition&) const = default;
 };
 
+// A text with the places of its lines, cut as TextLines::split cuts them:
+// the lines are read as views into the one text, not held as strings of
+// their own.
+class LinedText {
+  public:
+    LinedText() = default;
+    explicit LinedText(std::string text);
+    size_t lineCount() const { return lines_.size(); }
+    std::string_view line(size_t index) const {
+        return std::string_view(text_).substr(lines_[index].first,
+                                              lines_[index].second - lines_[index].first);
+    }
+
+  private:
+    std::string text_;
+    std::vector<std::pair<size_t, size_t>> lines_;  // begin and end of each line
+};
+
 class TextLines {
   public:
     // Splits at CR LF, LF or CR. A line break at the very end adds no empty line.
@@ -24,12 +43,16 @@ class TextLines {
     // Reads the whole file as bytes, decodes it (decode()) and splits it.
     // Raises ScriptError naming the file and the system's reason.
     static std::vector<std::string> load(const std::string& fileName);
+    // The same as one text with its lines.
+    static LinedText loadLined(const std::string& fileName);
 
     // Script bytes from outside as UTF-8: as they are when they are valid
     // UTF-8 (a byte-order mark dropped); otherwise each line in the character
     // set the script named before it (SET NAMES, CONNECT ... CHARACTER SET,
     // CREATE DATABASE ... DEFAULT CHARACTER SET), code page 1254 until one does.
     static std::string decode(std::string_view bytes);
+    // The same, taking the bytes over: valid UTF-8 is kept without a copy.
+    static std::string decode(std::string&& bytes);
 
     // The offset in `text` of a line and column of split(text); the end of
     // the text when the place lies beyond it.

@@ -22,6 +22,11 @@ class TextLinesSplit : public ::testing::TestWithParam<SplitCase> {};
 
 TEST_P(TextLinesSplit, SplitsAtEveryKindOfLineBreak) {
     EXPECT_EQ(TextLines::split(GetParam().text), GetParam().lines);
+    // The one text with its line places cuts it the same way.
+    const LinedText lined(GetParam().text);
+    Lines viewed;
+    for (size_t i = 0; i < lined.lineCount(); ++i) viewed.emplace_back(lined.line(i));
+    EXPECT_EQ(viewed, GetParam().lines);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -29,7 +34,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SplitCase{"", {}}, SplitCase{"a", {"a"}}, SplitCase{"a\r\nb", {"a", "b"}},
                       SplitCase{"a\nb\rc", {"a", "b", "c"}}, SplitCase{"a\r\n", {"a"}},
                       SplitCase{"a\n\nb", {"a", "", "b"}}, SplitCase{"\r\n", {""}},
-                      SplitCase{"a\r\rb", {"a", "", "b"}}, SplitCase{"a\n\r\nb", {"a", "", "b"}}));
+                      SplitCase{"a\r\rb", {"a", "", "b"}}, SplitCase{"a\n\r\nb", {"a", "", "b"}},
+                      // CR alone before and after an LF further on
+                      SplitCase{"a\rb\rc\nd\re", {"a", "b", "c", "d", "e"}},
+                      SplitCase{"\r\r\n\n", {"", "", ""}}));
 
 TEST(TextLinesLoad, ReadsUtf8AndOtherBytesInTheSetTheScriptNames) {
     // Bytes that are not UTF-8 are code page 1254 until a statement names
