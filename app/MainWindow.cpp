@@ -2,7 +2,9 @@
 // the worker thread.
 #include "app/MainWindow.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -87,6 +89,43 @@ QWidget* makePage(const char* name, QWidget* main, Panel* strip) {
     return page;
 }
 
+// Forwards the messages to the window's presenter until a signal ends the
+// program: nobody may be there to close a box then, so they go to standard
+// error instead.
+class EndingAwarePresenter : public core::MessagePresenter {
+  public:
+    EndingAwarePresenter(std::unique_ptr<core::MessagePresenter> boxes, const int& exitStatus)
+        : boxes_(std::move(boxes)), exitStatus_(exitStatus) {}
+
+    void showMessage(const std::string& text) override {
+        if (exitStatus_ != 0) {
+            std::cerr << text << std::endl;
+            return;
+        }
+        boxes_->showMessage(text);
+    }
+    void showMessageWithDetails(const std::string& text, const std::string& details) override {
+        if (exitStatus_ != 0) {
+            std::cerr << text << '\n' << details << std::endl;
+            return;
+        }
+        boxes_->showMessageWithDetails(text, details);
+    }
+
+  protected:
+    void displayError(const std::string& text) override {
+        if (exitStatus_ != 0) {
+            std::cerr << text << std::endl;
+            return;
+        }
+        boxes_->showError(text);
+    }
+
+  private:
+    std::unique_ptr<core::MessagePresenter> boxes_;
+    const int& exitStatus_;
+};
+
 }  // namespace
 
 MainWindow::MainWindow(exports::ExportEnvironment exportEnvironment,
@@ -100,9 +139,13 @@ MainWindow::MainWindow(exports::ExportEnvironment exportEnvironment,
       gui_(this),
       statusTexts_(systemLocaleTexts()) {
     if (!presenter_) presenter_ = std::make_unique<QtMessagePresenter>();
+    presenter_ = std::make_unique<EndingAwarePresenter>(std::move(presenter_), exitStatus_);
     if (!saveDialog_) saveDialog_ = std::make_unique<QtSaveFileDialog>(this);
     workerPresenter_ = std::make_unique<GuiThreadPresenter>(*presenter_, gui_, jobClock_);
     runner_ = std::make_unique<CommandRunner>();
+    // "İptal" stops an export up to the moment its file would replace the
+    // target; the old file stays then.
+    exportEnvironment_.setBeforeReplace([this] { session_->runControl().checkCancelled(); });
     setObjectName("Form1");
     setWindowTitle(QString::fromUtf8("ZEM.k Veltora - SQL Çalıştırma Programı ") +
                    common::kVersion);
@@ -545,6 +588,12 @@ void MainWindow::cancelCommand() {
 
 void MainWindow::terminate(int signalNumber) {
     exitStatus_ = 128 + signalNumber;
+    // Nobody may be there to close an open box or dialog: it is closed (a
+    // command waiting for it goes on), and the shutdown runs in order.
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<QDialog*>(widget);
+        if (dialog && dialog->isVisible()) dialog->reject();
+    }
     close();
 }
 

@@ -138,6 +138,10 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
             if (!common::Charset::find(*name))
                 throw UsageError(sub, "Bilinmeyen karakter kümesi: \"" + *name + "\".");
             line.charset = *name;
+        } else if (sub == Subcommand::Query && line.operands.size() == 1) {
+            // In the SQL's place: SQL text that starts with a "--" comment
+            // (or a "-" of its own) is the SQL, not an unknown option.
+            line.operands.push_back(arg);
         } else {
             throw UsageError(sub, "Bilinmeyen seçenek: \"" + optionName(arg) + "\".");
         }

@@ -63,15 +63,15 @@ void finishSession(core::Session& session, bool commit) {
     session.abandon();
 }
 
-// After a signal: roll back what is not committed and disconnect. A cancel
+// Ends the session as finishSession does, also after a signal: a cancel
 // request that reached the server after the stopped call may refuse the
 // first attempt; it is used up then, and the second attempt goes through.
-void rollBackAfterSignal(core::Session& session) {
+void finishAfterSignal(core::Session& session, bool commit) {
     try {
-        finishSession(session, false);
+        finishSession(session, commit);
     } catch (const std::exception& e) {
         if (!core::isCancellation(e)) throw;
-        finishSession(session, false);
+        finishSession(session, commit);
     }
 }
 
@@ -151,10 +151,15 @@ int Program::runQuery(const CommandLine& line) {
     inputs.sqlText = line.operands[1] == "-" ? readSourceText("-", in_)
                                              : argumentText(line.operands[1]);
     const core::LocaleTexts locale = systemLocaleTexts();
-    const exports::ExportEnvironment environment = exportEnvironment(locale);
+    exports::ExportEnvironment environment = exportEnvironment(locale);
     out_.flush();  // rows go to the descriptor directly
 
     SignalWatch signals;
+    // The last moment a signal stops an export: before its file replaces the
+    // target, so that the old file stays.
+    environment.setBeforeReplace([&signals] {
+        if (signals.signal()) throw core::CommandCancelled();
+    });
     core::Session session(connectionSettings(line));
     core::ResultGrid grid(session.selectQuery(), core::DisplayFormat(locale));
     const core::Outcome connected =
@@ -179,9 +184,11 @@ int Program::runQuery(const CommandLine& line) {
         throw;
     }
     signals.watch(nullptr);
-    if (signals.signal())
+    // A signal after the export's file replaced its target comes too late to
+    // stop it: the export has happened and says so.
+    if (signals.signal() && !written.fileReplaced)
         return stopAfterSignal(session, signals, outcome != core::Outcome::cancelled);
-    finishSession(session, outcome == core::Outcome::done);
+    finishAfterSignal(session, outcome == core::Outcome::done);
     // The success message only after the last row was written; nothing when
     // the reader of the rows went away.
     if (outcome == core::Outcome::done && !line.quiet && !written.readerGone) {
@@ -197,7 +204,7 @@ int Program::runQuery(const CommandLine& line) {
 int Program::stopAfterSignal(core::Session& session, const SignalWatch& signals,
                              bool reportCancel) {
     if (reportCancel) presenter_.showMessage(core::messages::cancelled());
-    rollBackAfterSignal(session);
+    finishAfterSignal(session, false);
     return 128 + signals.signal();
 }
 
@@ -287,7 +294,8 @@ int Program::runScript(const CommandLine& line) {
             reportFailure(
                 file, executor,
                 executor.failureMessage().empty() ? "Invalid script" : executor.failureMessage());
-        } else if (outcome == core::Outcome::statementFailed) {
+        } else if (outcome == core::Outcome::statementFailed ||
+                   outcome == core::Outcome::cancelled) {
             reportFailure(file, executor, recorded.message);
         } else {
             presenter_.showMessage(recorded.message);
@@ -295,14 +303,24 @@ int Program::runScript(const CommandLine& line) {
     } catch (...) {
         status.reset();
         signals.watch(nullptr);
+        if (signals.signal()) {
+            // The signal's cancel also stopped the rollback after the
+            // stopped statement: a stop all the same, rolled back by the
+            // disconnect.
+            reportFailure(file, executor, core::messages::cancelled());
+            finishAfterSignal(session, false);
+            return 128 + signals.signal();
+        }
         finishSession(session, false);
         throw;
     }
     signals.watch(nullptr);
-    if (signals.signal())
+    // A run that ended (also one that went past its failures) committed its
+    // work as it ended: a signal after that stops nothing.
+    const bool ended = outcome == core::Outcome::done || ranPastFailures;
+    if (signals.signal() && !ended)
         return stopAfterSignal(session, signals, outcome != core::Outcome::cancelled);
-    // A run that went past its failures committed its work as it ended.
-    finishSession(session, outcome == core::Outcome::done || ranPastFailures);
+    finishAfterSignal(session, ended);
     return exitStatusFor(outcome);
 }
 

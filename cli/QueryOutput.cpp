@@ -126,7 +126,13 @@ QueryOutputResult writeQueryOutput(const CommandLine& line, core::ResultGrid& gr
             });
         if (result.stopped) return result;
         file.write(buffer);
+        file.finish();
+        if (signals.signal()) {
+            result.stopped = true;
+            return result;
+        }
         file.commit();
+        result.fileReplaced = true;
         return result;
     }
     if (line.exportFormat) {
@@ -140,6 +146,7 @@ QueryOutputResult writeQueryOutput(const CommandLine& line, core::ResultGrid& gr
         });
         core::exportGridToFile(environment, *line.exportFormat, *line.exportFile, &grid);
         result.rows = static_cast<std::size_t>(grid.rowCount());
+        result.fileReplaced = true;
         return result;
     }
     if (line.format == OutputFormat::Table) return writeTable(grid, signals, resultFd);

@@ -13,10 +13,23 @@ bool isCancellation(const std::exception& error) {
     return database && database->cancelled();
 }
 
+namespace {
+// A cancel request that reached the server after the stopped call is used
+// up by the next call: the rollback is tried once more then.
+void undoAfterCancel(Session& session) {
+    try {
+        session.undoUncommittedWork();
+    } catch (const std::exception& e) {
+        if (!isCancellation(e)) throw;
+        session.undoUncommittedWork();
+    }
+}
+}  // namespace
+
 Outcome showStatementFailure(Session& session, MessagePresenter& presenter,
                              const std::exception& error) {
     if (isCancellation(error) || session.runControl().cancelRequested()) {
-        session.undoUncommittedWork();
+        undoAfterCancel(session);
         presenter.showMessage(messages::cancelled());
         return Outcome::cancelled;
     }

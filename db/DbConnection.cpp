@@ -6,7 +6,9 @@
 
 #include "common/CodePage.h"
 #include "common/TextUtil.h"
+#include "db/CreateDatabase.h"
 #include "db/DbImpl.h"
+#include "db/StatementText.h"
 
 namespace sqlc::db {
 namespace {
@@ -35,18 +37,6 @@ constexpr DpbName kDpbNames[] = {
 
 // Splits "name=value" into a lower-case name (prefix "isc_dpb_" removed) and
 // the value as written.
-// The character set a CREATE DATABASE statement's SET NAMES clause names.
-const common::Charset* namesClause(std::string_view sql) {
-    const std::string upper = common::upper(sql);
-    size_t at = upper.find("SET NAMES");
-    if (at == std::string::npos) return nullptr;
-    at += 9;
-    while (at < upper.size() && (upper[at] == ' ' || upper[at] == '\'' || upper[at] == '"')) ++at;
-    size_t end = at;
-    while (end < upper.size() && upper[end] != ' ' && upper[end] != '\'' && upper[end] != '"') ++end;
-    return common::Charset::find(std::string_view(upper).substr(at, end - at));
-}
-
 bool splitLine(const std::string& line, std::string& name, std::string& value) {
     const size_t eq = line.find('=');
     if (eq == std::string::npos) return false;
@@ -287,28 +277,82 @@ void DbConnection::close() {
 }
 
 void DbConnection::createDatabase() {
+    // The clause lines are read into their parts like a statement.
+    std::string statement = "CREATE DATABASE " + quotedLiteral(databaseName_);
+    for (const auto& line : params_) statement += ' ' + line;
+    CreateDatabaseParts parts = parseCreateDatabase(statement);
+    parts.fileName = databaseName_;
+    createDatabase(parts);
+}
+
+void DbConnection::createDatabase(const CreateDatabaseParts& parts) {
     if (connected())
         throw detail::layerError(ownerPath_, "Cannot create a database while connected");
-    refuseNulBytes();
-    std::string sql = "CREATE DATABASE '" + databaseName_ + "' ";
-    for (size_t i = 0; i < params_.size(); ++i) {
-        if (i) sql += ' ';
-        sql += params_[i];
-    }
-    // The client reads the statement in the system's character set, UTF-8
-    // here, as the program holds it. The new attachment's set is the one SET
-    // NAMES names, NONE without it.
-    const common::Charset* names = namesClause(sql);
     const detail::Client& c = detail::loadClient();
+    if (parts.fileName.empty()) throw detail::layerError(ownerPath_, "No database file named");
+    setDatabaseName(parts.fileName);
+    for (const std::optional<std::string>* text :
+         {&parts.user, &parts.password, &parts.role, &parts.names}) {
+        if (*text && common::holdsNul(**text))
+            throw detail::layerError(ownerPath_, "A connection parameter holds a NUL byte");
+    }
+    if (common::holdsNul(databaseName_))
+        throw detail::layerError(ownerPath_, "The database name holds a NUL byte");
     detail::Status st;
-    FB_BOOLEAN isCreate = FB_FALSE;
-    Firebird::IAttachment* att =
-        c.util->executeCreateDatabase(st.get(), static_cast<unsigned>(sql.size()), sql.c_str(),
-                                      static_cast<unsigned>(sqlDialect_), &isCreate);
+    // The attachment's items, a password included, go in the parameter block:
+    // never into statement text.
+    detail::Ref<IXpbBuilder> dpb(c.util->getXpbBuilder(st.get(), IXpbBuilder::DPB, nullptr, 0));
     st.check(ownerPath_);
-    if (!att) throw detail::layerError(ownerPath_, "The statement did not create a database");
+    dpb->insertInt(st.get(), isc_dpb_sql_dialect, sqlDialect_);
+    if (parts.user) dpb->insertString(st.get(), isc_dpb_user_name, parts.user->c_str());
+    if (parts.password) dpb->insertString(st.get(), isc_dpb_password, parts.password->c_str());
+    if (parts.role) dpb->insertString(st.get(), isc_dpb_sql_role_name, parts.role->c_str());
+    if (parts.names) dpb->insertString(st.get(), isc_dpb_lc_ctype, parts.names->c_str());
+    if (parts.pageSize > 0) dpb->insertInt(st.get(), isc_dpb_page_size, parts.pageSize);
+    // File names on this system are UTF-8: the name is passed so and flagged.
+    dpb->insertTag(st.get(), isc_dpb_utf8_filename);
+    st.check(ownerPath_);
+    Firebird::IAttachment* att = c.provider->createDatabase(
+        st.get(), databaseName_.c_str(), dpb->getBufferLength(st.get()), dpb->getBuffer(st.get()));
+    st.check(ownerPath_);
+    // The new attachment's set is the one SET NAMES names, NONE without it.
+    const common::Charset* names = parts.names ? common::Charset::find(*parts.names) : nullptr;
+    if (!names) names = common::Charset::find("NONE");
+    // What only the engine reads from the statement (the default character
+    // set, secondary files …) it is given as a statement of its own, without
+    // the attachment's items, in a transaction on the new database.
+    const std::string statement = engineStatement(parts);
+    if (!statement.empty()) {
+        std::string wire;
+        std::optional<TextNotCarried> lacking = encodeStatement(statement, *names, wire);
+        if (!lacking) {
+            const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_concurrency};
+            detail::Ref<Firebird::ITransaction> tra(att->startTransaction(st.get(), sizeof tpb, tpb));
+            if (!st.failed()) {
+                att->execute(st.get(), tra.get(), static_cast<unsigned>(wire.size()), wire.c_str(),
+                             static_cast<unsigned>(sqlDialect_), nullptr, nullptr, nullptr,
+                             nullptr);
+            }
+            if (!st.failed()) {
+                tra->commit(st.get());
+                if (!st.failed()) tra.forget();  // commit() ended it
+            } else if (tra) {
+                detail::Status undone;
+                tra->rollback(undone.get());
+                if (!undone.failed()) tra.forget();  // rollback() ended it
+            }
+        }
+        if (lacking || st.failed()) {
+            // The half-made database goes again.
+            detail::Status dropped;
+            att->dropDatabase(dropped.get());
+            if (dropped.failed()) att->release();
+            if (lacking) throw TextNotCarriedError(statement, std::move(*lacking));
+            st.check(ownerPath_);
+        }
+    }
     attached(att);
-    charset_ = names ? names : common::Charset::find("NONE");
+    charset_ = names;
 }
 
 void DbConnection::dropDatabase() {

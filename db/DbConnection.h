@@ -20,6 +20,7 @@ namespace sqlc::db {
 
 class DbTransaction;
 class DbStatement;
+struct CreateDatabaseParts;
 
 // Database information items used by the run statistics.
 enum class DbInfoItem : int {
@@ -89,9 +90,17 @@ class DbConnection {
     // the connection stays attached.
     void cancelOperation();
 
-    // "CREATE DATABASE '<name>' <parameter lines>"; refused while connected.
-    // The connection stays attached to the new database.
+    // Creates the named database with the parameter lines as the clauses of
+    // CREATE DATABASE ("USER 'x'", "PAGE_SIZE 4096", "DEFAULT CHARACTER SET
+    // UTF8" …); refused while connected. The connection stays attached to
+    // the new database.
     void createDatabase();
+    // The same from the parts of a CREATE DATABASE statement (its file name
+    // becomes the database name): the user, password, role, page size and
+    // SET NAMES go in the parameter block, the clauses only the engine reads
+    // to the new database as a statement of their own. A failure of those
+    // clauses drops the new file again.
+    void createDatabase(const CreateDatabaseParts& parts);
     // Drop the attached database; the connection is closed afterwards.
     void dropDatabase();
 

@@ -6,6 +6,7 @@
 // down by reference to the export and through it to the writers.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -35,7 +36,17 @@ class ExportEnvironment {
     // "Unsupported export type: <kind>" when no class has that kind.
     std::unique_ptr<ExportProvider> createProvider(int kind, const std::string& fileName) const;
 
+    // Called by a writer right before its finished file replaces the target:
+    // a front end that can be stopped raises there when it was, and the old
+    // file stays. Once the file is in place the export has happened. Nothing
+    // is called until one is set.
+    void setBeforeReplace(std::function<void()> check) { beforeReplace_ = std::move(check); }
+    void beforeReplace() const {
+        if (beforeReplace_) beforeReplace_();
+    }
+
   private:
+    std::function<void()> beforeReplace_;
     ExportCellStyle defaultStyle_ = defaultCellStyle();
     char decimalSeparator_ = '.';
     double screenFactor_ = 1.0;

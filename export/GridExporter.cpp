@@ -16,7 +16,9 @@ GridExporter::GridExporter(const ExportEnvironment& environment, const std::stri
     : environment_(environment), view_(view), kind_(kind), fileName_(fileName) {
     try {
         provider_ = environment.createProvider(kind, fileName);
-    } catch (const FileCreateError&) {
+    } catch (const FileCreateError& e) {
+        // A target refused for what it is says why.
+        if (e.refusal()) throw;
         throw GridExportError(std::string(messages::kCantCreateOutput));
     }
 }

@@ -11,6 +11,7 @@
 
 #include "common/ScopeExit.h"
 #include "common/TextUtil.h"
+#include "db/CreateDatabase.h"
 #include "db/DatabaseError.h"
 #include "db/DbConnection.h"
 #include "db/DbDataSet.h"
@@ -271,17 +272,20 @@ std::string ScriptExecutor::automaticCreateCharset() {
 
 void ScriptExecutor::handleStatement(ParseKind kind, const std::string& sqlText) {
     try {
-        if (onParse) onParse(kind, sqlText);
-        if (validating_) {
-            trackCharset(kind);
-            return;
-        }
         try {
+            // A stop between statements is placed at the one it stopped before.
+            if (onParse) onParse(kind, sqlText);
+            if (validating_) {
+                trackCharset(kind);
+                return;
+            }
             dispatch(kind, sqlText);
             trackCharset(kind);
         } catch (const std::exception& e) {
-            failedStatement_ = sqlParser().statementSpan();
-            failureMessage_ = e.what();
+            if (!validating_) {
+                failedStatement_ = sqlParser().statementSpan();
+                failureMessage_ = e.what();
+            }
             throw;
         }
     } catch (const db::DatabaseError& e) {
@@ -326,7 +330,7 @@ void ScriptExecutor::dispatch(ParseKind kind, const std::string& sqlText) {
             runDropDatabase();
             break;
         case ParseKind::stmtCREATE:
-            runCreateDatabase();
+            runCreateDatabase(sqlText);
             break;
         case ParseKind::stmtTERM:
             // The parser switches its own terminator after this event.
@@ -578,62 +582,31 @@ void ScriptExecutor::runConnect() {
     db.open();
 }
 
-void ScriptExecutor::runCreateDatabase() {
+void ScriptExecutor::runCreateDatabase(const std::string& sqlText) {
     db::DbConnection& db = requireDatabase();
-    const ScriptParser& parser = sqlParser();
-    const size_t count = parser.tokens().size();
-    if (count < 3) throw ScriptError("CREATE DATABASE names no database file.");
+    // Read into its parts (the name with its quotes undone), never spliced.
+    db::CreateDatabaseParts parts = db::parseCreateDatabase(sqlText);
+    if (parts.fileName.empty()) throw ScriptError("CREATE DATABASE names no database file.");
     // As the isql tool does: commit and detach first, then go on in the new
     // database.
     std::vector<std::string> defaults = connectDefaults(db);
     finishConnection(db);
-    db.setDatabaseName(stripQuotes(parser.tokens()[2]));
     db.setSqlDialect(sqlDialect_);
-    bool namesUser = false, namesPassword = false, namesCharset = false;
-    std::string ownClauses;
-    for (size_t i = 3; i < count; ++i) {
-        const std::string& word = parser.keyword(i);
-        namesUser = namesUser || word == "USER";
-        namesPassword = namesPassword || word == "PASSWORD";
-        namesCharset = namesCharset || (word == "NAMES" && parser.keyword(i - 1) == "SET");
-        ownClauses += ' ';
-        ownClauses += parser.tokens()[i];
-    }
-    // The session's user, password and connection character set, where the
-    // statement names none: its options of the attachment come first.
+    // The session's attach lines stay the connection's, for later connects.
     db.params() = std::move(defaults);
-    auto quoted = [](const std::string& value) {
-        std::string q = "'";
-        for (char c : value) {
-            if (c == '\'') q += '\'';
-            q += c;
-        }
-        return q + "'";
-    };
-    std::string clauses;
-    if (!namesUser && !db.param("user_name").empty())
-        clauses += "USER " + quoted(db.param("user_name"));
-    if (!namesPassword && !db.param("password").empty()) {
-        clauses +=
-            (clauses.empty() ? "" : " ") + std::string("PASSWORD ") + quoted(db.param("password"));
-    }
-    if (!namesCharset) {
+    // The session's user, password and connection character set, where the
+    // statement names none.
+    if (!parts.user && !db.param("user_name").empty()) parts.user = db.param("user_name");
+    if (!parts.password && !db.param("password").empty()) parts.password = db.param("password");
+    if (!parts.names) {
         // SET NAMES before the statement, else the session's set, else the
         // one an existing database like the new one would be attached in.
         std::string names = namesCharset_;
         if (names.empty()) names = common::trim(db.param("lc_ctype"));
         if (names.empty()) names = automaticCreateCharset();
-        clauses += (clauses.empty() ? "" : " ") + std::string("SET NAMES ") + quoted(names);
+        parts.names = names;
     }
-    clauses += ownClauses;
-    // The attach lines are no clauses of CREATE DATABASE: the statement is
-    // built from the clauses only, and the attach lines are back afterwards.
-    const std::vector<std::string> lines = db.params();
-    db.params() = {std::string(common::trim(clauses))};
-    {
-        ScopeExit restore([&db, &lines] { db.params() = lines; });
-        db.createDatabase();
-    }
+    db.createDatabase(parts);
     if (statistics_ && db.connected()) stats_.start();
 }
 

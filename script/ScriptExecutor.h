@@ -158,7 +158,7 @@ class ScriptExecutor {
     virtual void runDDL(const std::string& sqlText);
     virtual void runSet();
     virtual void runConnect();
-    virtual void runCreateDatabase();
+    virtual void runCreateDatabase(const std::string& sqlText);
     virtual void runReconnect();
     virtual void runDropDatabase();
 

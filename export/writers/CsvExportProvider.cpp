@@ -71,6 +71,8 @@ void CsvExportProvider::writeRow(int, const std::vector<Cell>& cells) {
 void CsvExportProvider::finishRows() {
     file_->write(buffer_);
     buffer_.clear();
+    file_->finish();
+    environment().beforeReplace();
     file_->commit();
 }
 

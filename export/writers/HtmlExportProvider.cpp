@@ -40,13 +40,20 @@ void HtmlExportProvider::save() {
     std::string head =
         "<HTML>\r\n<HEAD>\r\n<META http-equiv=\"Content-Type\" content=\"text/html; "
         "charset=windows-1254\">\r\n<TITLE>";
-    head += common::utf16ToUtf8(fileName());
+    // The file's own name: the folders it lies in are nobody's business
+    // where the page is passed on.
+    const std::u16string& name = fileName();
+    const size_t slash = name.rfind(u'/');
+    head += htmlEscape(common::utf16ToUtf8(
+        slash == std::u16string::npos ? name : name.substr(slash + 1)));
     head += "</TITLE>\r\n<STYLE TYPE=\"text/css\"><!--\r\n";
     file.write(legacyPageText(head));
     writeStyleSheet(&file);
     file.write("--></STYLE>\r\n</HEAD>\r\n<BODY>\r\n");
     writeTable(&file);
     file.write("</BODY>\r\n</HTML>");
+    file.finish();
+    environment().beforeReplace();
     file.commit();
 }
 

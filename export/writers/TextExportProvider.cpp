@@ -39,6 +39,8 @@ void TextExportProvider::save() {
     exports::AtomicFile file(diskFileName());
     topLevel_ = true;
     writeTable(&file);
+    file.finish();
+    environment().beforeReplace();
     file.commit();
 }
 

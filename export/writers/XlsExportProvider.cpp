@@ -507,6 +507,8 @@ void XlsExportProvider::save() {
         writeWorkbook(os);
         os.flush();
     }
+    file_->finish();
+    environment().beforeReplace();
     file_->commit();
 }
 

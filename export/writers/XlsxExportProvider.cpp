@@ -284,6 +284,8 @@ void XlsxExportProvider::finishRows() {
     lxw_workbook* workbook = workbook_;
     workbook_ = nullptr;  // closing frees it, also when it fails
     check(workbook_close(workbook));
+    file_->finish();
+    environment().beforeReplace();
     file_->commit();
 }
 

@@ -81,6 +81,7 @@ void XmlExportProvider::save() {
 
     xml.finish();
     xsl.finish();
+    environment().beforeReplace();
     xsl.commit();
     xml.commit();
 }

@@ -313,4 +313,35 @@ TEST(ToolkitTranslations, FollowTheSystemLocale) {
     EXPECT_EQ(cancel, turkish ? u("İptal") : u("Cancel"));
 }
 
+TEST_F(MainWindowBackgroundTest, TerminationSignalClosesAnOpenMessageBoxAndShutsDown) {
+    // A window with real message boxes: the success box is open (its command
+    // waits for it) when SIGTERM comes. Once it was ignored until someone
+    // closed the box, and the database stayed attached.
+    app::MainWindow window(app::exportEnvironment(), std::make_unique<app::QtMessagePresenter>(),
+                           std::make_unique<testsupport::ScriptedSaveDialog>());
+    window.show();
+    window.selectDatabase(QString::fromStdString(path()));
+    app::TerminationSignals terminationSignals;
+    QObject::connect(&terminationSignals, &app::TerminationSignals::received, &window,
+                     &app::MainWindow::terminate);
+    bool raised = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&raised] {
+        if (!raised && qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            raised = true;
+            std::raise(SIGTERM);
+        }
+    });
+    watch.start(20);
+    window.findChild<QPlainTextEdit*>("memoSQL")->setPlainText(
+        u("UPDATE KISI SET AD = 'Kapandı' WHERE ID = 1"));
+    window.findChild<QPushButton*>("btnExecSQL")->click();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !window.isVisible(); }));
+    EXPECT_TRUE(raised);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(window.exitStatus(), 128 + SIGTERM);
+    EXPECT_FALSE(window.session().connection().connected());
+    EXPECT_EQ(firstName(), "Kapandı");
+}
+
 }  // namespace

@@ -171,6 +171,12 @@ class CliChild {
         readEnd_ = -1;
     }
     void signal(int number) { ::kill(pid_, number); }
+    // Whether the program has ended (it is reaped by wait()).
+    bool exited() const {
+        siginfo_t info{};
+        return ::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+               info.si_pid == pid_;
+    }
     // Reads the rest of standard output (unless closed) and waits for the exit.
     CliResult wait() {
         while (readMore()) {

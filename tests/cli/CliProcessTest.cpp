@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -598,6 +599,118 @@ TEST_F(CliTest, SignalsCancelRollBackAndGiveTheirExitStatus) {
     }
 }
 
+TEST_F(CliTest, SignalDuringAnExportKeepsTheOldFileOrFinishesTheExport) {
+    // The signal comes while the export works (for the text-based writers:
+    // once their temporary file appears, in the phase that writes it). A stop
+    // keeps the old file and says so (143); once the file has replaced the
+    // target the export has happened and says so (0). Never both.
+    exec({"CREATE TABLE SAYI (N INTEGER, T VARCHAR(40))"});
+    exec({"EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 60000) DO BEGIN "
+          "INSERT INTO SAYI VALUES (:I, 'satır ' || :I); I = I + 1; END END"});
+    for (const char* extension : {"txt", "html", "xml", "xls"}) {
+        SCOPED_TRACE(extension);
+        const std::string name = std::string("rapor.") + extension;
+        writeFile(file(name), "OLD");
+        CliChild child({"query", db(), "SELECT N, T FROM SAYI ORDER BY N", "--export", file(name)},
+                       folder());
+        const std::string temporary = "." + name + ".tmp-";
+        while (!child.exited()) {
+            bool writing = false;
+            for (const auto& entry : std::filesystem::directory_iterator(folder()))
+                writing = writing || entry.path().filename().string().rfind(temporary, 0) == 0;
+            if (writing) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        child.signal(SIGTERM);
+        const CliResult r = child.wait();
+        const bool old = readFile(file(name)) == "OLD";
+        if (r.status == 143) {
+            EXPECT_TRUE(old) << "stopped, yet the target was replaced";
+            EXPECT_NE(r.err.find("İşlem iptal edildi."), std::string::npos) << r.err;
+            EXPECT_EQ(r.err.find("başarıyla"), std::string::npos) << r.err;
+        } else {
+            EXPECT_EQ(r.status, 0) << r.err;
+            EXPECT_FALSE(old) << "finished, yet the target is the old file";
+            EXPECT_NE(r.err.find("başarıyla"), std::string::npos) << r.err;
+            EXPECT_EQ(r.err.find("iptal"), std::string::npos) << r.err;
+        }
+        for (const auto& entry : std::filesystem::directory_iterator(folder()))
+            EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos);
+    }
+}
+
+TEST_F(CliTest, ExportTargetThatIsNoPlainFileIsRefused) {
+    // As root, a link to /dev/null would have replaced /dev/null itself.
+    makeKisi();
+    ASSERT_EQ(::mkfifo(file("boru").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo(file("kanal.csv").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/null", file("null.csv"));
+    std::filesystem::create_symlink("/dev/null", file("null.xls"));
+    std::filesystem::create_symlink(file("boru"), file("boru.html"));
+    for (const char* name : {"null.csv", "null.xls", "boru.html", "kanal.csv"}) {
+        const CliResult r = cli({"query", db(), kSelectKisi, "--export", file(name)});
+        EXPECT_EQ(r.status, 1) << name << ": " << r.err;
+        EXPECT_NE(r.err.find("not a regular file"), std::string::npos) << r.err;
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat("/dev/null", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+    ASSERT_EQ(::lstat(file("boru").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+TEST_F(CliTest, BlobFileThatIsAPipeIsRefusedWithoutWaiting) {
+    // Opening it waited for a writer for ever; signals could not stop it.
+    ASSERT_EQ(::mkfifo(file("veri.lob").c_str(), 0600), 0);
+    writeFile(file("b.sql"), "CREATE TABLE B (X BLOB);\nSET BLOBFILE '" + file("veri.lob") +
+                                 "';\nINSERT INTO B VALUES (:h00000000_00000001);\n");
+    const CliResult r = cli({"script", db(), file("b.sql")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, file("b.sql") + ":2: Blob dosyası yalnızca normal bir dosya olabilir: \"" +
+                         file("veri.lob") + "\" bir aygıt, klasör ya da boru.\n");
+}
+
+TEST_F(CliTest, SqlStartingWithACommentIsTheSqlNotAnOption) {
+    makeKisi();
+    const std::vector<std::vector<std::string>> cases = {
+        {"query", db(), "-- kaç kişi?\nSELECT COUNT(*) AS N FROM KISI"},
+        {"query", db(), "--sayım\nSELECT COUNT(*) AS N FROM KISI", "--format", "csv"},
+        {"query", "--format=csv", db(), "/* blok */ SELECT COUNT(*) AS N FROM KISI"},
+        {"query", "--", db(), "-- ayraçtan sonra\nSELECT COUNT(*) AS N FROM KISI"},
+    };
+    for (const auto& args : cases) {
+        const CliResult r = cli(args);
+        EXPECT_EQ(r.status, 0) << args[2] << ": " << r.err;
+        EXPECT_NE(r.out.find("2"), std::string::npos) << r.out;
+    }
+    // An unknown option elsewhere is still one.
+    EXPECT_EQ(cli({"query", db(), "SELECT 1 FROM RDB$DATABASE", "--hizli"}).status, 2);
+    EXPECT_EQ(cli({"query", "--hizli", db(), "SELECT 1 FROM RDB$DATABASE"}).status, 2);
+}
+
+TEST_F(CliTest, SignalDuringAScriptsUpdateStopsItAtItsPlace) {
+    // The signal's cancel also hit the rollback after the stopped UPDATE:
+    // the program ended with status 1 and the engine's raw text.
+    exec({"CREATE TABLE IZ (ID INTEGER)"});
+    writeFile(file("guncelle.sql"),
+              "INSERT INTO IZ VALUES (3);\nUPDATE IZ SET ID = 4 WHERE (SELECT COUNT(*) FROM "
+              "RDB$RELATION_FIELDS A, RDB$RELATION_FIELDS B, RDB$RELATION_FIELDS C) > 0;\n");
+    // Placed at the UPDATE (or at the INSERT on a machine too slow to reach
+    // the UPDATE in the second waited).
+    auto stoppedAt = [this](int line) {
+        return file("guncelle.sql") + ":" + std::to_string(line) + ": İşlem iptal edildi.\n";
+    };
+    for (const auto& [number, status] : {std::pair{SIGTERM, 143}, std::pair{SIGINT, 130}}) {
+        CliChild child({"script", db(), file("guncelle.sql")}, folder());
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        child.signal(number);
+        const CliResult r = child.wait();
+        EXPECT_EQ(r.status, status) << r.err;
+        EXPECT_TRUE(r.err == stoppedAt(2) || r.err == stoppedAt(1)) << r.err;
+        EXPECT_EQ(rows("SELECT COUNT(*) FROM IZ"), (TextRows{{"0"}}));
+    }
+}
+
 // ---- script --------------------------------------------------------------
 
 TEST_F(CliTest, ScriptRunsCommitsAndReportsOnStandardError) {
@@ -728,6 +841,23 @@ TEST_F(CliTest, ScriptWithoutDatabaseCreatesItsOwnAndNamesSkippedCommands) {
         cli({"script", "-"}, "set sql dialect 3;\n\ncreate table u (a int);\n");
     EXPECT_EQ(refused.status, 1);
     EXPECT_EQ(refused.err.rfind("-:3: Veritabanı verilmedi", 0), 0u) << refused.err;
+}
+
+TEST_F(CliTest, CreateDatabaseWithAnApostropheInItsName) {
+    // The statement was rebuilt by splicing: the doubled quote of the name
+    // ended up around the spliced USER and PASSWORD ("Token unknown").
+    const std::string created = file("O'Brien.fdb");
+    std::string quoted = "'";
+    for (char c : created) quoted += c == '\'' ? std::string("''") : std::string(1, c);
+    quoted += "'";
+    writeFile(file("yeni.sql"), "CREATE DATABASE " + quoted +
+                                    " USER 'SYSDBA' PASSWORD 'Gizli42' DEFAULT CHARACTER SET UTF8;\n"
+                                    "CREATE TABLE T (A VARCHAR(5));\nINSERT INTO T VALUES ('ğ');\n");
+    const CliResult r = cli({"script", file("yeni.sql")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(rowsOf(created, "SELECT A FROM T"), (TextRows{{"ğ"}}));
+    EXPECT_EQ(rowsOf(created, "SELECT TRIM(RDB$CHARACTER_SET_NAME) FROM RDB$DATABASE"),
+              (TextRows{{"UTF8"}}));
 }
 
 TEST_F(CliTest, ScriptErrorsArePlacedInTheFileTheyCameFrom) {

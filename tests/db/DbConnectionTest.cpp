@@ -8,6 +8,7 @@
 
 #include "common/CodePage.h"
 #include "common/TextUtil.h"
+#include "db/CreateDatabase.h"
 #include "db/DbDataSet.h"
 #include "support/FirebirdTestDb.h"
 
@@ -180,6 +181,45 @@ TEST_F(FirebirdDbTest, CreateDatabaseStaysAttachedAndDropRemovesTheFile) {
     c.dropDatabase();
     EXPECT_FALSE(c.connected());
     EXPECT_FALSE(t.inTransaction());
+    EXPECT_FALSE(std::filesystem::exists(p));
+}
+
+TEST_F(FirebirdDbTest, CreateDatabaseIsMadeFromTheStatementsParts) {
+    // An apostrophe in the name once broke the rebuilt statement ("Token
+    // unknown"). The attachment's items go in the parameter block; only the
+    // default character set reaches the engine as statement text.
+    const std::string p = pathIn("O'Brien.fdb");
+    DbConnection c("Script.Database");
+    c.createDatabase(parseCreateDatabase("CREATE DATABASE " + quotedLiteral(p) +
+                                         " USER 'SYSDBA' PASSWORD 'Gizli42' PAGE_SIZE 8192 "
+                                         "SET NAMES 'UTF8' DEFAULT CHARACTER SET WIN1254"));
+    EXPECT_TRUE(c.connected());
+    EXPECT_EQ(c.databaseName(), p);
+    EXPECT_TRUE(std::filesystem::exists(p));
+    EXPECT_EQ(c.connectionCharset().name(), "UTF8");
+    {
+        DbTransaction t("T");
+        t.setDefaultDatabase(&c);
+        t.start();
+        EXPECT_EQ(valueText(runQuery(c, t, "SELECT MON$PAGE_SIZE FROM MON$DATABASE")[0][0]),
+                  "8192");
+        EXPECT_EQ(valueText(runQuery(c, t,
+                                     "SELECT TRIM(RDB$CHARACTER_SET_NAME) FROM RDB$DATABASE")[0][0]),
+                  "WIN1254");
+        t.commit();
+    }
+    c.dropDatabase();
+    // A clause the engine refuses: the new file goes again, and the error
+    // holds no password.
+    try {
+        c.createDatabase(parseCreateDatabase("CREATE DATABASE " + quotedLiteral(p) +
+                                             " PASSWORD 'Gizli42' DEFAULT CHARACTER SET YOK"));
+        ADD_FAILURE() << "an unknown character set was accepted";
+    } catch (const DatabaseError& e) {
+        EXPECT_EQ(std::string(e.what()).find("Gizli42"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("YOK"), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(c.connected());
     EXPECT_FALSE(std::filesystem::exists(p));
 }
 

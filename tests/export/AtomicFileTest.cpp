@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "common/CodePage.h"
 #include "export/AtomicFile.h"
 #include "export/ExportTestSupport.h"
 
@@ -171,4 +172,93 @@ TEST(AtomicFile, LinkLoopIsAFileCreateErrorAndChangesNothing) {
     }
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"a.txt", "b.txt"}));
     EXPECT_TRUE(std::filesystem::is_symlink(dir.file("a.txt")));
+}
+
+// Renaming over anything but a regular file with one name would harm it: a
+// device or a pipe (also behind a link) would be replaced by a regular file,
+// the other names of a hard-linked file would keep the old contents.
+TEST(AtomicFile, TargetsThatAreNoPlainFileAreRefusedAndStayAsTheyAre) {
+    TempFolder dir;
+    ASSERT_EQ(::mkfifo(dir.file("boru").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/null", dir.file("null.csv"));
+    std::filesystem::create_symlink(dir.file("boru"), dir.file("boru.html"));
+    std::filesystem::create_directory(dir.file("klasor.txt"));
+    writeFile(dir.file("asil.csv"), "OLD");
+    std::filesystem::create_hard_link(dir.file("asil.csv"), dir.file("ikinci.csv"));
+    const struct {
+        const char* name;
+        const char* reason;
+    } cases[] = {
+        {"null.csv", "not a regular file"},   {"boru.html", "not a regular file"},
+        {"boru", "not a regular file"},       {"klasor.txt", "not a regular file"},
+        {"asil.csv", "other hard links"},     {"ikinci.csv", "other hard links"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            AtomicFile f(dir.file(c.name));
+            ADD_FAILURE() << "accepted";
+        } catch (const FileCreateError& e) {
+            EXPECT_TRUE(e.refusal());
+            const std::string what = e.what();
+            EXPECT_NE(what.find(c.reason), std::string::npos) << what;
+            EXPECT_NE(what.find(c.name), std::string::npos) << what;
+        }
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat("/dev/null", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+    ASSERT_EQ(::lstat(dir.file("boru").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_EQ(readFile(dir.file("ikinci.csv")), "OLD");
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"asil.csv", "boru", "boru.html",
+                                                       "ikinci.csv", "klasor.txt", "null.csv"}));
+}
+
+// Root exporting over a user's file must leave it the user's, with its mode.
+TEST(AtomicFile, ReplacedFileKeepsItsOwnerAndMode) {
+    if (::geteuid() != 0) GTEST_SKIP() << "giving a file to another owner needs root";
+    TempFolder dir;
+    const std::string target = dir.file("rapor.csv");
+    writeFile(target, "OLD");
+    ASSERT_EQ(::chown(target.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+    {
+        AtomicFile f(target);
+        f.write("NEW");
+        f.commit();
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(st.st_gid, 65534u);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(readFile(target), "NEW");
+}
+
+// The temporary name is the target's with a dot before and ".tmp-XXXXXX"
+// after: for a long name it is cut (at a character boundary) so that it
+// stays within the system's limit.
+TEST(AtomicFile, NamesUpToTheSystemsLimitWork) {
+    TempFolder dir;
+    const long limit = ::pathconf(dir.path().c_str(), _PC_NAME_MAX);
+    ASSERT_GT(limit, 20);
+    const size_t max = static_cast<size_t>(limit);
+    std::string turkish;
+    while (turkish.size() + 2 + 5 <= max) turkish += "ş";
+    for (const std::string& name :
+         {std::string(200, 'a') + ".csv", std::string(244 - 4, 'b') + ".csv",
+          std::string(max - 4, 'c') + ".csv", turkish + "x.csv"}) {
+        SCOPED_TRACE(name.size());
+        writeFile(dir.file(name), "OLD");
+        AtomicFile f(dir.file(name));
+        const std::string temp = f.tempName().substr(f.tempName().rfind('/') + 1);
+        EXPECT_LE(temp.size(), max);
+        EXPECT_TRUE(sqlc::common::isValidUtf8(temp));
+        f.write("NEW");
+        f.commit();
+        EXPECT_EQ(readFile(dir.file(name)), "NEW");
+        EXPECT_EQ(dir.entries(), std::vector<std::string>{name});
+        std::filesystem::remove(dir.file(name));
+    }
 }

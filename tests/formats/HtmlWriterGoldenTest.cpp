@@ -46,8 +46,9 @@ TEST_F(HtmlWriterGolden, TwoColumnTableWithAnEmptyCell) {
     expectPieces(
         readFile(file),
         {
-            {"head", "<HTML>\r\n<HEAD>\r\n" + kCharsetMeta + "\r\n<TITLE>" + file +
-                         "</TITLE>\r\n<STYLE TYPE=\"text/css\"><!--\r\n"},
+            // The title is the file's own name, without its folders.
+            {"head", "<HTML>\r\n<HEAD>\r\n" + kCharsetMeta +
+                         "\r\n<TITLE>list.html</TITLE>\r\n<STYLE TYPE=\"text/css\"><!--\r\n"},
             {"Style0", ".Style0 {" + defaultRule(" padding: 3;", 8) + "}\r\n\r\n"},
             {"Style1", ".Style1 {" + defaultRule(" padding: 3;", 8) + "}\r\n\r\n"},
             {"Style2 (empty cell)", ".Style2 {" + defaultRule("padding:0px;", 1) + "}\r\n\r\n"},
@@ -142,13 +143,27 @@ TEST_F(HtmlWriterGolden, TableWithoutRows) {
         w.save();
     }
     expectPieces(readFile(file),
-                 {{"head", "<HTML>\r\n<HEAD>\r\n" + kCharsetMeta + "\r\n<TITLE>" + file +
-                               "</TITLE>\r\n<STYLE TYPE=\"text/css\"><!--\r\n"},
+                 {{"head", "<HTML>\r\n<HEAD>\r\n" + kCharsetMeta +
+                               "\r\n<TITLE>e.html</TITLE>\r\n<STYLE TYPE=\"text/css\"><!--\r\n"},
                   {"no styles, middle", "--></STYLE>\r\n</HEAD>\r\n<BODY>\r\n"},
                   {"table",
                    "<TABLE BORDER=0 CELLSPACING=0 WIDTH=0>\r\n<TR>\r\n</TR>\r\n"
                    "</TABLE>\r\n"},
                   {"tail", "</BODY>\r\n</HTML>"}});
+}
+
+TEST_F(HtmlWriterGolden, TitleIsTheFilesOwnNameAsText) {
+    // The folders a file lies in do not travel with it; markup characters of
+    // the name are entities, its letters code page 1254.
+    const std::string file = dir.file("Satış & <Özet>.html");
+    {
+        HtmlExportProvider w(file, env_);
+        w.save();
+    }
+    const std::string page = readFile(file);
+    EXPECT_NE(page.find("<TITLE>Sat\xFD\xFE &amp; &lt;\xD6zet&gt;.html</TITLE>"), std::string::npos)
+        << page.substr(0, 200);
+    EXPECT_EQ(page.find(dir.path().string()), std::string::npos);
 }
 
 TEST_F(HtmlWriterGolden, PictureCellWritesItsFileBesideThePage) {

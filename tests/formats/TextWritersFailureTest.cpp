@@ -1,6 +1,7 @@
 // A failed export leaves an existing file untouched and no partial file behind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -66,6 +67,33 @@ TEST_F(TextWritersFailure, PictureThatCannotBeWrittenKeepsTheOldPage) {
     EXPECT_THROW(w.save(), std::system_error);
     EXPECT_EQ(readFile(dir.file("list.html")), "OLD PAGE");
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"list.html", "list.images"}));
+}
+
+TEST_F(TextWritersFailure, StopBeforeTheFileReplacesTheTargetKeepsTheOldFile) {
+    // The last point a stop (a signal, "İptal") is heard is right before
+    // the rename: every writer asks there, and a stop keeps the old file.
+    ExportEnvironment env = sqlc::writers::standardExportEnvironment();
+    int asked = 0;
+    env.setBeforeReplace([&asked] {
+        ++asked;
+        throw std::runtime_error("stopped");
+    });
+    const std::pair<ExportKind, const char*> kinds[] = {
+        {ExportKind::Text, "txt"},   {ExportKind::Html, "html"}, {ExportKind::Xml, "xml"},
+        {ExportKind::Excel, "xls"}, {ExportKind::Xlsx, "xlsx"}, {ExportKind::Csv, "csv"}};
+    std::vector<std::string> old;
+    for (const auto& [kind, extension] : kinds) {
+        SCOPED_TRACE(extension);
+        const std::string name = std::string("rapor.") + extension;
+        writeFile(dir.file(name), "OLD");
+        old.push_back(name);
+        EXPECT_THROW(exportGrid(env, kind, dir.file("rapor"), &grid, ExportOptions{}),
+                     std::runtime_error);
+        EXPECT_EQ(readFile(dir.file(name)), "OLD");
+    }
+    EXPECT_EQ(asked, 6);
+    std::sort(old.begin(), old.end());
+    EXPECT_EQ(dir.entries(), old);  // no temporary file, no style sheet
 }
 
 TEST(StandardProviders, RegisterHtmlTextXmlInThatOrderOnce) {
