@@ -65,8 +65,8 @@ size_t sequenceAt(std::string_view s, size_t i, char32_t& cp) {
         if ((cc & 0xC0) != 0x80) return 0;
         v = (v << 6) | (cc & 0x3F);
     }
-    if ((n == 1 && v < 0x80) || (n == 2 && v < 0x800) || (n == 3 && v < 0x10000) ||
-        v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF)) {
+    if ((n == 1 && v < 0x80) || (n == 2 && v < 0x800) || (n == 3 && v < 0x10000) || v > 0x10FFFF ||
+        (v >= 0xD800 && v <= 0xDFFF)) {
         return 0;
     }
     cp = v;
@@ -116,9 +116,38 @@ bool isValidUtf8(std::string_view s) {
     return true;
 }
 
+namespace {
+// Whether the eight bytes at p are all ASCII.
+inline bool asciiWord(const char* p) {
+    uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    return (w & 0x8080808080808080ULL) == 0;
+}
+
+// The byte of the character at `i` in a single-byte set whose table of bytes
+// by code point is `byteOf`, -1 when the set lacks it; `i` is advanced past
+// it and `cp` set. Two-byte sequences (the letters of European alphabets)
+// are decoded in place.
+inline int byteAt(const int16_t* byteOf, std::string_view text, size_t& i, char32_t& cp) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+    if (c >= 0xC2 && c <= 0xDF && (next & 0xC0) == 0x80) {
+        cp = (static_cast<char32_t>(c & 0x1F) << 6) | (next & 0x3F);
+        i += 2;
+    } else {
+        cp = nextCodePoint(text, i);
+    }
+    return cp < 0x10000 && cp != 0xFFFD ? byteOf[cp] : -1;
+}
+}  // namespace
+
 bool hasNonAscii(std::string_view text) {
-    for (char c : text) {
-        if (static_cast<unsigned char>(c) >= 0x80) return true;
+    size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        if (!asciiWord(text.data() + i)) return true;
+    }
+    for (; i < text.size(); ++i) {
+        if (static_cast<unsigned char>(text[i]) >= 0x80) return true;
     }
     return false;
 }
@@ -225,6 +254,31 @@ char32_t decodeByte(iconv_t cd, unsigned char b) {
     return i == utf8.size() ? cp : 0xFFFD;
 }
 
+// Converts `bytes` through `cd` into `out` in pieces. On a sequence the
+// conversion cannot take, `onStop(offset)` decides: true skips one byte and
+// goes on, false stops; the offset of the stop is returned then.
+template <typename OnStop>
+std::optional<size_t> convertThrough(const Iconv& cd, std::string_view bytes, std::string& out,
+                                     OnStop onStop) {
+    char* in = const_cast<char*>(bytes.data());
+    size_t inLeft = bytes.size();
+    char buf[4096];
+    while (inLeft > 0) {
+        char* o = buf;
+        size_t oLeft = sizeof buf;
+        const size_t rc =
+            cd.ok() ? iconv(cd.get(), &in, &inLeft, &o, &oLeft) : static_cast<size_t>(-1);
+        out.append(buf, sizeof buf - oLeft);
+        if (rc == static_cast<size_t>(-1) && (!cd.ok() || errno != E2BIG)) {
+            const auto at = static_cast<size_t>(in - bytes.data());
+            if (!onStop(at)) return at;
+            ++in;
+            --inLeft;
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 struct Charset::Table {
@@ -233,37 +287,44 @@ struct Charset::Table {
     std::array<std::array<char, 4>, 256> utf8{};
     std::array<unsigned char, 256> utf8Size{};
     std::vector<int16_t> byteOf;
+    // Whether every byte below 128 is the ASCII character of the same code.
+    bool asciiSame = true;
 };
 
-Charset::Charset(std::string name, unsigned id, Form form, unsigned maxBytes,
-                 std::string iconvName)
+Charset::Charset(std::string name, unsigned id, Form form, unsigned maxBytes, std::string iconvName)
     : name_(std::move(name)),
       id_(id),
       form_(form),
       maxBytes_(maxBytes),
       iconvName_(std::move(iconvName)) {}
 
-Charset::~Charset() { delete table_; }
+Charset::~Charset() { delete table_.load(); }
 
 const Charset::Table& Charset::table() const {
+    // Built once per set on first use; later calls only load the pointer (this
+    // is called per cell on the export and fetch paths).
+    if (const Table* t = table_.load(std::memory_order_acquire)) return *t;
     static std::mutex mutex;
     std::lock_guard lock(mutex);
-    if (table_) return *table_;
+    if (const Table* t = table_.load(std::memory_order_relaxed)) return *t;
     auto t = std::make_unique<Table>();
     t->byteOf.assign(0x10000, -1);
     Iconv cd("UTF-8", iconvName_);
     for (int b = 0; b < 256; ++b) {
         char32_t cp = static_cast<char32_t>(b);
-        if (b >= 0x80 || !cd.ok()) cp = cd.ok() ? decodeByte(cd.get(), static_cast<unsigned char>(b))
-                                               : (b < 0x80 ? cp : 0xFFFD);
+        if (b >= 0x80 || !cd.ok())
+            cp = cd.ok() ? decodeByte(cd.get(), static_cast<unsigned char>(b))
+                         : (b < 0x80 ? cp : 0xFFFD);
         std::string s;
         appendUtf8(s, cp);
         t->utf8Size[static_cast<size_t>(b)] = static_cast<unsigned char>(s.size());
         for (size_t i = 0; i < s.size(); ++i) t->utf8[static_cast<size_t>(b)][i] = s[i];
-        if (cp != 0xFFFD && cp < 0x10000 && t->byteOf[cp] < 0) t->byteOf[cp] = static_cast<int16_t>(b);
+        if (cp != 0xFFFD && cp < 0x10000 && t->byteOf[cp] < 0)
+            t->byteOf[cp] = static_cast<int16_t>(b);
+        if (b < 0x80 && cp != static_cast<char32_t>(b)) t->asciiSame = false;
     }
-    table_ = t.release();
-    return *table_;
+    table_.store(t.get(), std::memory_order_release);
+    return *t.release();
 }
 
 namespace {
@@ -391,35 +452,30 @@ void Charset::appendAsUtf8(std::string& out, std::string_view bytes) const {
             return;
         case Form::Octets:
         case Form::SingleByte: {
+            // The exact length first, then the bytes written in place.
             const Table& t = table();
-            size_t plain = 0;  // start of the run of ASCII bytes not yet appended
-            for (size_t i = 0; i < bytes.size(); ++i) {
-                const auto c = static_cast<unsigned char>(bytes[i]);
-                if (c < 0x80) continue;
-                out.append(bytes.data() + plain, i - plain);
-                out.append(t.utf8[c].data(), t.utf8Size[c]);
-                plain = i + 1;
+            size_t length = 0;
+            for (const char ch : bytes) length += t.utf8Size[static_cast<unsigned char>(ch)];
+            const size_t start = out.size();
+            out.resize(start + length);
+            char* o = out.data() + start;
+            for (const char ch : bytes) {
+                const auto c = static_cast<unsigned char>(ch);
+                if (c < 0x80 && t.asciiSame) {
+                    *o++ = ch;
+                    continue;
+                }
+                const auto& u = t.utf8[c];
+                for (unsigned k = 0; k < t.utf8Size[c]; ++k) *o++ = u[k];
             }
-            out.append(bytes.data() + plain, bytes.size() - plain);
             return;
         }
         case Form::MultiByte: {
-            Iconv cd("UTF-8", iconvName_);
-            char* in = const_cast<char*>(bytes.data());
-            size_t inLeft = bytes.size();
-            char buf[4096];
-            while (inLeft > 0) {
-                char* o = buf;
-                size_t oLeft = sizeof buf;
-                const size_t rc = cd.ok() ? iconv(cd.get(), &in, &inLeft, &o, &oLeft)
-                                          : static_cast<size_t>(-1);
-                out.append(buf, sizeof buf - oLeft);
-                if (rc == static_cast<size_t>(-1) && (!cd.ok() || errno != E2BIG)) {
-                    appendUtf8(out, 0xFFFD);
-                    ++in;
-                    --inLeft;
-                }
-            }
+            const Iconv cd("UTF-8", iconvName_);
+            convertThrough(cd, bytes, out, [&](size_t) {
+                appendUtf8(out, 0xFFFD);
+                return true;
+            });
             return;
         }
     }
@@ -451,43 +507,46 @@ std::optional<Unencodable> Charset::appendFromUtf8(std::string& out, std::string
         }
         case Form::Octets:
         case Form::SingleByte: {
+            // One byte per character: the output is never longer than the
+            // text, so it is written in place and cut to length at the end.
             const Table& t = table();
-            size_t plain = 0;
-            for (size_t i = 0; i < text.size();) {
-                if (static_cast<unsigned char>(text[i]) < 0x80 &&
-                    (form_ == Form::Octets || t.byteOf[static_cast<unsigned char>(text[i])] >= 0)) {
-                    ++i;
-                    continue;
+            const bool asciiAsIs = form_ == Form::Octets || t.asciiSame;
+            const size_t start = out.size();
+            out.resize(start + text.size());
+            char* const begin = out.data();
+            char* o = begin + start;
+            const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+            const size_t n = text.size();
+            const int16_t* const byteOf = t.byteOf.data();
+            for (size_t i = 0; i < n;) {
+                // A run of ASCII, eight bytes at a time where the set keeps it.
+                if (asciiAsIs) {
+                    while (i + 8 <= n && asciiWord(text.data() + i)) {
+                        std::memcpy(o, text.data() + i, 8);
+                        o += 8;
+                        i += 8;
+                    }
+                    while (i < n && p[i] < 0x80) *o++ = static_cast<char>(p[i++]);
+                    if (i == n) break;
                 }
-                out.append(text.data() + plain, i - plain);
                 const size_t at = i;
-                const char32_t cp = nextCodePoint(text, i);
-                const int b = cp < 0x10000 && cp != 0xFFFD ? t.byteOf[cp] : -1;
-                if (b < 0) return Unencodable{at, cp};
-                out += static_cast<char>(b);
-                plain = i;
+                char32_t cp;
+                const int b = byteAt(byteOf, text, i, cp);
+                if (b < 0) {
+                    out.resize(static_cast<size_t>(o - begin));
+                    return Unencodable{at, cp};
+                }
+                *o++ = static_cast<char>(b);
             }
-            out.append(text.data() + plain, text.size() - plain);
+            out.resize(static_cast<size_t>(o - begin));
             return std::nullopt;
         }
         case Form::MultiByte: {
-            Iconv cd(iconvName_, "UTF-8");
-            char* in = const_cast<char*>(text.data());
-            size_t inLeft = text.size();
-            char buf[4096];
-            while (inLeft > 0) {
-                char* o = buf;
-                size_t oLeft = sizeof buf;
-                const size_t rc = cd.ok() ? iconv(cd.get(), &in, &inLeft, &o, &oLeft)
-                                          : static_cast<size_t>(-1);
-                out.append(buf, sizeof buf - oLeft);
-                if (rc == static_cast<size_t>(-1) && (!cd.ok() || errno != E2BIG)) {
-                    size_t at = static_cast<size_t>(in - text.data());
-                    size_t next = at;
-                    return Unencodable{at, nextCodePoint(text, next)};
-                }
-            }
-            return std::nullopt;
+            const Iconv cd(iconvName_, "UTF-8");
+            const auto stop = convertThrough(cd, text, out, [](size_t) { return false; });
+            if (!stop) return std::nullopt;
+            size_t next = *stop;
+            return Unencodable{*stop, nextCodePoint(text, next)};
         }
     }
     return std::nullopt;
@@ -505,6 +564,33 @@ std::string Charset::fromUtf8(std::string_view text, char replacement) const {
         text.remove_prefix(next);
     }
     return out;
+}
+
+std::optional<size_t> Charset::encodedLength(std::string_view text) const {
+    if (form_ != Form::SingleByte) {
+        std::string scratch;
+        if (appendFromUtf8(scratch, text)) return std::nullopt;
+        return scratch.size();
+    }
+    // By the table, without writing: ASCII eight bytes at a time where the set
+    // keeps it, a two-byte sequence decoded in place.
+    const Table& t = table();
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const size_t n = text.size();
+    size_t length = 0;
+    for (size_t i = 0; i < n;) {
+        if (t.asciiSame) {
+            const size_t from = i;
+            while (i + 8 <= n && asciiWord(text.data() + i)) i += 8;
+            while (i < n && p[i] < 0x80) ++i;
+            length += i - from;
+            if (i == n) break;
+        }
+        char32_t cp;
+        if (byteAt(t.byteOf.data(), text, i, cp) < 0) return std::nullopt;
+        ++length;
+    }
+    return length;
 }
 
 std::optional<Unencodable> Charset::firstUnencodable(std::string_view text) const {

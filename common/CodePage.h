@@ -5,6 +5,7 @@
 // unless something names another.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -73,6 +74,10 @@ class Charset {
     std::optional<Unencodable> appendFromUtf8(std::string& out, std::string_view text) const;
     // The same, with `replacement` for each character the set lacks.
     std::string fromUtf8(std::string_view text, char replacement = '?') const;
+    // The number of bytes the text takes in this set, or nothing when the set
+    // lacks one of its characters; single-byte sets count by the table without
+    // converting.
+    std::optional<size_t> encodedLength(std::string_view text) const;
     // Whether the set can hold every character of the text; the first it lacks.
     std::optional<Unencodable> firstUnencodable(std::string_view text) const;
 
@@ -90,13 +95,12 @@ class Charset {
     Form form_;
     unsigned maxBytes_;
     std::string iconvName_;
-    mutable const Table* table_ = nullptr;
+    mutable std::atomic<const Table*> table_{nullptr};
 };
 
 // Text that comes from outside (files, standard input, arguments): UTF-8 when
 // the bytes are valid UTF-8 (a leading byte-order mark dropped), otherwise
 // read in `fallback`. The result is UTF-8.
-std::string externalTextToUtf8(std::string_view bytes,
-                               const Charset& fallback = Charset::legacy());
+std::string externalTextToUtf8(std::string_view bytes, const Charset& fallback = Charset::legacy());
 
 }  // namespace sqlc::common

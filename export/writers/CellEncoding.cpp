@@ -11,46 +11,71 @@ std::string cssColor(int32_t color) {
            std::to_string((c >> 16) & 255) + ")";
 }
 
+namespace {
+// Appends `text` with < > & and " as entities and, when `breaks`, CR LF and a
+// lone LF as "<BR>"; runs of other bytes are copied in one piece.
+void appendEscaped(std::string& out, std::string_view text, bool breaks) {
+    size_t plain = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char* entity = nullptr;
+        size_t skip = 0;
+        switch (text[i]) {
+            case '<':
+                entity = "&lt;";
+                break;
+            case '>':
+                entity = "&gt;";
+                break;
+            case '&':
+                entity = "&amp;";
+                break;
+            case '"':
+                entity = "&quot;";
+                break;
+            case '\r':
+                if (breaks && i + 1 < text.size() && text[i + 1] == '\n') {
+                    entity = "<BR>";
+                    skip = 1;
+                }
+                break;
+            case '\n':
+                if (breaks) entity = "<BR>";
+                break;
+            default:
+                break;
+        }
+        if (!entity) continue;
+        out.append(text.data() + plain, i - plain);
+        out += entity;
+        i += skip;
+        plain = i + 1;
+    }
+    out.append(text.data() + plain, text.size() - plain);
+}
+
+// "&#<decimal>;" of a code point, put together backwards and appended once.
+void appendCharRef(std::string& out, char32_t code) {
+    char buf[16];
+    char* p = buf + sizeof buf;
+    *--p = ';';
+    do {
+        *--p = static_cast<char>('0' + code % 10);
+        code /= 10;
+    } while (code != 0);
+    *--p = '#';
+    *--p = '&';
+    out.append(p, static_cast<size_t>(buf + sizeof buf - p));
+}
+}  // namespace
+
 std::string htmlEscape(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '&':
-                out += "&amp;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                out += c;
-        }
-    }
+    appendEscaped(out, text, false);
     return out;
 }
 
-std::string lineBreaksToBr(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-            out += "<BR>";
-            ++i;
-        } else if (c == '\n') {
-            out += "<BR>";
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
+void appendHtmlText(std::string& out, std::string_view text) { appendEscaped(out, text, true); }
 
 bool needsCharRefs(std::string_view text, bool strict) {
     for (char ch : text) {
@@ -75,16 +100,23 @@ std::string charRefs(std::u16string_view text) {
             code = 0x10000 + ((code - 0xD800) << 10) + (text[i + 1] - 0xDC00);
             ++i;
         }
-        out += "&#";
-        out += std::to_string(static_cast<unsigned>(code));
-        out += ';';
+        appendCharRef(out, code);
     }
     return out;
 }
 
+void appendXmlText(std::string& out, std::string_view text) {
+    if (!needsCharRefs(text, true)) {
+        out.append(text);
+        return;
+    }
+    for (size_t i = 0; i < text.size();) appendCharRef(out, common::nextCodePoint(text, i));
+}
+
 std::string xmlText(std::string_view text) {
-    if (!needsCharRefs(text, true)) return std::string(text);
-    return charRefs(common::utf8ToUtf16(text));
+    std::string out;
+    appendXmlText(out, text);
+    return out;
 }
 
 std::string legacyPageText(std::string_view text) {

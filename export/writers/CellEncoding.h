@@ -14,8 +14,9 @@ inline constexpr bool kUseCharRefs = true;
 std::string cssColor(int32_t color);
 // < > & and " as entities; all other bytes copied.
 std::string htmlEscape(std::string_view text);
-// CR LF and a lone LF become "<BR>"; a lone CR stays.
-std::string lineBreaksToBr(std::string_view text);
+// Appends the text of a cell of the page: escaped as htmlEscape, CR LF and a
+// lone LF as "<BR>" (a lone CR stays).
+void appendHtmlText(std::string& out, std::string_view text);
 // A byte above 127, or when strict a byte outside space, "!", "(" to ";",
 // "A"-"Z", "_", "a"-"z".
 bool needsCharRefs(std::string_view text, bool strict);
@@ -23,8 +24,9 @@ bool needsCharRefs(std::string_view text, bool strict);
 // surrogate pair.
 std::string charRefs(std::u16string_view text);
 // The UTF-8 text unchanged, or, when it holds any unsafe byte, all of it as
-// character references.
+// character references to its code points (U+FFFD for a malformed byte).
 std::string xmlText(std::string_view text);
+void appendXmlText(std::string& out, std::string_view text);
 // UTF-8 text of a page written in code page 1254: the characters the code
 // page lacks as character references to their code points.
 std::string legacyPageText(std::string_view text);

@@ -129,21 +129,24 @@ void HtmlExportProvider::cellHtml(int col, int row, exports::AtomicFile* out, st
     g += alignmentName(styleOf(cell).alignment);
     g += " CLASS=Style" + std::to_string(cell.styleIndex) +
          " HEIGHT=" + std::to_string(rowHeight(row)) + "px>";
-    std::string content;
+    const size_t start = g.size();
     if (cell.hasCache) {
         if (out) out->write(legacyPageText(g));
         g.clear();
         nestedCache(col, row)->writeNested(out);
     } else if (cell.dataKind == kDataPicture) {
-        const std::string path = common::utf16ToUtf8(exports::fileNameToUtf16(writePictureFile(cell)));
-        content = "<img src=\"" + htmlEscape(path) + "\"></img>";
+        const std::string path =
+            common::utf16ToUtf8(exports::fileNameToUtf16(writePictureFile(cell)));
+        g += "<img src=\"" + htmlEscape(path) + "\"></img>";
+    } else if (cell.dataKind == kDataText) {
+        appendHtmlText(g, dataOf(cell));
+    } else if (cell.dataKind == kDataWideText) {
+        appendHtmlText(g, cellText(cell));
     } else {
-        content = cellText(cell);
-        if (cell.dataKind == kDataText || cell.dataKind == kDataWideText) {
-            content = lineBreaksToBr(htmlEscape(content));
-        }
+        g += cellText(cell);
     }
-    g += content.empty() ? "&nbsp" : content;
+    // An empty cell, and the cell around a nested table, hold a space.
+    if (cell.hasCache || g.size() == start) g += "&nbsp";
     g += "</TD>";
     g += kCrlf;
 }

@@ -53,10 +53,17 @@ static std::string_view textOfCell(const CellTableProvider& table, const CacheIt
     return scratch;
 }
 
-// Number of characters of a text; ASCII is counted without decoding.
-static size_t characterCount(std::string_view text, bool& ascii) {
+// Number of characters of a text; ASCII is counted without decoding. While
+// `fits` holds, code page 1254 is checked for every character in the same
+// pass (in that code page one character is one byte); `fits` becomes false
+// at the first character the code page lacks.
+static size_t measure(std::string_view text, bool& ascii, bool& fits) {
     if (!common::hasNonAscii(text)) return text.size();
     ascii = false;
+    if (fits) {
+        if (const auto length = common::Charset::legacy().encodedLength(text)) return *length;
+        fits = false;
+    }
     return common::utf8Length(text);
 }
 
@@ -67,13 +74,18 @@ void TextExportProvider::writeTable(exports::AtomicFile* out) {
     // Column widths in characters: the longest text of each column; a merged
     // cell counts its text shared out over the columns it spans. The widths are
     // maxima, so the cells are visited row by row, in the order they are stored.
+    // The same pass finds whether code page 1254 holds every character: the
+    // file is in that code page then (the product's other tools read it), else
+    // UTF-8 with a byte-order mark, so that no character is lost.
+    const common::Charset& legacy = common::Charset::legacy();
     std::vector<size_t> widths(static_cast<size_t>(cols), 0);
     bool ascii = !common::hasNonAscii(separator_ + beginString_ + endString_);
+    bool inLegacy = !legacy.firstUnencodable(separator_ + beginString_ + endString_);
     for (int r = 0; r < rows && cols > 0; ++r) {
         const CacheItem* row = &cellAt(0, r);
         for (int c = 0; c < cols; ++c) {
             const CacheItem& cell = row[c];
-            const size_t n = characterCount(textOfCell(*this, cell, scratch), ascii);
+            const size_t n = measure(textOfCell(*this, cell, scratch), ascii, inLegacy);
             size_t& w = widths[static_cast<size_t>(c)];
             if (cell.merged && cell.colSpan != 1) {
                 const size_t s = n / static_cast<size_t>(cell.colSpan);
@@ -87,19 +99,6 @@ void TextExportProvider::writeTable(exports::AtomicFile* out) {
             }
         }
     }
-    // Code page 1254 when every character fits it (the product's other tools
-    // read that), else UTF-8 with a byte-order mark: no character is lost.
-    const common::Charset& legacy = common::Charset::legacy();
-    bool inLegacy = true;
-    for (int r = 0; r < rows && cols > 0 && !ascii && inLegacy; ++r) {
-        const CacheItem* row = &cellAt(0, r);
-        for (int c = 0; c < cols && inLegacy; ++c) {
-            const CacheItem& cell = row[c];
-            if (cell.dataKind != kDataText && cell.dataKind != kDataWideText) continue;
-            inLegacy = !legacy.firstUnencodable(textOfCell(*this, cell, scratch));
-        }
-    }
-    inLegacy = inLegacy && !legacy.firstUnencodable(separator_ + beginString_ + endString_);
     const auto encoded = [&](const std::string& s) { return inLegacy ? legacy.fromUtf8(s) : s; };
     const std::string separator = encoded(separator_);
     const std::string beginString = encoded(beginString_);
@@ -127,12 +126,18 @@ void TextExportProvider::writeTable(exports::AtomicFile* out) {
             std::string_view t = cell.dataKind == kDataText && !cell.hasCache
                                      ? dataOf(cell)
                                      : textOfCell(*this, cell, scratch);
-            bool cellAscii = true;
-            const size_t chars = ascii ? t.size() : characterCount(t, cellAscii);
-            if (inLegacy && !cellAscii) {
-                converted.clear();
-                legacy.appendFromUtf8(converted, t);
-                t = converted;
+            // Characters are counted only for the padding; in code page 1254
+            // the converted text's length is its count.
+            size_t chars = t.size();
+            if (!ascii && common::hasNonAscii(t)) {
+                if (inLegacy) {
+                    converted.clear();
+                    legacy.appendFromUtf8(converted, t);
+                    t = converted;
+                    chars = t.size();
+                } else if (padded) {
+                    chars = common::utf8Length(t);
+                }
             }
             const size_t w = widths[static_cast<size_t>(c)];
             const size_t pad = padded && w > chars ? w - chars : 0;

@@ -100,13 +100,26 @@ std::string XmlExportProvider::xmlCellText(const CacheItem& item) const {
     }
 }
 
+bool XmlExportProvider::showsDot(const CacheItem& item) const {
+    switch (item.dataKind) {
+        case kDataText:
+            return !item.hasData() || dataOf(item) == ".";
+        case kDataWideText:
+        case kDataFloat:
+        case kDataInteger:
+            return xmlCellText(item) == ".";
+        default:
+            return true;
+    }
+}
+
 void XmlExportProvider::dotPass() {
     for (int r = 0; r < rowCount(); ++r) {
         for (int c = 0; c < colCount(); ++c) {
             const CacheItem& cell = itemAt(c, r);
             if (cell.hasCache) {
                 nestedCache(c, r)->writeNested(nullptr);
-            } else if (xmlCellText(cell) == ".") {
+            } else if (showsDot(cell)) {
                 ExportCellStyle style = styleOf(cell);
                 style.fontColor = style.backColor;
                 applyStyle(c, r, style);
@@ -180,7 +193,7 @@ void XmlExportProvider::writeCell(int col, int row, exports::AtomicFile* out, st
         g.clear();
         nestedCache(col, row)->writeNested(out);
     } else {
-        g += xmlText(xmlCellText(cell));
+        appendXmlText(g, xmlCellText(cell));
     }
     g += line("</CELL>");
 }

@@ -32,6 +32,9 @@ class XmlExportProvider : public CellTableWriter {
 
   private:
     std::string xmlCellText(const CacheItem& item) const;
+    // Whether the cell is written as a dot (empty, or a text that is one dot),
+    // without building its text for the common case.
+    bool showsDot(const CacheItem& item) const;
     void dotPass();
     void writeCell(int col, int row, exports::AtomicFile* out, std::string& gathered);
 

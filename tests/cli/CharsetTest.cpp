@@ -11,6 +11,7 @@
 
 #include "cli/CliProcess.h"
 #include "common/CodePage.h"
+#include "support/CharsetDatabases.h"
 #include "support/FirebirdTestDb.h"
 #include "support/Process.h"
 
@@ -27,56 +28,14 @@ using sqlc::testsupport::testPassword;
 using sqlc::testsupport::testUser;
 using sqlc::testsupport::win1254;
 
-struct Row {
-    std::string ad;   // VARCHAR(40)
-    std::string kod;  // CHAR(4), without its padding
-};
-
-// A database as isql-fb writes it: default character set, the sets of the
-// two text columns (empty: the default), the set isql runs in, and whether
-// the script reaches isql in code page 1254 bytes (a Windows-1254 program).
-struct Database {
-    const char* name;
-    const char* defaultSet;
-    const char* adSet;
-    const char* kodSet;
-    const char* isqlSet;
-    bool legacyBytes;
-    std::vector<Row> rows;
-};
-
-const Database kDatabases[] = {
-    {"utf8",
-     "UTF8",
-     "",
-     "",
-     "UTF8",
-     false,
-     {{"Şükrü Öztürk", "ĞÜ"},
-      {"Жанна Иванова", "Жж"},
-      {"Ωμέγα", "Ωμ"},
-      {"مرحبا", "مر"},
-      {"中文字", "中文"},
-      {"😀 Ayşe", "😀"}}},
-    {"win1251", "WIN1251", "", "", "UTF8", false, {{"Привет мир", "Пр"}, {"Жанна", "ЖЖЖЖ"}}},
-    {"unicode_fss", "UNICODE_FSS", "", "", "UTF8", false, {{"Жанна", "Жж"}, {"中文字", "中"}}},
-    {"none_1254", "NONE", "", "", "NONE", true, {{"Şükrü İğdır", "ĞÜ"}, {"ılıca ÇÖŞ", "ış"}}},
-    {"win1254_utf8_column",
-     "WIN1254",
-     " CHARACTER SET UTF8",
-     "",
-     "UTF8",
-     false,
-     {{"Жанна 😀", "Şş"}, {"İğdır", "Ğ"}}},
-};
-
-void PrintTo(const Database& d, std::ostream* os) { *os << d.name; }
+using Database = sqlc::testsupport::CharsetDatabase;
+using Row = sqlc::testsupport::CharsetRow;
 
 // Number of characters of a UTF-8 text.
 size_t characters(const std::string& utf8) { return sqlc::common::utf8Length(utf8); }
 
 std::string padded(const std::string& text, size_t width) {
-    return text + std::string(width - characters(text), ' ');
+    return sqlc::testsupport::paddedText(text, width);
 }
 
 class CharsetTest : public ::testing::TestWithParam<Database> {
@@ -87,29 +46,9 @@ class CharsetTest : public ::testing::TestWithParam<Database> {
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
         path_ = (folder_ / "db.fdb").string();
-        makeDatabase(GetParam(), path_);
+        sqlc::testsupport::makeCharsetDatabase(GetParam(), path_, folder_);
     }
     void TearDown() override { std::filesystem::remove_all(folder_); }
-
-    // The database written by isql-fb from a script in the database's bytes.
-    void makeDatabase(const Database& d, const std::string& path) {
-        std::string script = "CREATE DATABASE '" + path + "' USER '" + testUser() +
-                             "' PASSWORD '" + testPassword() + "' DEFAULT CHARACTER SET " +
-                             d.defaultSet + ";\n";
-        script += std::string("CREATE TABLE P (ID INTEGER, AD VARCHAR(40)") + d.adSet +
-                  ", KOD CHAR(4)" + d.kodSet + ");\n";
-        int id = 0;
-        for (const Row& r : d.rows) {
-            script += "INSERT INTO P VALUES (" + std::to_string(++id) + ", '" + r.ad + "', '" +
-                      r.kod + "');\n";
-        }
-        script += "COMMIT;\n";
-        const std::string file = (folder_ / "make.sql").string();
-        writeFile(file, d.legacyBytes ? win1254(script) : script);
-        const std::string output =
-            shellOutput(std::string("isql-fb -q -ch ") + d.isqlSet + " -i " + quoted(file) + " 2>&1");
-        ASSERT_EQ(output, "") << d.name;
-    }
 
     CliResult query(const std::vector<std::string>& options) {
         std::vector<std::string> args = {"query", path_, "SELECT ID, AD, KOD FROM P ORDER BY ID"};
@@ -182,14 +121,15 @@ TEST_P(CharsetTest, WorkbookHtmlAndXmlReadBackEqual) {
               xml);
 }
 
-INSTANTIATE_TEST_SUITE_P(Databases, CharsetTest, ::testing::ValuesIn(kDatabases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Databases, CharsetTest,
+                         ::testing::ValuesIn(sqlc::testsupport::charsetDatabases()),
+                         sqlc::testsupport::charsetDatabaseName);
 
 class StoredBytesTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("sqlc-bytes-" + std::to_string(::getpid()));
+        folder_ =
+            std::filesystem::temp_directory_path() / ("sqlc-bytes-" + std::to_string(::getpid()));
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
     }
@@ -198,8 +138,8 @@ class StoredBytesTest : public ::testing::Test {
     std::string make(const std::string& name, const std::string& defaultSet) {
         const std::string path = (folder_ / name).string();
         const std::string script =
-            "CREATE DATABASE '" + path + "' USER '" + testUser() + "' PASSWORD '" +
-            testPassword() + "' DEFAULT CHARACTER SET " + defaultSet +
+            "CREATE DATABASE '" + path + "' USER '" + testUser() + "' PASSWORD '" + testPassword() +
+            "' DEFAULT CHARACTER SET " + defaultSet +
             ";\nCREATE TABLE T (ID INTEGER, S VARCHAR(40), N VARCHAR(40) CHARACTER SET NONE, "
             "W VARCHAR(40) CHARACTER SET WIN1254);\nCOMMIT;\n";
         writeFile(folder_ / "make.sql", script);
@@ -211,11 +151,10 @@ class StoredBytesTest : public ::testing::Test {
     // The stored bytes of each column of a row in hexadecimal, as the
     // program's csv shows OCTETS.
     std::string octets(const std::string& path, int id, const char* column) {
-        const std::string sql = std::string("SELECT CAST(") + column +
-                                " AS VARCHAR(80) CHARACTER SET OCTETS) FROM T WHERE ID = " +
-                                std::to_string(id);
-        const CliResult r =
-            runCli({"query", path, sql, "--format", "csv", "--no-header"}, folder_);
+        const std::string sql =
+            std::string("SELECT CAST(") + column +
+            " AS VARCHAR(80) CHARACTER SET OCTETS) FROM T WHERE ID = " + std::to_string(id);
+        const CliResult r = runCli({"query", path, sql, "--format", "csv", "--no-header"}, folder_);
         EXPECT_EQ(r.status, 0) << r.err;
         return r.out;
     }
@@ -254,8 +193,8 @@ TEST_F(StoredBytesTest, TurkishTextInWin1254AndNoneDatabasesKeepsItsBytes) {
         ASSERT_EQ(script.status, 0) << script.err;
         for (int id = 1; id <= 3; ++id) {
             for (const char* column : {"S", "N", "W"}) {
-                const bool utf8 = std::string(set) == "WIN1254" && std::string(column) == "N" &&
-                                  id != 2;
+                const bool utf8 =
+                    std::string(set) == "WIN1254" && std::string(column) == "N" && id != 2;
                 EXPECT_EQ(octets(path, id, column), utf8 ? hex(turkish) + "\r\n" : legacy)
                     << set << " " << column << " " << id;
             }
@@ -279,9 +218,9 @@ TEST_F(StoredBytesTest, AUnicodeScriptStoresWhatIsqlStores) {
         writeFile(folder_ / "create.sql", "CREATE DATABASE '" + path + "' USER '" + testUser() +
                                               "' PASSWORD '" + testPassword() +
                                               "' DEFAULT CHARACTER SET UTF8;\n");
-        ASSERT_EQ(shellOutput("isql-fb -q -i " + quoted((folder_ / "create.sql").string()) +
-                              " 2>&1"),
-                  "");
+        ASSERT_EQ(
+            shellOutput("isql-fb -q -i " + quoted((folder_ / "create.sql").string()) + " 2>&1"),
+            "");
         writeFile(folder_ / "u.sql", script);
         const std::string file = (folder_ / "u.sql").string();
         if (i == 0) {
@@ -294,9 +233,8 @@ TEST_F(StoredBytesTest, AUnicodeScriptStoresWhatIsqlStores) {
         }
         writeFile(folder_ / "x.sql",
                   "SET LIST ON;\nSELECT ID, S, T, OCTET_LENGTH(S) FROM U ORDER BY ID;\n");
-        extracts[i] = shellOutput("isql-fb -q -ch UTF8 -i " +
-                                  quoted((folder_ / "x.sql").string()) + " " + quoted(path) +
-                                  " 2>&1");
+        extracts[i] = shellOutput("isql-fb -q -ch UTF8 -i " + quoted((folder_ / "x.sql").string()) +
+                                  " " + quoted(path) + " 2>&1");
     }
     EXPECT_NE(extracts[0].find("Жанна 😀"), std::string::npos) << extracts[0];
     EXPECT_EQ(extracts[1], extracts[0]);
@@ -327,9 +265,9 @@ TEST_F(StoredBytesTest, ACharacterTheConnectionLacksIsRefusedNamingItsSet) {
     const CliResult ok = runCli({"script", path, (folder_ / "v.sql").string()}, folder_);
     EXPECT_EQ(ok.status, 0) << ok.err;
     // Its Cyrillic needs a connection that carries it to be read.
-    const CliResult back = runCli({"query", path, "SELECT U FROM T", "--format", "csv",
-                                   "--no-header", "--charset", "UTF8"},
-                                  folder_);
+    const CliResult back = runCli(
+        {"query", path, "SELECT U FROM T", "--format", "csv", "--no-header", "--charset", "UTF8"},
+        folder_);
     EXPECT_EQ(back.out, "Жук\r\n");
 }
 

@@ -189,11 +189,17 @@ TEST_F(ClientPrograms, LibreOfficeCalcOpensTheWorkbookAndTheCsvAsASpreadsheetWou
         const char* infilter;
         std::vector<std::string> differing;
     } cases[] = {
-        {'.', "ingilizce.csv", "CSV:44,34,76,1,,1033",
+        {'.',
+         "ingilizce.csv",
+         "CSV:44,34,76,1,,1033",
          {"cell D2 str General 29.02.2024", "cell E2 bool "}},
-        {',', "turkce.csv", "CSV:59,34,76,1,,1055",
+        {',',
+         "turkce.csv",
+         "CSV:59,34,76,1,,1055",
          {"cell D2 datetime ", "2024-02-29T00:00:00", "cell E2 str General True"}},
-        {'.', "kitap.xlsx", nullptr,
+        {'.',
+         "kitap.xlsx",
+         nullptr,
          {"cell D2 datetime dd\\.mm\\.yyyy 2024-02-29T00:00:00", "cell E2 str General =TRUE()"}},
     };
     for (const auto& c : cases) {
@@ -214,8 +220,8 @@ TEST_F(ClientPrograms, LibreOfficeCalcOpensTheWorkbookAndTheCsvAsASpreadsheetWou
             &status);
         ASSERT_EQ(status, 0) << log;
         const std::string stem = std::string(c.name).substr(0, std::string(c.name).find('.'));
-        const std::string cells = testsupport::runReader(
-            "read_xlsx.py", "cells " + quoted(out + "/" + stem + ".xlsx"));
+        const std::string cells =
+            testsupport::runReader("read_xlsx.py", "cells " + quoted(out + "/" + stem + ".xlsx"));
         // Numbers arrive as numbers, the text whole.
         std::vector<std::string> expected = {"cell A2 int General 1\n",
                                              "cell B2 str General Çağrı; \"Işık\"\n",
@@ -223,6 +229,50 @@ TEST_F(ClientPrograms, LibreOfficeCalcOpensTheWorkbookAndTheCsvAsASpreadsheetWou
         expected.insert(expected.end(), c.differing.begin(), c.differing.end());
         for (const std::string& line : expected)
             EXPECT_NE(cells.find(line), std::string::npos) << line << "\n" << cells;
+    }
+}
+
+TEST_F(ClientPrograms, LibreOfficeCalcReadsTextOfEveryScriptFromEachWorkbookAndTheCsv) {
+    // Texts no single-byte code page holds together, an emoji (a surrogate
+    // pair in the .xls) among them, from a UTF8 column of the database.
+    const std::vector<std::string> texts = {"Жанна Иванова", "Ωμέγα ş", "مرحبا",
+                                            "中文字",        "😀 Ayşe",  "İğdır ılıca"};
+    std::string sql;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (i) sql += " UNION ALL ";
+        sql += "SELECT " + std::to_string(i + 1) + " ID, CAST('" + texts[i] +
+               "' AS VARCHAR(20) CHARACTER SET UTF8) AD FROM RDB$DATABASE";
+    }
+    core::ResultGrid grid(session_.selectQuery(), core::DisplayFormat());
+    select(grid, "SELECT ID, AD FROM (" + sql + ") ORDER BY ID");
+    if (HasFatalFailure()) return;
+    std::vector<std::string> expected = {"ID,AD"};
+    for (size_t i = 0; i < texts.size(); ++i)
+        expected.push_back(std::to_string(i + 1) + "," + texts[i]);
+    const struct {
+        exports::ExportKind kind;
+        const char* name;
+        const char* infilter;
+    } cases[] = {
+        {exports::ExportKind::Excel, "metin.xls", nullptr},
+        {exports::ExportKind::Xlsx, "metin.xlsx", nullptr},
+        {exports::ExportKind::Csv, "metin.csv", "CSV:44,34,76,1,,1033"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = pathIn(c.name);
+        core::exportGridToFile(exportEnvironment_, c.kind, file, &grid);
+        const std::string out = pathIn(std::string("csv-") + c.name);
+        int status = 0;
+        const std::string log = runProgram(
+            "LC_ALL=C.UTF-8 soffice --headless -env:UserInstallation=file://" + pathIn("profile") +
+                (c.infilter ? std::string(" --infilter=") + quoted(c.infilter) : std::string()) +
+                " --convert-to 'csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true' "
+                "--outdir " +
+                quoted(out) + " " + quoted(file) + " 2>&1",
+            &status);
+        ASSERT_EQ(status, 0) << log;
+        EXPECT_EQ(lines(readFile(out + "/metin.csv")), expected) << log;
     }
 }
 

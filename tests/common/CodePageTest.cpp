@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "common/CodePage.h"
 
 using namespace sqlc::common;
@@ -11,7 +14,7 @@ TEST(CodePage, Utf16AndUtf8RoundTripEveryPlane) {
     EXPECT_EQ(utf16ToUtf8(utf16), utf8);
     EXPECT_EQ(utf8Length(utf8), 27u);
     EXPECT_EQ(utf8Prefix(utf8, 2), "ğü");
-    EXPECT_EQ(utf8ToUtf16("a\xC3"), u"a\uFFFD");               // cut sequence
+    EXPECT_EQ(utf8ToUtf16("a\xC3"), u"a\uFFFD");                           // cut sequence
     EXPECT_EQ(utf16ToUtf8(std::u16string(1, u'\xD800')), "\xEF\xBF\xBD");  // lone surrogate
     EXPECT_FALSE(isValidUtf8("\xC3"));
     EXPECT_FALSE(isValidUtf8("\xED\xA0\x80"));  // surrogate
@@ -29,7 +32,10 @@ TEST(CodePage, CharsetsConvertBothWaysByName) {
         {"WIN1253", "\xD9\xEC\xDD\xE3\xE1", "Ωμέγα"},
         {"ISO8859_1", "\xE9t\xE9", "été"},
         {"KOI8R", "\xF6\xD5\xCB", "Жук"},
-        {"NONE", "\xDE" "eker", "Şeker"},
+        {"NONE",
+         "\xDE"
+         "eker",
+         "Şeker"},
         {"UTF8", "Жук 😀", "Жук 😀"},
         {"SJIS_0208", "\x93\xfa\x96\x7b", "日本"},
     };
@@ -62,10 +68,48 @@ TEST(CodePage, AMissingCharacterIsNamedWithItsPlace) {
     EXPECT_FALSE(Charset::utf8().firstUnencodable("a😀"));
 }
 
+TEST(CodePage, SingleByteConversionAndLengthAgreeAroundLongAsciiRuns) {
+    // ASCII runs longer than eight bytes (taken a word at a time), a letter
+    // right after them, a sequence cut at the end, a lacking character after
+    // a long run: the conversion, the encoded length and the check agree.
+    const Charset& legacy = Charset::legacy();
+    struct Case {
+        std::string utf8;
+        std::optional<size_t> lacking;  // offset of the first lacking character
+    };
+    const Case cases[] = {
+        {"abcdefghijklmnopş", std::nullopt},
+        {"ĞÜŞİÖÇ abcdefgh ığüşöç 12345678", std::nullopt},
+        {"abcdefgh\xC5", 8},
+        {"abcdefghijkl Жук", 13},
+        {"", std::nullopt},
+        {"şşşşşşşşşşşşşşşşşşşşşşşşşşşşşşşş", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        std::string out = "x";
+        const auto lacking = legacy.appendFromUtf8(out, c.utf8);
+        EXPECT_EQ(lacking ? std::optional<size_t>(lacking->offset) : std::nullopt, c.lacking)
+            << c.utf8;
+        const auto length = legacy.encodedLength(c.utf8);
+        EXPECT_EQ(length.has_value(), !c.lacking) << c.utf8;
+        EXPECT_EQ(legacy.firstUnencodable(c.utf8).has_value(), c.lacking.has_value()) << c.utf8;
+        if (!c.lacking) {
+            EXPECT_EQ(out, "x" + legacy.fromUtf8(c.utf8)) << c.utf8;
+            EXPECT_EQ(*length, out.size() - 1) << c.utf8;
+            EXPECT_EQ(legacy.toUtf8(out.substr(1)), c.utf8);
+        } else {
+            // What precedes the lacking character is converted.
+            EXPECT_EQ(out, "x" + c.utf8.substr(0, *c.lacking)) << c.utf8;
+        }
+    }
+}
+
 TEST(CodePage, ExternalTextIsUtf8WhenValidElseTheFallback) {
     EXPECT_EQ(externalTextToUtf8("\xEF\xBB\xBFşeker"), "şeker");
     EXPECT_EQ(externalTextToUtf8("şeker"), "şeker");
-    EXPECT_EQ(externalTextToUtf8("\xFE" "eker"), "şeker");
+    EXPECT_EQ(externalTextToUtf8("\xFE"
+                                 "eker"),
+              "şeker");
     EXPECT_EQ(externalTextToUtf8("\xC6", *Charset::find("WIN1251")), "Ж");
     EXPECT_EQ(externalTextToUtf8("plain"), "plain");
     // UTF8 bytes that are not valid UTF-8 are read in the legacy code page.

@@ -15,8 +15,13 @@ TEST(CellEncoding, CssColorReadsRedGreenBlueFromTheLowBytes) {
 TEST(CellEncoding, HtmlEscapeAndLineBreaks) {
     EXPECT_EQ(htmlEscape("a<b>&\"c'"), "a&lt;b&gt;&amp;&quot;c'");
     EXPECT_EQ(htmlEscape("\xFE\xDD"), "\xFE\xDD");
-    EXPECT_EQ(lineBreaksToBr("a\r\nb\nc\rd\r"), "a<BR>b<BR>c\rd\r");
-    EXPECT_EQ(lineBreaksToBr("\r\n\r\n"), "<BR><BR>");
+    const auto htmlText = [](std::string_view text) {
+        std::string out = "[";
+        appendHtmlText(out, text);
+        return out;
+    };
+    EXPECT_EQ(htmlText("a\r\nb\nc\rd\r"), "[a<BR>b<BR>c\rd\r");
+    EXPECT_EQ(htmlText("\r\n\r\n<x>"), "[<BR><BR>&lt;x&gt;");
 }
 
 TEST(CellEncoding, UnsafeBytesNeedCharacterReferences) {
