@@ -61,6 +61,9 @@ for package in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libxlsxwri
   libfbclient2 firebird3.0-server-core qt6-translations-l10n; do
   grep -qxF "$package" <<<"$depends_names" || fail "Depends lacks $package"
 done
+recommends=$(dpkg-deb -f "$deb" Recommends)
+echo "Recommends: $recommends"
+[ "$recommends" = "fonts-noto-cjk, fonts-noto-color-emoji" ] || fail "Recommends: $recommends"
 
 stage "lintian"
 # Errors fail the stage; the warnings left are explained in the README.

@@ -13,8 +13,11 @@ packages=(
   # the .xlsx writer
   libxlsxwriter-dev
   # the program: the client library and embedded engine, the toolkit's
-  # Turkish translations (standard dialogs and buttons)
+  # Turkish translations (standard dialogs and buttons), and fonts for the
+  # Chinese, Japanese and Korean letters and the emoji that a database's text
+  # may hold (the window draws them from the system's fonts)
   libfbclient2 firebird3.0-server-core qt6-translations-l10n
+  fonts-noto-cjk fonts-noto-color-emoji
   # the tests: isql-fb and Firebird's example script as peers, the server,
   # the independent readers of tests/readers, the Turkish locale
   firebird3.0-utils firebird3.0-examples firebird3.0-server
