@@ -85,17 +85,21 @@ char32_t nextCodePoint(std::string_view text, size_t& i) {
     return cp;
 }
 
+namespace {
+// Whether the eight bytes at p are all ASCII.
+inline bool asciiWord(const char* p) {
+    uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    return (w & 0x8080808080808080ULL) == 0;
+}
+}  // namespace
+
 bool isValidUtf8(std::string_view s) {
     size_t i = 0;
     char32_t cp;
     while (i < s.size()) {
         // Runs of ASCII eight bytes at a time: scripts are mostly ASCII.
-        while (i + 8 <= s.size()) {
-            std::uint64_t word;
-            std::memcpy(&word, s.data() + i, sizeof word);
-            if (word & 0x8080808080808080ULL) break;
-            i += 8;
-        }
+        while (i + 8 <= s.size() && asciiWord(s.data() + i)) i += 8;
         if (i == s.size()) break;
         const auto c = static_cast<unsigned char>(s[i]);
         if (c < 0x80) {
@@ -117,13 +121,6 @@ bool isValidUtf8(std::string_view s) {
 }
 
 namespace {
-// Whether the eight bytes at p are all ASCII.
-inline bool asciiWord(const char* p) {
-    uint64_t w;
-    std::memcpy(&w, p, sizeof w);
-    return (w & 0x8080808080808080ULL) == 0;
-}
-
 // The byte of the character at `i` in a single-byte set whose table of bytes
 // by code point is `byteOf`, -1 when the set lacks it; `i` is advanced past
 // it and `cp` set. Two-byte sequences (the letters of European alphabets)
