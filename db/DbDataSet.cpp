@@ -13,11 +13,11 @@ DbDataSet::DbDataSet(std::string ownerPath)
       statement_(detail::joinOwnerPath(ownerPath_, "SelectQuery")) {
     statement_.onClosedByTransaction = [this] {
         // The transaction ended and closed the cursor: the dataset is closed.
-        const auto released = std::move(rows_);
-        rows_.clear();
+        // The rows stay readable until the grid has let go of them.
         active_ = false;
         eof_ = true;
         if (onClose) onClose();
+        rows_.clear();
     };
 }
 
@@ -47,9 +47,10 @@ void DbDataSet::close() {
     active_ = false;
     eof_ = true;
     statement_.close();
-    const auto released = std::move(rows_);
-    rows_.clear();
+    // A grid on another thread may be drawing the rows until onClose has
+    // reset it: they are freed after that, never emptied before.
     if (wasActive && onClose) onClose();
+    rows_.clear();
 }
 
 const std::vector<FieldInfo>& DbDataSet::fields() const {
