@@ -18,6 +18,14 @@ void GuiThreadPresenter::showMessageWithDetails(const std::string& text,
     });
 }
 
+void GuiThreadPresenter::present(core::MessageKind kind, const std::string& text,
+                                 const std::string& details) {
+    gui_.run([&] {
+        const WorkClock::Pause pause(clock_);
+        presenter_.present(kind, text, details);
+    });
+}
+
 void GuiThreadPresenter::displayError(const std::string& text) {
     // The text is complete already; the rule of the error display adds
     // nothing to a text that went through it.

@@ -17,6 +17,8 @@ class GuiThreadPresenter : public core::MessagePresenter {
 
     void showMessage(const std::string& text) override;
     void showMessageWithDetails(const std::string& text, const std::string& details) override;
+    void present(core::MessageKind kind, const std::string& text,
+                 const std::string& details) override;
 
   protected:
     void displayError(const std::string& text) override;

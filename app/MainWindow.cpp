@@ -35,6 +35,7 @@
 #include "app/ResultModel.h"
 #include "app/WorkerResultView.h"
 #include "common/CodePage.h"
+#include "common/TextUtil.h"
 #include "common/Version.h"
 #include "core/ExportCommand.h"
 #include "core/GridSnapshot.h"
@@ -293,8 +294,8 @@ void MainWindow::buildWidgets() {
         connect(b, &QPushButton::clicked, this, &MainWindow::exportGrid);
     connect(btnCancel_, &QPushButton::clicked, this, &MainWindow::cancelCommand);
     connect(button2_, &QPushButton::clicked, this, &QWidget::close);
-    connect(filenameEdit1_, &QLineEdit::returnPressed, this,
-            [this] { runCommand(core::CommandSource::SqlButton); });
+    // Enter in the file edit runs the page shown, as F5 does.
+    connect(filenameEdit1_, &QLineEdit::returnPressed, this, &MainWindow::runShownPage);
     for (const QKeySequence& key :
          {QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_Return),
           QKeySequence(Qt::CTRL | Qt::Key_Enter)}) {
@@ -332,7 +333,11 @@ void MainWindow::selectDatabase(const QString& path) { filenameEdit1_->setText(p
 
 QString MainWindow::statusText() const { return statusLine_->text(); }
 
-void MainWindow::showStatus(const std::string& text) { statusLine_->setText(fromUtf8(text)); }
+void MainWindow::showStatus(const std::string& text) {
+    statusLine_->setText(fromUtf8(text));
+    // A text longer than the line is read whole in the tip.
+    statusLine_->setToolTip(statusLine_->text());
+}
 
 bool MainWindow::startJob(Job job, std::function<void()> work) {
     if (busy() || shutDown_) return false;
@@ -433,6 +438,7 @@ void MainWindow::finishJob(Job job, std::exception_ptr failure) {
     if (job == Job::Fetch) resultSeconds_ += seconds;
     statusAfter(job, seconds);
     if (job == Job::Script) selectFailedStatement(lastScriptText_);
+    focusAfter(job);
     if (job == Job::Sql && outcome_ == core::Outcome::done && model_->columnCount() > 0)
         pageControl1_->setCurrentIndex(1);
     if (job == Job::Fetch && outcome_ == core::Outcome::done && !model_->hasMoreRows() &&
@@ -452,9 +458,16 @@ void MainWindow::statusAfter(Job job, double seconds) {
             showStatus(statusTexts_.withTime(statusTexts_.failed(), seconds));
             return;
         case core::Outcome::missingInput:
-        case core::Outcome::invalidScript:
             showStatus({});
             return;
+        case core::Outcome::invalidScript: {
+            const script::ScriptExecutor& executor = session_->scriptExecutor();
+            const auto& place = executor.failedStatement();
+            showStatus(statusTexts_.invalidScript(executor.failureMessage(),
+                                                  place ? &*place : nullptr,
+                                                  executor.failedOnLostCharacter()));
+            return;
+        }
         case core::Outcome::done:
             break;
     }
@@ -487,6 +500,27 @@ void MainWindow::statusAfter(Job job, double seconds) {
             return;
         case Job::Shutdown:
         case Job::None:
+            return;
+    }
+}
+
+void MainWindow::focusAfter(Job job) {
+    if (job != Job::Sql && job != Job::Script) return;
+    QWidget* editor = job == Job::Sql ? static_cast<QWidget*>(memoSql_) : memoScript_;
+    switch (outcome_) {
+        case core::Outcome::missingInput:
+            // The message named the blank field.
+            (common::isBlank(toUtf8(filenameEdit1_->text())) ? filenameEdit1_ : editor)->setFocus();
+            return;
+        case core::Outcome::connectFailed:
+            filenameEdit1_->setFocus();
+            return;
+        case core::Outcome::statementFailed:
+        case core::Outcome::invalidScript:
+            editor->setFocus();
+            return;
+        case core::Outcome::done:
+        case core::Outcome::cancelled:
             return;
     }
 }
@@ -524,9 +558,13 @@ void MainWindow::selectFailedStatement(const std::string& scriptText) {
     const auto position = [&scriptText](size_t offset) {
         return static_cast<int>(fromUtf8(scriptText.substr(0, offset)).size());
     };
+    // The end is scrolled into view first, then the beginning: a statement
+    // taller or wider than the editor shows from its start.
     QTextCursor cursor(memoScript_->document());
-    cursor.setPosition(position(first));
-    cursor.setPosition(position(last), QTextCursor::KeepAnchor);
+    cursor.setPosition(position(last));
+    memoScript_->setTextCursor(cursor);
+    memoScript_->ensureCursorVisible();
+    cursor.setPosition(position(first), QTextCursor::KeepAnchor);
     memoScript_->setTextCursor(cursor);
     memoScript_->ensureCursorVisible();
 }

@@ -110,6 +110,8 @@ class MainWindow : public QWidget {
     void updateRunningStatus();
     void showStatus(const std::string& text);
     void statusAfter(Job job, double seconds);
+    // Gives the focus to the field a failed run's message is about.
+    void focusAfter(Job job);
     void startShutdown();
     // Selects the statement the last script run stopped at and scrolls to it.
     void selectFailedStatement(const std::string& scriptText);

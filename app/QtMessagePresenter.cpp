@@ -38,6 +38,21 @@ void QtMessagePresenter::showMessageWithDetails(const std::string& text,
     showBox(QMessageBox::NoIcon, text, details);
 }
 
+void QtMessagePresenter::present(core::MessageKind kind, const std::string& text,
+                                 const std::string& details) {
+    switch (kind) {
+        case core::MessageKind::plain:
+            showBox(QMessageBox::NoIcon, text, details);
+            return;
+        case core::MessageKind::warning:
+            showBox(QMessageBox::Warning, text, details);
+            return;
+        case core::MessageKind::failure:
+            showBox(QMessageBox::Critical, text, details);
+            return;
+    }
+}
+
 void QtMessagePresenter::displayError(const std::string& text) {
     showBox(QMessageBox::Critical, text);
 }

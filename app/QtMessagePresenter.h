@@ -1,6 +1,7 @@
-// Messages as modal message boxes with the application title: no icon and one
-// OK button for the user message box, an error icon for the default error
-// display. Details (the server's reason behind a failed connect) are the
+// Messages as modal message boxes with the application title and one OK
+// button: no icon for the plain user message box, a warning icon for a
+// warning about the input, an error icon for a failure and for the default
+// error display. Details (the server's reason behind a failed connect) are the
 // box's expandable part.
 #pragma once
 
@@ -14,6 +15,8 @@ class QtMessagePresenter : public core::MessagePresenter {
   public:
     void showMessage(const std::string& text) override;
     void showMessageWithDetails(const std::string& text, const std::string& details) override;
+    void present(core::MessageKind kind, const std::string& text,
+                 const std::string& details) override;
 
   protected:
     void displayError(const std::string& text) override;

@@ -2,10 +2,13 @@
 #include "app/QtSaveFileDialog.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
 
 #include <algorithm>
 
 #include "app/QtText.h"
+#include "core/Messages.h"
 
 namespace sqlc::app {
 
@@ -43,6 +46,15 @@ bool QtSaveFileDialog::execute() {
     fileName_ = dialog.selectedFiles().first();
     selectedFilter_ = std::max<int>(0, static_cast<int>(filters_.indexOf(dialog.selectedNameFilter())));
     return true;
+}
+
+bool QtSaveFileDialog::confirmReplace(const std::string& fileName) {
+    const QString name = QFileInfo(fromUtf8(fileName)).fileName();
+    return QMessageBox::warning(
+               parent_, fromUtf8(core::messages::applicationTitle()),
+               QString::fromUtf8("\"%1\" adlı dosya zaten var.\nDeğiştirmek istiyor musunuz?")
+                   .arg(name),
+               QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }
 
 std::string QtSaveFileDialog::fileName() const { return fileName_.toStdString(); }

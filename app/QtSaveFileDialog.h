@@ -1,6 +1,8 @@
 // The export's save-file dialog: one for all four buttons, keeping the file
-// name chosen last, no question before overwriting an existing file. The
-// extension added to a typed name follows the file type chosen.
+// name chosen last. The extension added to a typed name follows the file type
+// chosen. The dialog itself does not ask before overwriting: the export asks
+// (confirmReplace) about the file it will really write, whose extension is
+// the file type's.
 #pragma once
 
 #include <QString>
@@ -20,6 +22,7 @@ class QtSaveFileDialog : public core::SaveFileDialog {
     bool execute() override;
     std::string fileName() const override;
     int selectedFilter() const override { return selectedFilter_; }
+    bool confirmReplace(const std::string& fileName) override;
 
   private:
     QWidget* parent_;

@@ -33,7 +33,7 @@ Outcome showStatementFailure(Session& session, MessagePresenter& presenter,
         presenter.showMessage(messages::cancelled());
         return Outcome::cancelled;
     }
-    presenter.showMessage(error.what());
+    presenter.showFailure(error.what());
     return Outcome::statementFailed;
 }
 

@@ -11,15 +11,15 @@ namespace sqlc::core {
 Outcome connectOnDemand(Session& session, CommandSource source, const CommandInputs& inputs,
                         MessagePresenter& presenter) {
     if (common::isBlank(inputs.typedPath)) {
-        presenter.showMessage(messages::noDataFile());
+        presenter.showWarning(messages::noDataFile());
         return Outcome::missingInput;
     }
     if (source == CommandSource::SqlButton && common::isBlank(inputs.sqlText)) {
-        presenter.showMessage(messages::noSqlText());
+        presenter.showWarning(messages::noSqlText());
         return Outcome::missingInput;
     }
     if (source == CommandSource::ScriptButton && common::isBlank(inputs.scriptText)) {
-        presenter.showMessage(messages::noScriptText());
+        presenter.showWarning(messages::noScriptText());
         return Outcome::missingInput;
     }
     db::DbConnection& database = session.connection();
@@ -38,12 +38,12 @@ Outcome connectOnDemand(Session& session, CommandSource source, const CommandInp
         // text, which never holds the password.
         database.close();
         transaction.setActive(false);
-        presenter.showMessageWithDetails(messages::connectFailed(), e.what());
+        presenter.showFailure(messages::connectFailed(), e.what());
         return Outcome::connectFailed;
     } catch (...) {
         database.close();
         transaction.setActive(false);
-        presenter.showMessage(messages::connectFailed());
+        presenter.showFailure(messages::connectFailed());
         return Outcome::connectFailed;
     }
 }

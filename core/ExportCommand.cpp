@@ -2,6 +2,8 @@
 #include "core/ExportCommand.h"
 
 #include <array>
+#include <filesystem>
+#include <system_error>
 
 #include "common/TextUtil.h"
 #include "export/ExportFileName.h"
@@ -58,15 +60,24 @@ std::optional<ExportFile> chooseExportFile(ExportButton button, SaveFileDialog& 
         filters.push_back({c.filterDescription, c.filterPattern()});
     dialog.setDefaultExtension(target.defaultChoice().extension());
     dialog.setFilters(filters);
-    if (!dialog.execute()) return std::nullopt;
-    ExportFile file{dialog.fileName(), target.defaultChoice().kind};
-    const int selected = dialog.selectedFilter();
-    if (selected >= 0 && static_cast<size_t>(selected) < target.choices.size())
-        file.kind = target.choices[static_cast<size_t>(selected)].kind;
-    const std::string extension = exports::extensionOf(file.fileName);
-    for (const ExportChoice& c : target.choices)
-        if (common::equalsIgnoreCase(extension, c.extension())) file.kind = c.kind;
-    return file;
+    for (;;) {
+        if (!dialog.execute()) return std::nullopt;
+        ExportFile file{dialog.fileName(), target.defaultChoice().kind};
+        const int selected = dialog.selectedFilter();
+        if (selected >= 0 && static_cast<size_t>(selected) < target.choices.size())
+            file.kind = target.choices[static_cast<size_t>(selected)].kind;
+        const std::string extension = exports::extensionOf(file.fileName);
+        for (const ExportChoice& c : target.choices)
+            if (common::equalsIgnoreCase(extension, c.extension())) file.kind = c.kind;
+        // The name written may differ from the one typed (the extension is
+        // the type's): that file is the one the user is asked about. "No"
+        // shows the dialog again.
+        std::error_code error;
+        const std::string written = exports::exportTargetName(file.fileName, file.kind);
+        if (!std::filesystem::exists(std::filesystem::path(written), error) ||
+            dialog.confirmReplace(written))
+            return file;
+    }
 }
 
 Outcome exportGrid(const exports::ExportEnvironment& environment, ExportButton button,

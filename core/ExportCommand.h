@@ -59,7 +59,8 @@ struct ExportFile {
 // Sets up the dialog with the button's file types and shows it: the chosen
 // name and type, or nullopt when the user cancelled it. A name whose
 // extension is one of the button's types is written as that type, any other
-// as the type of the filter chosen.
+// as the type of the filter chosen. When the file to be written exists, the
+// dialog asks before it is replaced; "no" shows the dialog again.
 std::optional<ExportFile> chooseExportFile(ExportButton button, SaveFileDialog& dialog);
 
 // Sets up the dialog for the button, shows it and, unless it is cancelled,

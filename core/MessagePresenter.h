@@ -7,6 +7,11 @@
 
 namespace sqlc::core {
 
+// What a box tells: the plain user message (a result, a cancel), a warning
+// about the user's input, or a failure of the work. The window gives the
+// last two their icons.
+enum class MessageKind { plain, warning, failure };
+
 class MessagePresenter {
   public:
     virtual ~MessagePresenter() = default;
@@ -18,6 +23,19 @@ class MessagePresenter {
     // part show the message alone.
     virtual void showMessageWithDetails(const std::string& text, const std::string& details) {
         showMessage(text);
+    }
+    // A box of the given kind. Front ends without kinds show the plain box
+    // (with the details when there are some).
+    virtual void present(MessageKind kind, const std::string& text,
+                         const std::string& details = {}) {
+        if (details.empty())
+            showMessage(text);
+        else
+            showMessageWithDetails(text, details);
+    }
+    void showWarning(const std::string& text) { present(MessageKind::warning, text); }
+    void showFailure(const std::string& text, const std::string& details = {}) {
+        present(MessageKind::failure, text, details);
     }
 
     // The default error display: the text with "." appended when its last

@@ -39,6 +39,23 @@ const std::string& cancelled() {
     static const std::string text = "İşlem iptal edildi.";
     return text;
 }
+const std::string& scriptRolledBack() {
+    static const std::string text =
+        "Script geri alındı; son COMMIT'e kadar olan değişiklikler kaldı.";
+    return text;
+}
+const std::string& definitionsStay() {
+    static const std::string text =
+        "Tablo, alan gibi tanım komutları (CREATE, ALTER, DROP…) çalıştıkları anda "
+        "onaylandığı için kaldı.";
+    return text;
+}
+const std::string& scriptNotRolledBack() {
+    static const std::string text =
+        "Script geri alınamadı; bağlantı kapatıldı, onaylanmamış değişiklikleri veritabanı "
+        "geri alır:";
+    return text;
+}
 const std::string& unknownError() {
     static const std::string text = "Bilinmeyen hata";
     return text;

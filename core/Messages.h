@@ -17,6 +17,9 @@ const std::string& scriptSucceeded();
 // 3 komut başarısız oldu."
 std::string scriptRanWithFailures(int64_t failed);
 const std::string& cancelled();     // the user stopped the running command
+const std::string& scriptRolledBack();     // a failed script's uncommitted work was undone
+const std::string& definitionsStay();      // ... but its data definitions had been committed
+const std::string& scriptNotRolledBack();  // the undo itself failed (its reason follows)
 const std::string& unknownError();  // a failure that carries no text of its own
 
 }  // namespace sqlc::core::messages

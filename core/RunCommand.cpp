@@ -13,7 +13,10 @@ Outcome RunCommand::execSqlScript(CommandSource source, const CommandInputs& inp
     if (connected != Outcome::done) return connected;
     if (source == CommandSource::SqlButton)
         return SqlCommand(session_, view_, presenter_).run(inputs.sqlText);
-    return ScriptCommand(session_, presenter_).run(inputs.scriptText);
+    // The box names the place of a failed statement: the window prints it nowhere else.
+    ScriptRunOptions options;
+    options.namePlace = true;
+    return ScriptCommand(session_, presenter_, options).run(inputs.scriptText);
 }
 
 }  // namespace sqlc::core

@@ -33,6 +33,9 @@ class SaveFileDialog {
     virtual std::string fileName() const = 0;
     // The position of the file type chosen when the dialog closed.
     virtual int selectedFilter() const = 0;
+    // Asks whether the existing file (full path, UTF-8) may be replaced;
+    // false keeps it.
+    virtual bool confirmReplace(const std::string& fileName) = 0;
 };
 
 }  // namespace sqlc::core

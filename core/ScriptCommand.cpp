@@ -20,6 +20,9 @@ class StatementCounter {
         : executor_(executor), saved_(executor.onParse) {
         executor_.onParse = [this, &control](script::ParseKind kind, const std::string&) {
             if (kind == script::ParseKind::stmtEMPTY) return;
+            // The statement before this one has run.
+            if (pendingDefinition_) ++definitionsRun_;
+            pendingDefinition_ = kind == script::ParseKind::stmtDDL;
             // Between statements: a cancel stops the run before the next one.
             control.checkCancelled();
             control.setProgress(++count_, total_);
@@ -36,14 +39,29 @@ class StatementCounter {
     void startExecution() {
         total_ = count_;
         count_ = 0;
+        pendingDefinition_ = false;
+        definitionsRun_ = 0;
     }
+    // Data definitions that ran to their end during execution: each was
+    // committed in its own transaction as it ran.
+    int64_t definitionsRun() const { return definitionsRun_; }
 
   private:
     script::ScriptExecutor& executor_;
     script::ParseStatementEvent saved_;
     int64_t count_ = 0;
     int64_t total_ = -1;
+    bool pendingDefinition_ = false;
+    int64_t definitionsRun_ = 0;
 };
+
+// "Script, satır 12:" or "INPUT dosyası "alt.sql", satır 4:" before the
+// error of a failed statement.
+std::string placeOf(const script::ScriptSpan& span) {
+    const std::string line = std::to_string(span.line + 1);
+    if (span.file.empty()) return "Script, satır " + line + ":";
+    return "INPUT dosyası \"" + span.file + "\", satır " + line + ":";
+}
 }  // namespace
 
 void ScriptCommand::load(script::ScriptExecutor& executor, std::string scriptText) {
@@ -105,8 +123,33 @@ Outcome ScriptCommand::run(const std::string& scriptText) {
         presenter_.showMessage(messages::scriptSucceeded());
         return Outcome::done;
     } catch (const std::exception& e) {
-        return showStatementFailure(session_, presenter_, e);
+        if (isCancellation(e) || control.cancelRequested())
+            return showStatementFailure(session_, presenter_, e);
+        std::string text = e.what();
+        if (options_.namePlace && executor.failedStatement())
+            text = placeOf(*executor.failedStatement()) + "\n" + text;
+        presenter_.showFailure(text + "\n\n" + rollBack(counter.definitionsRun()));
+        return Outcome::statementFailed;
     }
+}
+
+std::string ScriptCommand::rollBack(int64_t definitionsRun) {
+    // What the script changed since its last COMMIT goes, as if it had not
+    // run from there; nothing half-done is left for a later commit.
+    try {
+        session_.undoUncommittedWork();
+    } catch (const std::exception& e) {
+        // The work must not stay for the next commit: the connection is
+        // closed without committing, and the server drops it.
+        std::string text = messages::scriptNotRolledBack() + "\n" + e.what();
+        try {
+            session_.abandon();
+        } catch (const std::exception&) {
+        }
+        return text;
+    }
+    if (definitionsRun > 0) return messages::scriptRolledBack() + " " + messages::definitionsStay();
+    return messages::scriptRolledBack();
 }
 
 Outcome ScriptCommand::runPastFailures(script::ScriptExecutor& executor) {

@@ -26,6 +26,10 @@ struct ScriptRunOptions {
     // runs. The run ends as a successful one does (commit); its outcome is
     // statementFailed when any statement failed. A cancel still stops it.
     std::function<void(const script::ScriptSpan& where, const std::string& message)> onFailure;
+    // The failure box begins with the place of the failed statement (the
+    // script's line, or the INPUT file and its line), for a front end that
+    // does not print the place itself.
+    bool namePlace = false;
 };
 
 class ScriptCommand {
@@ -40,9 +44,11 @@ class ScriptCommand {
 
     // Expects the connection to be usable (ensureConnection). Returns
     // invalidScript when validation fails (nothing runs, nothing is shown),
-    // done after the success message; an error of the execution is shown as
-    // a message and gives statementFailed (cancelled, with the cancel
-    // message, when the user stopped it). A failure while validating passes on.
+    // done after the success message. When a statement fails, what the
+    // script changed since its last COMMIT is rolled back and the error is
+    // shown with a last line that says so; statementFailed (cancelled, with
+    // the cancel message, when the user stopped it). A failure while
+    // validating passes on.
     // A statement holding a character its connection's character set lacks
     // is refused with a message naming it. After a run that failed, the
     // executor's failedStatement() says where.
@@ -66,6 +72,8 @@ class ScriptCommand {
   private:
     Outcome runPastFailures(script::ScriptExecutor& executor);
     void endTransaction();
+    // Rolls the uncommitted work back; the last line of the failure box.
+    std::string rollBack(int64_t definitionsRun);
 
     Session& session_;
     MessagePresenter& presenter_;

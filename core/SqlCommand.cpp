@@ -20,7 +20,7 @@ Outcome SqlCommand::execute(const std::string& sqlText) {
     if (connection.connected()) {
         if (const auto lacking = db::findNotCarried(sqlText, connection.connectionCharset())) {
             // The previous result stays: nothing has been done.
-            presenter_.showMessage(
+            presenter_.showFailure(
                 db::notCarriedMessage(db::lineOfOffset(sqlText, lacking->offset), *lacking));
             return Outcome::statementFailed;
         }

@@ -80,6 +80,44 @@ std::string StatusText::scriptRan(int64_t statements) const {
 
 std::string StatusText::failed() const { return std::string("Hata"); }
 
+namespace {
+// The parser's texts for invalid script text, in the window's words.
+std::string invalidReason(const std::string& message) {
+    static const struct {
+        const char* parser;
+        const char* shown;
+    } kWhole[] = {{"Invalid statement", "Geçersiz ifade"},
+                  {"Invalid Comment", "Kapanmamış yorum"},
+                  {"Unclosed string", "Kapanmamış tırnak"},
+                  {"Unclosed quoted name", "Kapanmamış çift tırnak"}};
+    for (const auto& w : kWhole)
+        if (message == w.parser) return w.shown;
+    // "Cannot open file "x.sql". <reason>": an INPUT file.
+    static const struct {
+        const char* parser;
+        const char* shown;
+    } kFile[] = {{"Cannot open file \"", "INPUT dosyası açılamadı: \""},
+                 {"Cannot read file \"", "INPUT dosyası okunamadı: \""}};
+    for (const auto& f : kFile) {
+        const std::string prefix = f.parser;
+        if (!message.starts_with(prefix)) continue;
+        const size_t close = message.find("\". ", prefix.size());
+        if (close == std::string::npos) break;
+        return f.shown + message.substr(prefix.size(), close + 1 - prefix.size()) + " (" +
+               message.substr(close + 3) + ")";
+    }
+    return message.empty() ? std::string("Geçersiz script") : message;
+}
+}  // namespace
+
+std::string StatusText::invalidScript(const std::string& message, const script::ScriptSpan* place,
+                                      bool messageNamesLine) const {
+    const std::string reason = invalidReason(message);
+    if (!place || messageNamesLine) return reason;
+    std::string where = place->file.empty() ? std::string() : place->file + ", ";
+    return reason + " · " + where + "satır " + count(place->line + 1);
+}
+
 std::string StatusText::cancelled() const { return std::string("İptal edildi"); }
 
 }  // namespace sqlc::core

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/DisplayFormat.h"
+#include "script/ScriptParser.h"
 
 namespace sqlc::core {
 
@@ -31,6 +32,13 @@ class StatusText {
     std::string statementRan() const;                 // SQL çalıştırıldı
     std::string scriptRan(int64_t statements) const;  // Script: 20.000 ifade çalıştırıldı
     std::string failed() const;                       // Hata
+    // Why and where validation refused a script, from the executor's failure
+    // message and place: "Geçersiz ifade · satır 2", "Kapanmamış tırnak ·
+    // alt.sql, satır 4", "INPUT dosyası açılamadı: "x.sql" (…) · satır 1". A
+    // message that names its line itself (a character the connection
+    // lacks) is kept as it is.
+    std::string invalidScript(const std::string& message, const script::ScriptSpan* place,
+                              bool messageNamesLine) const;
     std::string cancelled() const;                    // İptal edildi
 
   private:

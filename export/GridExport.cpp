@@ -28,11 +28,15 @@ std::string defaultExtension(ExportKind kind) {
     return {};
 }
 
+std::string exportTargetName(const std::string& fileName, ExportKind kind,
+                             const std::optional<std::string>& fileExt) {
+    return fileNameToUtf8(replaceExtension(fileName, fileExt.value_or(defaultExtension(kind))));
+}
+
 void exportGrid(const ExportEnvironment& environment, ExportKind kind, const std::string& fileName,
                 GridViewSource* grid, const ExportOptions& options) {
     if (grid == nullptr) return;
-    const std::string target = fileNameToUtf8(
-        replaceExtension(fileName, options.fileExt.value_or(defaultExtension(kind))));
+    const std::string target = exportTargetName(fileName, kind, options.fileExt);
     if (!grid->hasActiveLevel()) throw GridExportError(std::string(messages::kNoActiveLevel));
     if (!grid->hasView()) throw GridExportError(std::string(messages::kNoGridView));
 

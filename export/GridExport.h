@@ -52,6 +52,11 @@ struct ExportOptions {
 // The extension an export of that kind gives its file by default.
 std::string defaultExtension(ExportKind kind);
 
+// The name an export of this kind writes to (UTF-8): fileName with the
+// extension of its last component replaced by fileExt, or by the kind's own.
+std::string exportTargetName(const std::string& fileName, ExportKind kind,
+                             const std::optional<std::string>& fileExt = std::nullopt);
+
 // Writes the grid's rows to the file as the kind says. A grid with more
 // rows than the kind's file holds is refused (ExportDataError) as soon as
 // that is known: the grid fetches no more rows than one past the limit.

@@ -588,10 +588,17 @@ bool ScriptParser::unclosedAtEnd() {
                        : inDoubleQuotes_              ? "Unclosed quoted name"
                                                       : nullptr;
     if (!what) return false;
-    setSpan(openedAt_, statementEnd_ > openedAt_ ? statementEnd_ : openedAt_ + 1);
+    // The whole statement is refused, up to the end of the text it swallowed;
+    // its line is the one where the quote or comment opened.
+    const std::uint64_t end = std::max({statementEnd_, openedAt_ + 1, absolute(workText_.size())});
+    const Place opened = placeOf(openedAt_);
+    setSpan(statementBegin_, end);
+    span_.file = sourceInfo_[static_cast<size_t>(opened.source)].name;
+    span_.line = opened.line;
+    statementStartLine_ = scriptPositionOf(opened, false).line;
     tokens_.clear();
     keywords_.clear();
-    reportErrorAtSpan(what, statementText_);
+    reportError(what, statementText_);
     return true;
 }
 

@@ -350,7 +350,7 @@ TEST_F(Win1254WindowTest, ScriptStatementThatFailsOrIsRefusedIsSelected) {
               "0");
 }
 
-TEST_F(MainWindowCommandTest, ClosingCommitsWorkLeftByAFailedScript) {
+TEST_F(MainWindowCommandTest, ClosingAfterAFailedScriptCommitsNothingOfIt) {
     memo("memoScript")
         ->setPlainText(
             "INSERT INTO KISI (ID, AD) VALUES (9, 'Dokuz');\nINSERT INTO YOK VALUES (1);\n");
@@ -359,7 +359,7 @@ TEST_F(MainWindowCommandTest, ClosingCommitsWorkLeftByAFailedScript) {
     button("Button2")->click();
     ASSERT_TRUE(testsupport::waitUntil([&] { return !window_->isVisible(); }));
     EXPECT_FALSE(window_->session().connection().connected());
-    EXPECT_EQ(testsupport::valueText(scalar("SELECT COUNT(*) FROM KISI WHERE ID = 9")), "1");
+    EXPECT_EQ(testsupport::valueText(scalar("SELECT COUNT(*) FROM KISI WHERE ID = 9")), "0");
 }
 
 TEST_F(MainWindowCommandTest, ClosingWithoutACommandEndsQuietly) {

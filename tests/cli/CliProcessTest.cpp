@@ -818,7 +818,10 @@ TEST_F(CliTest, FailingScriptKeepsItsDefinitionsButNotItsUncommittedRows) {
     EXPECT_NE(r.err.find("YOK_BOYLE"), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("Script başarıyla"), std::string::npos);
     // Definitions are committed one by one; the data change before the
-    // failure is rolled back with the connection instead of committed.
+    // failure is rolled back instead of committed, and the message says so.
+    EXPECT_NE(r.err.find("Script geri alındı; son COMMIT'e kadar olan değişiklikler kaldı."),
+              std::string::npos)
+        << r.err;
     EXPECT_TRUE(tableExists("T2"));
     EXPECT_TRUE(rows("SELECT ID FROM T2").empty());
 }

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <thread>
 
+#include "db/DbStatement.h"
 #include "support/CommandFixture.h"
 
 using namespace sqlc;
@@ -17,7 +18,18 @@ namespace {
 const std::string kSucceeded = "SQL Kod başarıyla çalıştırıldı.";
 const std::string kConnectFailed = "Data Dosyasına Bağlanılamadı!";
 
-class RunCommandTest : public testsupport::CommandFixture {};
+class RunCommandTest : public testsupport::CommandFixture {
+  protected:
+    // Work in the shared transaction that no command committed (connects first).
+    void leaveUncommittedInsert(int id) {
+        ASSERT_EQ(runSql("SELECT 1 FROM RDB$DATABASE"), core::Outcome::done);
+        db::DbStatement insert(session_.connection().ownerPath());
+        insert.setDatabase(&session_.connection());
+        insert.setTransaction(&session_.transaction());
+        insert.setSql("INSERT INTO KISI (ID, AD) VALUES (" + std::to_string(id) + ", 'Yeni')");
+        insert.execute();
+    }
+};
 
 TEST_F(RunCommandTest, BlankInputsAreReportedBeforeAnyWork) {
     const struct {
@@ -159,9 +171,7 @@ const char* kHalfScript =
 TEST_F(RunCommandTest, ChangingThePathRollsBackUncommittedWork) {
     const std::string other = pathIn("diger.fdb");
     testsupport::createDatabaseFile(other);
-    runScript(kHalfScript);
-    ASSERT_EQ(presenter_.messages.size(), 1u);
-    EXPECT_NE(presenter_.messages[0].find("YOK"), std::string::npos);
+    leaveUncommittedInsert(10);
 
     run(CommandSource::SqlButton, other, "SELECT 1 FROM RDB$DATABASE");
     EXPECT_EQ(shown().back(), kSucceeded);
@@ -173,12 +183,19 @@ TEST_F(RunCommandTest, ChangingThePathRollsBackUncommittedWork) {
 }
 
 TEST_F(RunCommandTest, ShutdownCommitsUncommittedWork) {
-    runScript(kHalfScript);
+    // (A failed script leaves no such work: it is rolled back to its last COMMIT.)
+    leaveUncommittedInsert(10);
     EXPECT_EQ(count("SELECT COUNT(*) FROM KISI WHERE ID = 10"), 0);
     session_.shutdown();
     EXPECT_FALSE(session_.connection().connected());
     EXPECT_FALSE(session_.selectQuery().active());
     EXPECT_EQ(count("SELECT COUNT(*) FROM KISI WHERE ID = 10"), 1);
+}
+
+TEST_F(RunCommandTest, ShutdownAfterAFailedScriptCommitsNothingOfIt) {
+    runScript(kHalfScript);
+    session_.shutdown();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM KISI WHERE ID = 10"), 0);
 }
 
 TEST_F(RunCommandTest, CancelledStatementIsUndoneAndReportedAsCancelled) {

@@ -48,17 +48,29 @@ TEST_F(ScriptCommandTest, InvalidScriptRunsNothingAndShowsNothing) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM KISI WHERE ID = 30"), 0);
 }
 
-TEST_F(ScriptCommandTest, FailingStatementShowsItsErrorAndKeepsEarlierDefinitions) {
-    EXPECT_EQ(runScript("CREATE TABLE ONCE (A INTEGER);\n"
+TEST_F(ScriptCommandTest, FailingStatementRollsBackToTheLastCommitAndKeepsEarlierDefinitions) {
+    EXPECT_EQ(runScript("INSERT INTO KISI (ID, AD) VALUES (39, 'Otuz dokuz');\n"
+                        "COMMIT;\n"
+                        "CREATE TABLE ONCE (A INTEGER);\n"
                         "INSERT INTO KISI (ID, AD) VALUES (40, 'Kırk');\n"
                         "INSERT INTO YOK VALUES (1);\n"
                         "CREATE TABLE SONRA (A INTEGER);\n"),
               core::Outcome::statementFailed);
     ASSERT_EQ(presenter_.messages.size(), 1u);
-    EXPECT_NE(presenter_.messages[0].find("YOK"), std::string::npos) << presenter_.messages[0];
+    const std::string& box = presenter_.messages[0];
+    EXPECT_NE(box.find("YOK"), std::string::npos) << box;
+    EXPECT_EQ(presenter_.kinds[0], core::MessageKind::failure);
+    // The box's last line says what was undone and what stayed.
+    EXPECT_TRUE(box.ends_with(
+        "\n\nScript geri alındı; son COMMIT'e kadar olan değişiklikler kaldı. Tablo, alan gibi "
+        "tanım komutları (CREATE, ALTER, DROP…) çalıştıkları anda onaylandığı için kaldı."))
+        << box;
     EXPECT_EQ(count("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'ONCE'"), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'SONRA'"), 0);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM KISI WHERE ID = 40"), 0);  // not committed
+    // Rolled back, not merely left uncommitted: a later commit brings nothing back.
+    session_.transaction().commitRetaining();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM KISI WHERE ID = 39"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM KISI WHERE ID = 40"), 0);
 }
 
 TEST_F(ScriptCommandTest, ScriptEndingInCommitLeavesNothingToCommit) {

@@ -14,23 +14,34 @@ namespace sqlc::testsupport {
 
 class RecordingPresenter : public core::MessagePresenter {
   public:
-    void showMessage(const std::string& text) override {
-        messages.push_back(text);
-        if (onMessage) onMessage();
-    }
+    void showMessage(const std::string& text) override { record(text); }
     void showMessageWithDetails(const std::string& text, const std::string& more) override {
-        messages.push_back(text);
         details.push_back(more);
-        if (onMessage) onMessage();
+        record(text);
+    }
+    void present(core::MessageKind kind, const std::string& text,
+                 const std::string& more) override {
+        pendingKind_ = kind;
+        core::MessagePresenter::present(kind, text, more);
     }
     // Runs while a message box would be open (e.g. a user reading it).
     std::function<void()> onMessage;
-    std::vector<std::string> messages;  // the user message box
-    std::vector<std::string> details;   // the details of the boxes that had them
-    std::vector<std::string> errors;    // the default error display, "." rule applied
+    std::vector<std::string> messages;      // the user message box
+    std::vector<core::MessageKind> kinds;   // the kind of each of them
+    std::vector<std::string> details;       // the details of the boxes that had them
+    std::vector<std::string> errors;        // the default error display, "." rule applied
 
   protected:
     void displayError(const std::string& text) override { errors.push_back(text); }
+
+  private:
+    void record(const std::string& text) {
+        messages.push_back(text);
+        kinds.push_back(pendingKind_);
+        pendingKind_ = core::MessageKind::plain;
+        if (onMessage) onMessage();
+    }
+    core::MessageKind pendingKind_ = core::MessageKind::plain;
 };
 
 class RecordingResultView : public core::ResultView {
@@ -56,6 +67,10 @@ class ScriptedSaveDialog : public core::SaveFileDialog {
     }
     std::string fileName() const override { return answer; }
     int selectedFilter() const override { return chosenFilter; }
+    bool confirmReplace(const std::string& fileName) override {
+        askedToReplace.push_back(fileName);
+        return onReplace ? onReplace(fileName) : true;
+    }
 
     bool accept = true;
     std::string answer;
@@ -63,6 +78,10 @@ class ScriptedSaveDialog : public core::SaveFileDialog {
     int chosenFilter = 0;  // the file type the "user" picks
     std::string extension, description, pattern;  // of the first file type
     std::vector<core::FileFilter> filters;
+    // The "user" answering whether an existing file may be replaced (yes when
+    // unset); the files asked about.
+    std::function<bool(const std::string&)> onReplace;
+    std::vector<std::string> askedToReplace;
 };
 
 }  // namespace sqlc::testsupport
