@@ -16,10 +16,14 @@ FileNameEdit::FileNameEdit(QWidget* parent) : QLineEdit(parent) {
     connect(browse_, &QAction::triggered, this, &FileNameEdit::browse);
 }
 
-QString FileNameEdit::browseFilter() { return QString::fromUtf8("Veri Dosyaları (*.fdb *.gdb)"); }
+QStringList FileNameEdit::browseFilters() {
+    return {QString::fromUtf8("Veri Dosyaları (*.fdb *.gdb)"),
+            QString::fromUtf8("Tüm Dosyalar (*)")};
+}
 
 void FileNameEdit::browse() {
-    QFileDialog dialog(this, QString::fromUtf8("Gözat"), QString(), browseFilter());
+    QFileDialog dialog(this, QString::fromUtf8("Gözat"));
+    dialog.setNameFilters(browseFilters());
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);

@@ -1,5 +1,6 @@
 // A one-line edit for a database file name with a browse button that opens a
-// file-open dialog titled "Gözat" with the data file filter.
+// file-open dialog titled "Gözat" with the data file filter first and an
+// "all files" filter for a database with another extension.
 #pragma once
 
 #include <QLineEdit>
@@ -11,8 +12,8 @@ class FileNameEdit : public QLineEdit {
   public:
     explicit FileNameEdit(QWidget* parent = nullptr);
 
-    // "Veri Dosyaları (*.fdb *.gdb)"
-    static QString browseFilter();
+    // "Veri Dosyaları (*.fdb *.gdb)", "Tüm Dosyalar (*)"
+    static QStringList browseFilters();
     QAction* browseAction() const { return browse_; }
 
   public slots:

@@ -4,6 +4,7 @@
 #include <QHeaderView>
 
 #include "app/QtText.h"
+#include "export/ExportCellStyle.h"
 
 namespace sqlc::app {
 
@@ -23,12 +24,6 @@ exports::GridFont toGridFont(const QFont& font) {
 }
 
 }  // namespace
-
-int32_t exportColor(const QColor& color) {
-    const QColor rgb = color.toRgb();
-    return static_cast<int32_t>(rgb.red()) | (static_cast<int32_t>(rgb.green()) << 8) |
-           (static_cast<int32_t>(rgb.blue()) << 16);
-}
 
 std::vector<exports::GridHeaderCell> GridViewAdapter::headerCells() const {
     std::vector<exports::GridHeaderCell> cells;
@@ -55,11 +50,13 @@ exports::GridEditorKind GridViewAdapter::editorKind(int column) const {
     return model_.grid().editorKind(column);
 }
 
+// The looks' colours are the standard light ones, whatever the desktop's
+// palette (see exports::SystemColors); fonts are the grid's.
 exports::GridCellLook GridViewAdapter::headerLook(int) const {
-    const QPalette palette = view_.horizontalHeader()->palette();
+    const exports::SystemColors colors;
     exports::GridCellLook look;
-    look.backColor = exportColor(palette.color(QPalette::Button));
-    look.textColor = exportColor(palette.color(QPalette::ButtonText));
+    look.backColor = colors.buttonFace;
+    look.textColor = colors.buttonText;
     look.font = toGridFont(view_.horizontalHeader()->font());
     return look;
 }
@@ -81,10 +78,10 @@ common::Value GridViewAdapter::value(int row, int column) const {
 }
 
 exports::GridCellLook GridViewAdapter::contentLook(int, int) const {
-    const QPalette palette = view_.palette();
+    const exports::SystemColors colors;
     exports::GridCellLook look;
-    look.backColor = exportColor(palette.color(QPalette::Base));
-    look.textColor = exportColor(palette.color(QPalette::Text));
+    look.backColor = colors.window;
+    look.textColor = colors.windowText;
     look.font = toGridFont(view_.font());
     return look;
 }

@@ -1,6 +1,6 @@
 // Presents the result grid (its table view and model) to the export as a
 // GridViewSource: visible columns in on-screen order with their pixel widths
-// and looks from the palette and fonts; captions, alignments, editor kinds,
+// and looks (the standard light colours and the grid's fonts); captions, alignments, editor kinds,
 // display texts and native values come from the core's result grid. It reads
 // widgets, so it is read on the window's thread only.
 #pragma once
@@ -38,8 +38,5 @@ class GridViewAdapter : public exports::GridViewSource {
     QTableView& view_;
     ResultModel& model_;
 };
-
-// 0x00BBGGRR of a colour.
-int32_t exportColor(const QColor& color);
 
 }  // namespace sqlc::app

@@ -53,14 +53,16 @@ constexpr int kInnerWidth = MainWindow::kClientWidth - 2 * kBorder;  // 487
 // A fetch started by scrolling shows the running look only when it lasts.
 constexpr int kQuietJobDelayMs = 300;
 constexpr int kStatusTickMs = 100;
+// Room around a cell's text, beside the grid lines.
+constexpr int kCellPadding = 12;
+// 28.02.2024 23:59:59,9999: a time stamp of the widest form.
+constexpr double kWidestTimeStamp = 45350 + 86399.9999 / 86400;
 
 core::LocaleTexts systemLocaleTexts() {
     const QLocale locale = QLocale::system();
     core::LocaleTexts texts;
     texts.decimalSeparator = toUtf8(locale.decimalPoint());
     texts.thousandsSeparator = toUtf8(locale.groupSeparator());
-    texts.amText = toUtf8(locale.amText());
-    texts.pmText = toUtf8(locale.pmText());
     return texts;
 }
 
@@ -112,6 +114,14 @@ class EndingAwarePresenter : public core::MessagePresenter {
         }
         boxes_->showMessageWithDetails(text, details);
     }
+    void present(core::MessageKind kind, const std::string& text,
+                 const std::string& details) override {
+        if (exitStatus_ != 0) {
+            std::cerr << text << (details.empty() ? "" : "\n" + details) << std::endl;
+            return;
+        }
+        boxes_->present(kind, text, details);
+    }
 
   protected:
     void displayError(const std::string& text) override {
@@ -126,6 +136,16 @@ class EndingAwarePresenter : public core::MessagePresenter {
     std::unique_ptr<core::MessagePresenter> boxes_;
     const int& exitStatus_;
 };
+
+// The cursor's "Satır 3, Sütun 15" of an editor, at the right of its button strip.
+void placePositionLabel(Panel* strip, CodeEditor& editor) {
+    auto* label = new QLabel(editor.positionText());
+    label->setObjectName(editor.objectName() + "Position");
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    strip->place(label, 155, 8, 328, 25);
+    strip->anchorRight(label);
+    QObject::connect(&editor, &CodeEditor::positionChanged, label, &QLabel::setText);
+}
 
 }  // namespace
 
@@ -158,9 +178,23 @@ MainWindow::MainWindow(exports::ExportEnvironment exportEnvironment,
     setBackgroundRole(QPalette::Button);
     buildWidgets();
     setTabOrder();
-    resize(kClientWidth, kClientHeight);
-    setMinimumSize(kClientWidth, kClientHeight);
+    const QSize size = fittingSize();
+    resize(size);
+    setMinimumSize(size);
     centreOnScreen();
+}
+
+QSize MainWindow::fittingSize() const {
+    QSize size(kClientWidth, kClientHeight);
+    // On a small screen (or a large scale factor: 1366 × 768 at 2 is 683 × 384)
+    // the window is made smaller, frame included, so that "Çıkış" and the
+    // status line stay on the screen; the page control gives up the height.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QSize available = screen->availableGeometry().size();
+        size = size.boundedTo(QSize(available.width() - kFrameAllowance.width(),
+                                    available.height() - kFrameAllowance.height()));
+    }
+    return size.expandedTo(layout()->minimumSize());
 }
 
 MainWindow::~MainWindow() {
@@ -215,6 +249,7 @@ void MainWindow::buildWidgets() {
     btnExecSql_ =
         makeButton("btnExecSQL", QString::fromUtf8("SQL Çalıştır"), ButtonPictures::runSql());
     panel4->place(btnExecSql_, 4, 8, 143, 25);
+    placePositionLabel(panel4, *memoSql_);
     pageControl1_->addTab(makePage("TabSheet1", memoSql_, panel4), "SQL");
 
     grid1_ = new ResultGridView;
@@ -236,12 +271,31 @@ void MainWindow::buildWidgets() {
     session_->selectQuery().onClose = [this] { gui_.run([this] { model_->queryClosed(); }); };
     workerView_ = std::make_unique<WorkerResultView>(*model_, gui_, session_->runControl());
     connect(model_, &QAbstractItemModel::modelReset, this, [this] {
-        for (size_t i = 0; i < model_->columns().size(); ++i)
-            grid1_->setColumnHidden(static_cast<int>(i), !model_->columns()[i].visible);
+        const QFontMetrics metrics(grid1_->font());
+        for (size_t i = 0; i < model_->columns().size(); ++i) {
+            const core::GridColumn& column = model_->columns()[i];
+            grid1_->setColumnHidden(static_cast<int>(i), !column.visible);
+            // A time stamp with its seconds and fraction is wider than the
+            // usual column; it starts wide enough to be read whole.
+            if (column.editor == core::EditorKind::Date &&
+                column.field.type == db::FieldType::TimeStamp) {
+                const int wide = metrics.horizontalAdvance(
+                                     fromUtf8(model_->grid().format().dateTime(kWidestTimeStamp))) +
+                                 kCellPadding;
+                grid1_->horizontalHeader()->resizeSection(
+                    static_cast<int>(i), std::max(core::ResultGrid::kDefaultColumnWidth, wide));
+            }
+        }
     });
     connect(model_, &ResultModel::moreRowsWanted, this,
             [this] { fetchRows(ResultModel::kFetchBatch); });
-    connect(grid1_, &ResultGridView::allRowsWanted, this, [this] { fetchRows(0); });
+    connect(grid1_, &ResultGridView::allRowsWanted, this, [this] {
+        // A batch the scrolling started is still coming: the rest follows it.
+        if (job_ == Job::Fetch)
+            fetchAllAfterBatch_ = true;
+        else
+            fetchRows(0);
+    });
     gridAdapter_ = std::make_unique<GridViewAdapter>(*grid1_, *model_);
     auto* panel3 = new Panel("Panel3", QSize(kInnerWidth, 40), nullptr);
     exportHtml_ = makeButton("ExportHTML", "HTML", ButtonPictures::exportHtml());
@@ -259,6 +313,7 @@ void MainWindow::buildWidgets() {
     btnExecScript_ = makeButton("btnExecScript", QString::fromUtf8("Script Çalıştır"),
                                 ButtonPictures::runScript());
     panel5->place(btnExecScript_, 4, 8, 143, 25);
+    placePositionLabel(panel5, *memoScript_);
     pageControl1_->addTab(makePage("TabSheet3", memoScript_, panel5), "Script");
     pageControl1_->setCurrentIndex(0);
     outer->addWidget(pageControl1_, 1);
@@ -302,6 +357,15 @@ void MainWindow::buildWidgets() {
         auto* shortcut = new QShortcut(key, this);
         connect(shortcut, &QShortcut::activated, this, &MainWindow::runShownPage);
     }
+    // Ctrl+PgUp and Ctrl+PgDn switch pages wherever the focus is (the page
+    // control alone would take them only while it has the focus).
+    for (const auto& [key, step] : {std::pair{Qt::Key_PageUp, -1}, std::pair{Qt::Key_PageDown, 1}}) {
+        auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | key), this);
+        connect(shortcut, &QShortcut::activated, this, [this, step = step] {
+            const int count = pageControl1_->count();
+            pageControl1_->setCurrentIndex((pageControl1_->currentIndex() + step + count) % count);
+        });
+    }
 }
 
 void MainWindow::setTabOrder() {
@@ -316,7 +380,9 @@ void MainWindow::setTabOrder() {
 void MainWindow::centreOnScreen() {
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect available = screen->availableGeometry();
-        move(available.center() - QPoint(kClientWidth / 2, kClientHeight / 2));
+        QRect placed(QPoint(), size());
+        placed.moveCenter(available.center());
+        move(placed.topLeft());
     }
 }
 
@@ -444,8 +510,15 @@ void MainWindow::finishJob(Job job, std::exception_ptr failure) {
     if (job == Job::Fetch && outcome_ == core::Outcome::done && !model_->hasMoreRows() &&
         model_->rowCount() > 0)
         grid1_->scrollToBottom();
+    const bool fetchAll = fetchAllAfterBatch_ && job == Job::Fetch &&
+                          outcome_ == core::Outcome::done && model_->hasMoreRows();
+    fetchAllAfterBatch_ = false;
     emit jobFinished();
-    if (closeRequested_) startShutdown();
+    if (closeRequested_) {
+        startShutdown();
+        return;
+    }
+    if (fetchAll) fetchRows(0);
 }
 
 void MainWindow::statusAfter(Job job, double seconds) {

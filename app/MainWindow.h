@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QSize>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -22,13 +23,13 @@
 #include "export/ExportEnvironment.h"
 
 class QLabel;
-class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 class QTimer;
 
 namespace sqlc::app {
 
+class CodeEditor;
 class CommandRunner;
 class FileNameEdit;
 class GridViewAdapter;
@@ -40,9 +41,12 @@ class MainWindow : public QWidget {
     Q_OBJECT
   public:
     // The client area; with the frame of a usual desktop it makes an outer
-    // size of 505 × 450. The window cannot be made smaller.
+    // size of 505 × 450. The window cannot be made smaller, except on a
+    // screen too small for it, where it fits the screen.
     static constexpr int kClientWidth = 497;
     static constexpr int kClientHeight = 423;
+    // What a window manager's frame and title bar may take around the client area.
+    static constexpr QSize kFrameAllowance{16, 48};
 
     // What runs on the worker.
     enum class Job { None, Sql, Script, Export, Fetch, Shutdown };
@@ -97,6 +101,9 @@ class MainWindow : public QWidget {
     void buildWidgets();
     void setTabOrder();
     void centreOnScreen();
+    // The client size at start and the smallest one: the usual size, or less
+    // on a small screen, never less than the layout needs.
+    QSize fittingSize() const;
     void runCommand(core::CommandSource source);
     // Fetches up to `limit` further rows (0: all) in the background.
     void fetchRows(std::size_t limit);
@@ -130,14 +137,14 @@ class MainWindow : public QWidget {
     QLabel* label2_ = nullptr;
     FileNameEdit* filenameEdit1_ = nullptr;
     QTabWidget* pageControl1_ = nullptr;
-    QPlainTextEdit* memoSql_ = nullptr;
+    CodeEditor* memoSql_ = nullptr;
     QPushButton* btnExecSql_ = nullptr;
     ResultGridView* grid1_ = nullptr;
     QPushButton* exportHtml_ = nullptr;
     QPushButton* exportXml_ = nullptr;
     QPushButton* exportExcel_ = nullptr;
     QPushButton* exportText_ = nullptr;
-    QPlainTextEdit* memoScript_ = nullptr;
+    CodeEditor* memoScript_ = nullptr;
     QPushButton* btnExecScript_ = nullptr;
     QLabel* statusLine_ = nullptr;
     QPushButton* btnCancel_ = nullptr;
@@ -151,6 +158,7 @@ class MainWindow : public QWidget {
     Job job_ = Job::None;
     std::string lastScriptText_;  // the text the last script run was given
     bool quietJob_ = false;       // a scroll fetch: the running look only when it lasts
+    bool fetchAllAfterBatch_ = false;  // the rest was asked for while a batch came
     core::Outcome outcome_ = core::Outcome::done;  // what the last job came to
     WorkClock jobClock_;                           // the job's time without its boxes
     double resultSeconds_ = 0;     // time spent on the result shown (statement and fetches)

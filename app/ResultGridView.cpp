@@ -25,10 +25,18 @@ QString copyField(const QString& text) {
 }  // namespace
 
 ResultGridView::ResultGridView(QWidget* parent) : QTableView(parent) {
-    // Dragging the scroll bar's slider to its end reaches the end of the result.
-    connect(verticalScrollBar(), &QScrollBar::sliderReleased, this, [this] {
-        const QScrollBar* bar = verticalScrollBar();
-        if (bar->value() == bar->maximum()) emit allRowsWanted();
+    // Dragging the scroll bar's slider to its end reaches the end of the
+    // result. Reaching the end fetches a batch at once, which moves the end
+    // away from the slider: what counts is where the user left it.
+    QScrollBar* bar = verticalScrollBar();
+    connect(bar, &QScrollBar::sliderPressed, this, [this] { draggedToEnd_ = false; });
+    connect(bar, &QScrollBar::sliderMoved, this, [this, bar](int position) {
+        draggedToEnd_ = position >= bar->maximum();
+    });
+    connect(bar, &QScrollBar::sliderReleased, this, [this, bar] {
+        const bool atEnd = draggedToEnd_ || bar->value() == bar->maximum();
+        draggedToEnd_ = false;
+        if (atEnd) emit allRowsWanted();
     });
 }
 

@@ -1,7 +1,9 @@
 // The table view of the result grid, Grid1: Ctrl+C copies the selected cells
 // as tab-separated lines (with the captions when whole columns are
-// selected); Ctrl+End and dragging the scroll bar to its end ask for the
-// rest of the result, which the window fetches in the background.
+// selected); Ctrl+End and releasing the scroll bar's slider at its end ask
+// for the rest of the result, which the window fetches in the background.
+// The slider counts as released at the end when the user's last move took it
+// there, even if rows fetched meanwhile made the bar longer.
 #pragma once
 
 #include <QTableView>
@@ -28,6 +30,8 @@ class ResultGridView : public QTableView {
 
   private:
     ResultModel* resultModel() const;
+
+    bool draggedToEnd_ = false;  // the user's last move of the slider reached the end
 };
 
 }  // namespace sqlc::app

@@ -1,12 +1,11 @@
-// Start-up: the export environment from the platform's palette, locale and
-// screen; the toolkit's translations.
+// Start-up: the export environment from the standard light colours, the
+// platform's locale and screen; the toolkit's translations.
 #include "app/Startup.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QPalette>
 #include <QScreen>
 #include <QTranslator>
 
@@ -28,11 +27,9 @@ bool installToolkitTranslations(QCoreApplication& application) {
 }
 
 exports::ExportEnvironment exportEnvironment() {
-    const QPalette palette = QApplication::palette();
-    exports::SystemColors colors;
-    colors.window = exportColor(palette.color(QPalette::Base));
-    colors.buttonText = exportColor(palette.color(QPalette::ButtonText));
-    colors.buttonShadow = exportColor(palette.color(QPalette::Dark));
+    // The standard light colours, not the desktop's palette: a file exported
+    // from a dark desktop must be readable elsewhere and on paper.
+    const exports::SystemColors colors;
     const std::string decimal = toUtf8(QLocale::system().decimalPoint());
     const QScreen* screen = QApplication::primaryScreen();
     return writers::standardExportEnvironment(colors, decimal.empty() ? '.' : decimal[0],

@@ -1,5 +1,5 @@
 // What the program does once at start-up before the window opens: build the
-// export environment from the system colours, the locale's decimal separator
+// export environment from the standard light colours, the locale's decimal separator
 // and the screen's pixels per inch, with the writers registered; load the
 // toolkit's own translations for the system locale.
 #pragma once

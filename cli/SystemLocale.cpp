@@ -1,4 +1,4 @@
-// Reads the locale's separators and day-time markers through a locale object.
+// Reads the locale's number separators through a locale object.
 #include "cli/SystemLocale.h"
 
 #include <langinfo.h>
@@ -17,12 +17,10 @@ void take(locale_t locale, nl_item item, std::string& target) {
 
 core::LocaleTexts systemLocaleTexts() {
     core::LocaleTexts texts;
-    locale_t locale = newlocale(LC_NUMERIC_MASK | LC_TIME_MASK, "", static_cast<locale_t>(0));
+    locale_t locale = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(0));
     if (locale == static_cast<locale_t>(0)) return texts;
     take(locale, RADIXCHAR, texts.decimalSeparator);
     take(locale, THOUSEP, texts.thousandsSeparator);
-    take(locale, AM_STR, texts.amText);
-    take(locale, PM_STR, texts.pmText);
     freelocale(locale);
     return texts;
 }

@@ -45,7 +45,8 @@ std::string hexText(const std::string& bytes) {
 
 }  // namespace
 
-// The calendar fields are cut to the minute shown: 23:59:59.5 stays 23:59.
+// The calendar fields are those of the value rounded to 1/10,000 s (the
+// finest unit a Firebird time has), never into the next day.
 std::string DisplayFormat::date(double days) const {
     const common::TimeStamp t = common::timeStampFromSerial(days);
     return padded(t.day, 2) + "." + padded(t.month, 2) + "." + padded(t.year, 4);
@@ -53,9 +54,10 @@ std::string DisplayFormat::date(double days) const {
 
 std::string DisplayFormat::time(double days) const {
     const common::TimeStamp t = common::timeStampFromSerial(days);
-    const int hour12 = t.hour % 12 == 0 ? 12 : t.hour % 12;
-    return padded(hour12, 2) + ":" + padded(t.minute, 2) + " " +
-           (t.hour < 12 ? texts_.amText : texts_.pmText);
+    std::string text = padded(t.hour, 2) + ":" + padded(t.minute, 2) + ":" + padded(t.second, 2);
+    // A repairer must see the value: the fraction too, when there is one.
+    if (t.fraction != 0) text += texts_.decimalSeparator + padded(t.fraction, 4);
+    return text;
 }
 
 std::string DisplayFormat::dateTime(double days) const { return date(days) + " " + time(days); }

@@ -1,8 +1,10 @@
-// The display texts of the grid's cells: dates "dd.mm.yyyy", times
-// "hh:mm AMPM", date-times "dd.mm.yyyy hh:mm AMPM", fixed-point numbers
+// The display texts of the grid's cells: dates "dd.mm.yyyy", times in the
+// 24-hour form with seconds "hh:mm:ss", and the fraction of a second in
+// 1/10,000 s after the decimal separator when it is not zero
+// ("23:59:59,1234"), date-times "dd.mm.yyyy hh:mm:ss", fixed-point numbers
 // "#,##0." with one "0" per decimal, integers plain, floats in a general
-// format. The separators and day-time markers are handed in by the front end
-// (from the system locale); all texts are UTF-8.
+// format. The separators are handed in by the front end (from the system
+// locale); all texts are UTF-8.
 #pragma once
 
 #include <string>
@@ -15,8 +17,6 @@ namespace sqlc::core {
 struct LocaleTexts {
     std::string decimalSeparator = ".";
     std::string thousandsSeparator = ",";
-    std::string amText = "AM";
-    std::string pmText = "PM";
 };
 
 class DisplayFormat {
@@ -28,8 +28,8 @@ class DisplayFormat {
     std::string text(const GridColumn& column, const common::Value& value) const;
 
     std::string date(double days) const;      // dd.mm.yyyy
-    std::string time(double days) const;      // hh:mm AMPM
-    std::string dateTime(double days) const;  // dd.mm.yyyy hh:mm AMPM
+    std::string time(double days) const;      // hh:mm:ss, ",ffff" when not zero
+    std::string dateTime(double days) const;  // dd.mm.yyyy hh:mm:ss, ",ffff" when not zero
     // #,##0.00… with `decimals` zeros, rounded half away from zero.
     std::string fixed(int64_t unscaled, int scale, int decimals) const;
     std::string fixed(double value, int decimals) const;

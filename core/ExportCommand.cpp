@@ -2,10 +2,17 @@
 #include "core/ExportCommand.h"
 
 #include <array>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
+#include "common/CodePage.h"
 #include "common/TextUtil.h"
+#include "core/Messages.h"
+#include "export/AtomicFile.h"
+#include "export/ExportDataError.h"
+#include "export/ExportMessages.h"
+#include "export/GridExportError.h"
 #include "export/ExportFileName.h"
 #include "export/GridExport.h"
 
@@ -13,6 +20,9 @@ namespace sqlc::core {
 
 namespace {
 using exports::ExportKind;
+
+// The system's text for an error number: the session's language, as UTF-8.
+std::string systemReason(int error) { return common::externalTextToUtf8(std::strerror(error)); }
 
 const std::array<ExportTarget, 4>& targets() {
     static const std::array<ExportTarget, 4> table{{
@@ -50,7 +60,23 @@ void exportGridToFile(const exports::ExportEnvironment& environment, ExportKind 
     options.useNativeFormat =
         kind == ExportKind::Excel || kind == ExportKind::Xlsx || kind == ExportKind::Csv;
     options.datesAsShown = kind == ExportKind::Csv;
-    exports::exportGrid(environment, kind, fileName, grid, options);
+    const std::string target = exports::exportTargetName(fileName, kind);
+    // The export's file failures in the user's words, with the system's
+    // reason in the session's language.
+    try {
+        exports::exportGrid(environment, kind, fileName, grid, options);
+    } catch (const exports::FileCreateError& e) {
+        throw ExportFileError(messages::fileNotCreated(target, systemReason(e.code().value())));
+    } catch (const exports::GridExportError& e) {
+        if (e.what() != exports::messages::kCantCreateOutput) throw;
+        throw ExportFileError(messages::fileNotCreated(target, {}));
+    } catch (const exports::ExportDataError& e) {
+        if (e.what() != exports::messages::kWorkbookWriteError) throw;
+        throw ExportFileError(messages::fileNotWritten(target, {}));
+    } catch (const std::system_error& e) {
+        if (e.code().category() != std::generic_category()) throw;
+        throw ExportFileError(messages::fileNotWritten(target, systemReason(e.code().value())));
+    }
 }
 
 std::optional<ExportFile> chooseExportFile(ExportButton button, SaveFileDialog& dialog) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -42,11 +43,19 @@ const ExportTarget& exportTargetFor(ExportButton button);
 // choose the format by the file name.
 std::optional<exports::ExportKind> exportKindForExtension(const std::string& extension);
 
+// A file of the export could not be created or written; the text names the
+// file and gives the system's reason, in Turkish.
+class ExportFileError : public std::runtime_error {
+  public:
+    explicit ExportFileError(const std::string& text) : std::runtime_error(text) {}
+};
+
 // Writes the grid to fileName (UTF-8) as the kind says, the way the buttons
 // do: expand and save all on, native values for the workbooks and CSV (CSV
 // with dates and times as the grid shows them), empty separator, begin and
 // end strings for text, the kind's extension replacing the name's own. The
-// environment is the program's (writers, colours, separators).
+// environment is the program's (writers, colours, separators). A file that
+// cannot be created or written raises ExportFileError.
 void exportGridToFile(const exports::ExportEnvironment& environment, exports::ExportKind kind,
                       const std::string& fileName, exports::GridViewSource* grid);
 

@@ -61,4 +61,18 @@ const std::string& unknownError() {
     return text;
 }
 
+namespace {
+std::string withReason(std::string text, const std::string& reason) {
+    return reason.empty() ? text + "." : text + ": " + reason;
+}
+}  // namespace
+
+std::string fileNotCreated(const std::string& fileName, const std::string& reason) {
+    return withReason("\"" + fileName + "\" dosyası oluşturulamadı", reason);
+}
+
+std::string fileNotWritten(const std::string& fileName, const std::string& reason) {
+    return withReason("\"" + fileName + "\" dosyasına yazılamadı", reason);
+}
+
 }  // namespace sqlc::core::messages

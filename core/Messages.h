@@ -22,4 +22,9 @@ const std::string& definitionsStay();      // ... but its data definitions had b
 const std::string& scriptNotRolledBack();  // the undo itself failed (its reason follows)
 const std::string& unknownError();  // a failure that carries no text of its own
 
+// An export's file: "\"/x/rapor.txt\" dosyası oluşturulamadı: <reason>", and
+// "... dosyasına yazılamadı: <reason>"; without a reason the text ends there.
+std::string fileNotCreated(const std::string& fileName, const std::string& reason);
+std::string fileNotWritten(const std::string& fileName, const std::string& reason);
+
 }  // namespace sqlc::core::messages

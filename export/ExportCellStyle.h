@@ -77,10 +77,15 @@ constexpr int32_t rgbColor(uint8_t r, uint8_t g, uint8_t b) {
            (static_cast<int32_t>(b) << 16);
 }
 
-// The system colours the default style is built from. The window reads them
-// from its palette; the defaults are the standard light palette.
+// The system colours the default style is built from. An exported file is
+// read on other screens and printed, so both programs give the standard
+// light palette (these defaults) whatever the desktop's colours: dark text
+// on a white fill. buttonFace and windowText are the header's fill and the
+// cells' text colour of the grid's looks.
 struct SystemColors {
     int32_t window = rgbColor(0xFF, 0xFF, 0xFF);
+    int32_t windowText = rgbColor(0x00, 0x00, 0x00);
+    int32_t buttonFace = rgbColor(0xF0, 0xF0, 0xF0);
     int32_t buttonText = rgbColor(0x00, 0x00, 0x00);
     int32_t buttonShadow = rgbColor(0xA0, 0xA0, 0xA0);
 };

@@ -12,6 +12,8 @@ inline constexpr std::string_view kUnsupportedExportType = "Unsupported export t
 inline constexpr std::string_view kNoActiveLevel = "Active grid level does not exist";
 inline constexpr std::string_view kNoGridView = "Grid view does not exist";
 inline constexpr std::string_view kCantCreateOutput = "Can't create the export output file";
+// The workbook's stream could not be written to its file.
+inline constexpr std::string_view kWorkbookWriteError = "Error write XLS file";
 
 inline constexpr std::string_view kColumnOutOfBounds = "The column index %d out of bounds";
 inline constexpr std::string_view kRowOutOfBounds = "The row index %d out of bounds";

@@ -121,6 +121,12 @@ BiffRecords::Body BiffRecords::palette(std::span<const uint32_t> colours) {
     return w.take();
 }
 
+BiffRecords::Body BiffRecords::format(uint16_t index, std::string_view code) {
+    BiffByteWriter w(5 + code.size());
+    w.u16(index).u16(static_cast<uint32_t>(code.size())).u8(0).chars8(code);
+    return w.take();
+}
+
 BiffRecords::Body BiffRecords::style(uint16_t xf, uint8_t builtIn) {
     BiffByteWriter w(4);
     w.u16(xf).u8(builtIn).u8(0xFF);

@@ -35,6 +35,7 @@ class BiffRecords {
     static constexpr uint16_t kWindow1 = 0x003D;
     static constexpr uint16_t kFont = 0x0031;
     static constexpr uint16_t kXf = 0x00E0;
+    static constexpr uint16_t kFormat = 0x041E;
     static constexpr uint16_t kPalette = 0x0092;
     static constexpr uint16_t kStyle = 0x0293;
     static constexpr uint16_t kBoundSheet = 0x0085;
@@ -70,6 +71,9 @@ class BiffRecords {
     static Body defaultFont();
     static Body font(uint16_t height, uint16_t flags, uint16_t colour, uint16_t weight,
                      uint8_t underline, uint8_t charset, std::u16string_view name);
+    // A number format of the workbook's own: its index (164 and up) and its
+    // code in ASCII.
+    static Body format(uint16_t index, std::string_view code);
     // XF fields as they lie in the record: bytes 6-7 (alignment, rotation),
     // bytes 8-9 (indent/merge, attribute groups), 10-13, 14-17 (borders and
     // pattern) and 18-19 (fill colours).

@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "export/ExportDataError.h"
+#include "export/ExportMessages.h"
 #include "export/writers/BiffByteWriter.h"
 
 namespace sqlc::writers {
@@ -31,7 +32,7 @@ void BiffStreamWriter::flush() {
     if (out_ != nullptr && !buffer_.empty()) {
         out_->write(reinterpret_cast<const char*>(buffer_.data()),
                     static_cast<std::streamsize>(buffer_.size()));
-        if (!*out_) throw exports::ExportDataError("Error write XLS file");
+        if (!*out_) throw exports::ExportDataError(std::string(exports::messages::kWorkbookWriteError));
     }
     buffer_.clear();
 }

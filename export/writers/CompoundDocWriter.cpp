@@ -7,12 +7,13 @@
 #include <string>
 
 #include "export/ExportDataError.h"
+#include "export/ExportMessages.h"
 #include "export/writers/BiffByteWriter.h"
 
 namespace sqlc::writers {
 namespace {
 
-constexpr const char* kWriteError = "Error write XLS file";
+const std::string kWriteError(exports::messages::kWorkbookWriteError);
 constexpr uint32_t kEntriesPerSector = CompoundDocWriter::kSectorSize / 4;  // 128
 
 uint32_t ceilDiv(uint64_t a, uint64_t b) { return static_cast<uint32_t>((a + b - 1) / b); }

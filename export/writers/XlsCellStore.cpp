@@ -13,11 +13,15 @@ namespace sqlc::writers {
 uint16_t xlsNumberFormat(XlsFormatClass formatClass) {
     switch (formatClass) {
         case XlsFormatClass::DateTime:
-            return 22;
+            return kXlsOwnFormats[0].index;
+        case XlsFormatClass::DateTimeFraction:
+            return kXlsOwnFormats[1].index;
         case XlsFormatClass::Date:
             return 14;
         case XlsFormatClass::Time:
-            return 21;
+            return kXlsOwnFormats[2].index;
+        case XlsFormatClass::TimeFraction:
+            return kXlsOwnFormats[3].index;
         case XlsFormatClass::Currency:
             return 7;
         case XlsFormatClass::None:

@@ -13,10 +13,33 @@
 
 namespace sqlc::writers {
 
-// Number format class of a cell, set with a date/time or currency value.
-enum class XlsFormatClass : uint8_t { None = 0, DateTime = 1, Date = 2, Time = 3, Currency = 4 };
+// Number format class of a cell, set with a date/time or currency value. The
+// classes with a fraction are for values with a fraction of a second.
+enum class XlsFormatClass : uint8_t {
+    None = 0,
+    DateTime = 1,
+    Date = 2,
+    Time = 3,
+    Currency = 4,
+    DateTimeFraction = 5,
+    TimeFraction = 6,
+};
 
-// Built-in number format of a class: 22, 14, 21, 7 or 0.
+// The workbook's own number formats: times in the 24-hour form with seconds,
+// as the grid shows them, and 1/10,000 s when the value has a fraction.
+struct XlsOwnFormat {
+    uint16_t index;
+    const char* code;
+};
+inline constexpr XlsOwnFormat kXlsOwnFormats[] = {
+    {164, "dd\\.mm\\.yyyy hh:mm:ss"},
+    {165, "dd\\.mm\\.yyyy hh:mm:ss.0000"},
+    {166, "hh:mm:ss"},
+    {167, "hh:mm:ss.0000"},
+};
+
+// Number format of a class: 164, 165, 14, 166, 167, 7 or 0 (14, 7 and 0 are
+// built in: the locale's short date, currency, general).
 uint16_t xlsNumberFormat(XlsFormatClass formatClass);
 
 class XlsCellStore {

@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <ostream>
 #include <streambuf>
 
 #include "export/AtomicFile.h"
 #include "common/CodePage.h"
+#include "common/SerialDate.h"
 #include "export/ExportDataError.h"
 #include "export/ExportMessages.h"
 #include "export/StyleCache.h"
@@ -22,7 +24,7 @@ namespace sqlc::writers {
 namespace {
 
 constexpr const char* kInvalidCellDimension = "Invalid cell dimension";
-constexpr const char* kWriteError = "Error write XLS file";
+const std::string kWriteError(exports::messages::kWorkbookWriteError);
 
 // An output stream buffer that hands every byte to the temporary file.
 class AtomicFileBuf : public std::streambuf {
@@ -284,9 +286,11 @@ void XlsExportProvider::setDateCell(int col, int row, double x) {
     const double whole = std::trunc(x);
     if (whole >= 1 && whole <= 60) x -= 1;
     const double adjusted = std::trunc(x);
-    XlsFormatClass f = XlsFormatClass::DateTime;
+    // A fraction of a second shows in 1/10,000 s, as the grid shows it.
+    const bool fraction = common::dayFromSerial(x).timeUnits % 10000 != 0;
+    XlsFormatClass f = fraction ? XlsFormatClass::DateTimeFraction : XlsFormatClass::DateTime;
     if (adjusted == 0)
-        f = XlsFormatClass::Time;
+        f = fraction ? XlsFormatClass::TimeFraction : XlsFormatClass::Time;
     else if (x == adjusted)
         f = XlsFormatClass::Date;
     cells_.setNumber(col, row, x);
@@ -421,7 +425,9 @@ void XlsExportProvider::assignXfs() {
 
 uint64_t XlsExportProvider::globalsSize() const {
     auto rec = [](uint64_t body) { return BiffStreamWriter::recordSize(body); };
-    return rec(16) + rec(2) + rec(18) + 5 * rec(26) + fonts_.streamSize() +
+    uint64_t formats = 0;
+    for (const XlsOwnFormat& f : kXlsOwnFormats) formats += rec(5 + std::strlen(f.code));
+    return rec(16) + rec(2) + rec(18) + 5 * rec(26) + fonts_.streamSize() + formats +
            kFixedXfCount * rec(20) + xfs_.streamSize() + rec(2 + 4 * XlsPalette::kSize) +
            6 * rec(4) + rec(8 + 2 * sheetName_.size()) + strings_.streamSize() + rec(4) + rec(8) +
            rec(0);
@@ -443,6 +449,8 @@ void XlsExportProvider::writeGlobals(BiffStreamWriter& out, uint32_t sheetPositi
     out.record(BiffRecords::kWindow1, BiffRecords::window1());
     for (int i = 0; i < 5; ++i) out.record(BiffRecords::kFont, BiffRecords::defaultFont());
     fonts_.write(out);
+    for (const XlsOwnFormat& f : kXlsOwnFormats)
+        out.record(BiffRecords::kFormat, BiffRecords::format(f.index, f.code));
     for (int i = 0; i < kFixedXfCount; ++i) out.record(BiffRecords::kXf, BiffRecords::fixedXf(i));
     xfs_.write(out);
     out.record(BiffRecords::kPalette, BiffRecords::palette(palette_.colours()));

@@ -38,7 +38,8 @@ TEST(FileNameEdit, BrowseStartsAtTheTypedPathAndTakesTheChosenFile) {
     edit.browseAction()->trigger();
 
     EXPECT_EQ(title, QString::fromUtf8("Gözat"));
-    EXPECT_EQ(filters, QStringList{QString::fromUtf8("Veri Dosyaları (*.fdb *.gdb)")});
+    EXPECT_EQ(filters, (QStringList{QString::fromUtf8("Veri Dosyaları (*.fdb *.gdb)"),
+                                    QString::fromUtf8("Tüm Dosyalar (*)")}));
     EXPECT_EQ(directory.toStdString(), folder.string());
     EXPECT_EQ(proposed.value(0).toStdString(), first);
     EXPECT_EQ(edit.text().toStdString(), second);

@@ -125,7 +125,8 @@ TEST_F(MainWindowLayoutTest, TextsAndPictures) {
     EXPECT_TRUE(child<QLineEdit>("FilenameEdit1")->text().isEmpty());
     EXPECT_TRUE(child<QPlainTextEdit>("memoSQL")->toPlainText().isEmpty());
     EXPECT_EQ(child<QPlainTextEdit>("memoSQL")->lineWrapMode(), QPlainTextEdit::NoWrap);
-    EXPECT_EQ(sqlc::app::FileNameEdit::browseFilter(), u("Veri Dosyaları (*.fdb *.gdb)"));
+    EXPECT_EQ(sqlc::app::FileNameEdit::browseFilters(),
+              (QStringList{u("Veri Dosyaları (*.fdb *.gdb)"), u("Tüm Dosyalar (*)")}));
     auto* grid = child<QTableView>("Grid1");
     EXPECT_EQ(grid->model()->columnCount(), 0);
     EXPECT_TRUE(grid->horizontalHeader()->sectionsMovable());
@@ -158,14 +159,15 @@ TEST_F(MainWindowLayoutTest, GrowingWidensTheEditMovesExitAndGivesSpaceToThePage
 
 namespace {
 
-TEST(Startup, DefaultCellStyleTakesThePaletteColours) {
-    const QPalette palette = QApplication::palette();
+TEST(Startup, DefaultCellStyleIsDarkTextOnWhiteWhateverThePalette) {
+    // The tests' palette is a dark one.
+    ASSERT_LT(QApplication::palette().color(QPalette::Base).lightness(), 128);
     const sqlc::exports::ExportEnvironment environment = sqlc::app::exportEnvironment();
     const sqlc::exports::ExportCellStyle& style = environment.defaultStyle();
-    EXPECT_EQ(style.backColor, sqlc::app::exportColor(palette.color(QPalette::Base)));
-    EXPECT_EQ(style.fontColor, sqlc::app::exportColor(palette.color(QPalette::ButtonText)));
+    EXPECT_EQ(style.backColor, sqlc::exports::rgbColor(0xFF, 0xFF, 0xFF));
+    EXPECT_EQ(style.fontColor, sqlc::exports::rgbColor(0, 0, 0));
     for (const auto& border : style.borders)
-        EXPECT_EQ(border.color, sqlc::app::exportColor(palette.color(QPalette::Dark)));
+        EXPECT_EQ(border.color, sqlc::exports::rgbColor(0xA0, 0xA0, 0xA0));
 }
 
 }  // namespace

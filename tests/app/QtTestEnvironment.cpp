@@ -1,5 +1,6 @@
-// One QApplication for all window tests, on the offscreen platform, with a
-// palette whose colours the windows' export environments take.
+// One QApplication for all window tests, on the offscreen platform (its
+// usual screen, or with SQLC_TEST_SCALED_SCREEN a laptop's at scale factor 2),
+// with a dark palette that the windows' exports must not take.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -12,7 +13,14 @@ namespace {
 class QtEnvironment : public ::testing::Environment {
   public:
     void SetUp() override {
+#ifdef SQLC_TEST_SCALED_SCREEN
+        // A 1366 × 768 laptop screen at scale factor 2, as a user with poor
+        // eyesight sets it.
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" SQLC_TEST_SCALED_SCREEN);
+        qputenv("QT_SCALE_FACTOR", "2");
+#else
         qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
         // A run in a given session (e.g. Turkish) sets the locale the
         // application takes from the environment.
         if (const QByteArray locale = qgetenv("SQLC_TEST_LOCALE"); !locale.isEmpty()) {
@@ -26,11 +34,16 @@ class QtEnvironment : public ::testing::Environment {
         QApplication::setApplicationName(QString::fromUtf8("SQL Çalıştır"));
         // As at program start: before the window's worker thread exists.
         sqlc::db::useClientLocale();
-        // Colours unlike any default, so that tests see they come from the palette.
+        // A dark desktop palette, as a user's may be: the window's exports
+        // must stay dark text on a white fill all the same.
         QPalette palette = QApplication::palette();
-        palette.setColor(QPalette::Base, QColor(0xFF, 0xFE, 0xE0));
-        palette.setColor(QPalette::ButtonText, QColor(0x10, 0x20, 0x30));
-        palette.setColor(QPalette::Dark, QColor(0x80, 0x70, 0x00));
+        palette.setColor(QPalette::Window, QColor(0x35, 0x35, 0x35));
+        palette.setColor(QPalette::WindowText, Qt::white);
+        palette.setColor(QPalette::Base, QColor(0x2A, 0x2A, 0x2A));
+        palette.setColor(QPalette::Text, Qt::white);
+        palette.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
+        palette.setColor(QPalette::ButtonText, Qt::white);
+        palette.setColor(QPalette::Dark, QColor(0x23, 0x23, 0x23));
         QApplication::setPalette(palette);
     }
     void TearDown() override {

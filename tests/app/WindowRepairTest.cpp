@@ -1,10 +1,17 @@
 // The window as a repairer uses it on a real database: a failed script leaves
 // nothing half-done, an invalid one says why and where, Enter runs the page
 // shown, an export asks before it replaces a file, failures come in boxes
-// with an icon and the focus goes back to the field they are about.
+// with an icon and the focus goes back to the field they are about; times
+// show their seconds, exports stay readable under a dark palette, and their
+// file errors are Turkish.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLocale>
+#include <QRegularExpression>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
@@ -12,12 +19,16 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTimer>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "WindowCommandFixture.h"
 #include "app/QtMessagePresenter.h"
 #include "app/QtSaveFileDialog.h"
+#include "common/CodePage.h"
 #include "support/Files.h"
+#include "support/Process.h"
 
 using namespace sqlc;
 using testsupport::u;
@@ -234,6 +245,172 @@ TEST_F(WindowRepairTest, FocusGoesToTheFieldTheMessageIsAbout) {
         ASSERT_NE(QApplication::focusWidget(), nullptr);
         EXPECT_EQ(QApplication::focusWidget()->objectName(), c.focus);
     }
+}
+
+// Times as a repairer must see them: 24-hour with seconds, the fraction when
+// it is not zero, the same in the grid, a copy, the text-based exports and
+// the workbook's number formats.
+TEST_F(WindowRepairTest, TimesShowSecondsAndFractionsEverywhere) {
+    runSql("SELECT CAST('13:45:59' AS TIME) T, TIMESTAMP '2024-02-29 23:59:59.1234' TS, "
+           "CAST('01:02:03.5' AS TIME) TF, TIMESTAMP '2024-03-01 00:00:00' TM FROM RDB$DATABASE");
+    ASSERT_EQ(model().rowCount(), 1);
+    const QString comma = QLocale::system().decimalPoint();
+    const QStringList shown = {"13:45:59", "29.02.2024 23:59:59" + comma + "1234",
+                               "01:02:03" + comma + "5000", "01.03.2024 00:00:00"};
+    for (int c = 0; c < 4; ++c) EXPECT_EQ(cell(0, c), shown[c]) << c;
+    // The time stamp's column is wide enough to show it whole.
+    const QFontMetrics metrics(grid()->font());
+    EXPECT_GT(grid()->columnWidth(1), metrics.horizontalAdvance(shown[1]));
+    grid()->selectAll();
+    QTest::keyClick(grid(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), "T\tTS\tTF\tTM\n" + shown.join('\t') + "\n");
+    for (const char* button : {"ExportTEXT", "ExportHTML", "ExportXML"}) {
+        SCOPED_TRACE(button);
+        dialog_->answer = pathIn("saat");
+        click(button);
+        const std::string extension = std::string(button) == "ExportTEXT"  ? ".txt"
+                                      : std::string(button) == "ExportHTML" ? ".html"
+                                                                            : ".xml";
+        const std::string written = testsupport::readFile(pathIn("saat" + extension));
+        for (const QString& text : shown)
+            EXPECT_NE(written.find(text.toStdString()), std::string::npos) << text.toStdString();
+    }
+    dialog_->answer = pathIn("saat.xls");
+    click("ExportEXCEL");
+    ASSERT_TRUE(presenter_->errors.empty()) << presenter_->errors[0];
+    EXPECT_EQ(testsupport::runReader("read_xls.py", "formats '" + pathIn("saat.xls") + "'"),
+              "format 1 0 hh:mm:ss\n"
+              "format 1 1 dd\\.mm\\.yyyy hh:mm:ss.0000\n"
+              "format 1 2 hh:mm:ss.0000\n"
+              // A time stamp at midnight is a whole day: the built-in date format.
+              "format 1 3 m/d/yy\n");
+}
+
+// A dark desktop (the tests' palette is one) must not reach the files: they
+// are read on other screens and printed.
+TEST_F(WindowRepairTest, ExportsAreDarkTextOnWhiteUnderADarkPalette) {
+    ASSERT_LT(QApplication::palette().color(QPalette::Base).lightness(), 128);
+    runSql("SELECT ID, AD FROM KISI ORDER BY ID");
+    dialog_->answer = pathIn("koyu.html");
+    click("ExportHTML");
+    const QString html = QString::fromLatin1(testsupport::readFile(pathIn("koyu.html")));
+    QRegularExpressionMatchIterator colours =
+        QRegularExpression(" (background-)?color: rgb\\((\\d+),(\\d+),(\\d+)\\)").globalMatch(html);
+    int seen = 0;
+    while (colours.hasNext()) {
+        const QRegularExpressionMatch m = colours.next();
+        const QColor colour(m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt());
+        if (m.captured(1).isEmpty())
+            EXPECT_LT(colour.lightness(), 64) << m.captured(0).toStdString();
+        else
+            EXPECT_GT(colour.lightness(), 224) << m.captured(0).toStdString();
+        ++seen;
+    }
+    EXPECT_GT(seen, 0);
+    dialog_->answer = pathIn("koyu.xls");
+    click("ExportEXCEL");
+    ASSERT_TRUE(presenter_->errors.empty()) << presenter_->errors[0];
+    // Per cell: type, value, format, font colour, weight, fill. Automatic
+    // colours ("none") are the reader's dark text on its white page.
+    const std::string cells =
+        testsupport::runReader("read_xls.py", "styled '" + pathIn("koyu.xls") + "'");
+    EXPECT_NE(cells.find("cell 1 1 1 "), std::string::npos) << cells;
+    for (const char* light : {"FFFFFF normal", "FFFFFF bold"})
+        EXPECT_EQ(cells.find(light), std::string::npos) << cells;
+}
+
+TEST_F(WindowRepairTest, ExportFileErrorsAreTurkishAndDecoded) {
+    runSql("SELECT ID FROM KISI");
+    const std::string target = pathIn("klasör-yok/rapor.txt");
+    dialog_->answer = target;
+    click("ExportTEXT");
+    ASSERT_EQ(presenter_->errors.size(), 1u);
+    const std::string reason = common::externalTextToUtf8(std::strerror(ENOENT));
+    EXPECT_EQ(presenter_->errors[0], "\"" + target + "\" dosyası oluşturulamadı: " + reason + ".");
+    if (QLocale::system().language() == QLocale::Turkish) {
+        EXPECT_NE(presenter_->errors[0].find("Böyle bir dosya ya da dizin yok"), std::string::npos)
+            << presenter_->errors[0];
+    }
+    EXPECT_EQ(presenter_->errors[0].find("Ã"), std::string::npos);
+}
+
+TEST_F(WindowRepairTest, EditorsShowLineNumbersAndTheCursorsLineAndColumn) {
+    for (const char* name : {"memoSQL", "memoScript"}) {
+        SCOPED_TRACE(name);
+        QPlainTextEdit* editor = memo(name);
+        pages()->setCurrentIndex(std::string(name) == "memoSQL" ? 0 : 2);
+        auto* position = window_->findChild<QLabel*>(QString(name) + "Position");
+        ASSERT_NE(position, nullptr);
+        auto* numbers = editor->findChild<QWidget*>(QString(name) + "LineNumbers");
+        ASSERT_NE(numbers, nullptr);
+        editor->setPlainText(u("SELECT AD\nFROM KISI WHERE İD = 1"));
+        // A server error's "line 2, column 17" is where the cursor says so.
+        QTextCursor cursor(editor->document()->findBlockByNumber(1));
+        cursor.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, 16);
+        editor->setTextCursor(cursor);
+        EXPECT_EQ(position->text(), u("Satır 2, Sütun 17"));
+        EXPECT_EQ(editor->document()->characterAt(cursor.position()), u("İ").front());
+        // The numbers lie left of the text, which starts after them.
+        EXPECT_GT(numbers->width(), 0);
+        EXPECT_GE(editor->viewport()->geometry().left(), numbers->geometry().right());
+        editor->setPlainText(QString());
+        EXPECT_EQ(position->text(), u("Satır 1, Sütun 1"));
+    }
+}
+
+TEST_F(WindowRepairTest, ReleasingTheScrollBarAtTheBottomFetchesTheRestInTheBackground) {
+    // 99,856 rows: far more than a batch.
+    const char* select =
+        "WITH RECURSIVE N (I) AS (SELECT 1 FROM RDB$DATABASE UNION ALL SELECT I + 1 FROM N "
+        "WHERE I < 316) SELECT A.I * 1000 + B.I AS K FROM N A, N B";
+    // Released while the batch that reaching the end asked for still comes,
+    // and after it came (the end has moved away from the slider then).
+    for (const bool waitForTheBatch : {false, true}) {
+        SCOPED_TRACE(waitForTheBatch);
+        runSql(select);
+        ASSERT_TRUE(model().hasMoreRows());
+        ASSERT_EQ(pages()->currentIndex(), 1);
+        QScrollBar* bar = grid()->verticalScrollBar();
+        ASSERT_GT(bar->maximum(), 0);
+        bar->setSliderDown(true);
+        bar->setSliderPosition(bar->maximum());
+        if (waitForTheBatch) {
+            ASSERT_TRUE(testsupport::waitIdle(*window_));
+            EXPECT_LT(bar->value(), bar->maximum());
+        }
+        bar->setSliderDown(false);
+        ASSERT_TRUE(testsupport::waitIdle(*window_));
+        EXPECT_EQ(model().rowCount(), 316 * 316);
+        EXPECT_FALSE(model().hasMoreRows());
+    }
+}
+
+TEST_F(WindowRepairTest, CtrlPageUpAndDownSwitchPagesFromAnyFieldAndCtrlYRedoes) {
+    QApplication::setActiveWindow(window_.get());
+    pages()->setCurrentIndex(0);
+    const struct {
+        const char* focus;
+        Qt::Key key;
+        int page;
+    } steps[] = {{"memoSQL", Qt::Key_PageDown, 1},   {"Grid1", Qt::Key_PageDown, 2},
+                 {"memoScript", Qt::Key_PageDown, 0}, {"FilenameEdit1", Qt::Key_PageUp, 2},
+                 {"memoScript", Qt::Key_PageUp, 1},  {"Button2", Qt::Key_PageUp, 0}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.focus);
+        QWidget* field = window_->findChild<QWidget*>(step.focus);
+        field->setFocus();
+        QTest::keyClick(field, step.key, Qt::ControlModifier);
+        EXPECT_EQ(pages()->currentIndex(), step.page);
+    }
+    // Ctrl+Y redoes what Ctrl+Z undid.
+    QPlainTextEdit* editor = memo("memoSQL");
+    pages()->setCurrentIndex(0);
+    editor->setFocus();
+    QTest::keyClicks(editor, "SELECT");
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(editor->toPlainText(), "");
+    QTest::keyClick(editor, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(editor->toPlainText(), "SELECT");
 }
 
 // Finds the message box the code under test opens, reads it and presses one

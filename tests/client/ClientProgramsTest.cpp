@@ -100,8 +100,8 @@ std::string general(long long tenths) {
     return tenths % 10 == 0 ? whole : whole + "." + std::to_string(tenths % 10);
 }
 
-// Dates and times as Calc shows the workbook's built-in formats in the C
-// locale: M/D/YYYY, H:MM:SS and M/D/YYYY H:MM.
+// Dates as Calc shows the workbook's built-in date format in the C locale:
+// M/D/YYYY.
 std::string usDate(std::chrono::sys_days day) {
     const std::chrono::year_month_day d{day};
     return std::to_string(unsigned(d.month())) + "/" + std::to_string(unsigned(d.day())) + "/" +
@@ -118,13 +118,22 @@ std::string expectedCsvLine(int i) {
                        "," + general(i * 15LL) + ",";
     line += i % 1000 == 0 ? "01.01.0001" : usDate(sys_days{1900y / 2 / 28} + days{i});
     const long long seconds = i * 7LL % 86400;
-    line += "," + std::to_string(seconds / 3600) + ":" + two(seconds / 60 % 60) + ":" +
-            two(seconds % 60) + ",";
+    // Times and time stamps in the workbook's own 24-hour formats with seconds
+    // (dd.mm.yyyy, whatever Calc's locale).
+    line += "," + two(seconds / 3600) + ":" + two(seconds / 60 % 60) + ":" + two(seconds % 60) +
+            ",";
     const long long minutes = 8 * 60 + 30 + i;
     // A time stamp at midnight has the date format alone.
-    line += usDate(sys_days{2024y / 1 / 1} + days{minutes / 1440});
-    if (minutes % 1440 != 0)
-        line += " " + std::to_string(minutes % 1440 / 60) + ":" + two(minutes % 60);
+    const sys_days day = sys_days{2024y / 1 / 1} + days{minutes / 1440};
+    if (minutes % 1440 != 0) {
+        const year_month_day ymd{day};
+        line += two(static_cast<unsigned>(ymd.day())) + "." +
+                two(static_cast<unsigned>(ymd.month())) + "." +
+                std::to_string(static_cast<int>(ymd.year())) + " " + two(minutes % 1440 / 60) +
+                ":" + two(minutes % 60) + ":00";
+    } else {
+        line += usDate(day);
+    }
     line += ",";
     line += i % 7 == 0 ? "" : "Şükrü Öztürk " + std::to_string(i);
     line += ",İĞ" + std::to_string(i % 10) + ",";
@@ -287,15 +296,13 @@ core::LocaleTexts turkishTexts() {
     core::LocaleTexts t;
     t.decimalSeparator = ",";
     t.thousandsSeparator = ".";
-    t.amText = cp("ÖÖ");
-    t.pmText = cp("ÖS");
     return t;
 }
 
 // The rows as the readers show them (UTF-8), after the empty width row; the
 // XML writes an empty cell as a dot in the background colour.
 std::vector<std::string> turkishCells(const std::string& empty) {
-    return {"ID|AD|ORAN|AN", "1|Çağrı Işık|1,5|31.12.2024 11:59 ÖS", "2|Ğİ & <ş>|3|" + empty};
+    return {"ID|AD|ORAN|AN", "1|Çağrı Işık|1,5|31.12.2024 23:59:59,5000", "2|Ğİ & <ş>|3|" + empty};
 }
 
 TEST_F(ClientPrograms, XsltprocRendersTheXmlThroughItsOwnLink) {

@@ -1,5 +1,5 @@
 // Display texts of grid cells: date, time and number forms with the locale's
-// separators and day-time markers handed in.
+// separators handed in.
 #include <gtest/gtest.h>
 
 #include "common/CodePage.h"
@@ -25,8 +25,6 @@ core::LocaleTexts turkish() {
     core::LocaleTexts t;
     t.decimalSeparator = ",";
     t.thousandsSeparator = ".";
-    t.amText = std::string("ÖÖ");
-    t.pmText = std::string("ÖS");
     return t;
 }
 
@@ -55,21 +53,25 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Case{"date", FieldType::Date, 0, Value(common::Date{45000.0}), "15.03.2023"},
         Case{"timestampNoon", FieldType::TimeStamp, 0, Value(common::Date{45000.5}),
-             "15.03.2023 12:00 ÖS"},
+             "15.03.2023 12:00:00"},
         Case{"timestampMorning", FieldType::TimeStamp, 0,
-             Value(common::Date{45000.0 + (6 * 60 + 30) / 1440.0}), "15.03.2023 06:30 ÖÖ"},
-        Case{"timeMidnight", FieldType::Time, 0, Value(common::Date{0.0}), "12:00 ÖÖ"},
-        Case{"timeEvening", FieldType::Time, 0, Value(common::Date{0.75 + 5 / 1440.0}), "06:05 ÖS"},
+             Value(common::Date{45000.0 + (6 * 60 + 30) / 1440.0}), "15.03.2023 06:30:00"},
+        Case{"timeMidnight", FieldType::Time, 0, Value(common::Date{0.0}), "00:00:00"},
+        Case{"timeEvening", FieldType::Time, 0, Value(common::Date{0.75 + 5 / 1440.0}), "18:05:00"},
         Case{"lastHalfSecondOfTheYear", FieldType::TimeStamp, 0,
-             Value(common::TimeStamp{2024, 12, 31, 23, 59, 59, 5000}), "31.12.2024 11:59 ÖS"},
+             Value(common::TimeStamp{2024, 12, 31, 23, 59, 59, 5000}), "31.12.2024 23:59:59,5000"},
         Case{"lastHalfSecondAsDate", FieldType::TimeStamp, 0,
              Value(common::TimeStamp{2024, 12, 31, 23, 59, 59, 5000}.toDate()),
-             "31.12.2024 11:59 ÖS"},
+             "31.12.2024 23:59:59,5000"},
         Case{"timeLastHalfSecond", FieldType::Time, 0, Value(common::Date{86399.5 / 86400}),
-             "11:59 ÖS"},
+             "23:59:59,5000"},
+        Case{"leapDayWithFraction", FieldType::TimeStamp, 0,
+             Value(common::TimeStamp{2024, 2, 29, 23, 59, 59, 1234}), "29.02.2024 23:59:59,1234"},
+        Case{"timeWithSeconds", FieldType::Time, 0,
+             Value(common::Date{(13 * 3600 + 45 * 60 + 59) / 86400.0}), "13:45:59"},
         Case{"firstDayOfTheEra", FieldType::Date, 0, Value(common::Date{-693593.0}), "01.01.0001"},
         Case{"beforeEpoch", FieldType::TimeStamp, 0, Value(common::Date{-1.25}),
-             "29.12.1899 06:00 ÖÖ"},
+             "29.12.1899 06:00:00"},
         Case{"numericThousands", FieldType::Numeric, 2, Value(common::Decimal{123456789, 2}),
              "1.234.567,89"},
         Case{"numericSmallNegative", FieldType::Numeric, 2, Value(common::Decimal{-5, 2}), "-0,05"},
@@ -94,9 +96,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"octets", FieldType::Char, 0, Value(common::Bytes{"\x0A\xFF"}), "0AFF"}),
     [](const auto& info) { return std::string(info.param.label); });
 
-TEST(DisplayFormat, DefaultsUseEnglishMarkersAndPointDecimal) {
+TEST(DisplayFormat, DefaultsUseThePointDecimal) {
     const core::DisplayFormat format;
-    EXPECT_EQ(format.dateTime(45000.75), "15.03.2023 06:00 PM");
+    EXPECT_EQ(format.dateTime(45000.75), "15.03.2023 18:00:00");
+    EXPECT_EQ(format.time(0.5 + 1.0 / 864'000'000), "12:00:00.0001");
     EXPECT_EQ(format.fixed(int64_t{-123456789}, 3, 3), "-123,456.789");
 }
 

@@ -248,9 +248,9 @@ TEST_F(TableViewExport, NativeFormatHandsStoredValuesOfValueEditorsOnly) {
 // of day, whose serial is below 1 as well, stays a value.
 TEST_F(TableViewExport, NativeFormatBooleansAndDatesBefore1900) {
     FakeGridView g = FakeGridView::simple({{"AKTIF", 40}, {"TARIH", 60}, {"SAAT", 60}},
-                                          {{"True", "01.01.0001", "06:00 AM"},
-                                           {"False", "01.01.1900", "12:00 PM"},
-                                           {"True", "31.12.1899 06:00 PM", "12:00 AM"}});
+                                          {{"True", "01.01.0001", "06:00:00"},
+                                           {"False", "01.01.1900", "12:00:00"},
+                                           {"True", "31.12.1899 18:00:00", "00:00:00"}});
     g.columns[0].editorKind = GridEditorKind::CheckBox;
     g.columns[1].editorKind = GridEditorKind::Date;
     g.columns[2].editorKind = GridEditorKind::Time;
@@ -268,7 +268,7 @@ TEST_F(TableViewExport, NativeFormatBooleansAndDatesBefore1900) {
                                    Value(sqlc::common::Date{2.0}),
                                    Value(sqlc::common::Date{0.5}),
                                    Value(true),
-                                   Value(std::string("31.12.1899 06:00 PM")),
+                                   Value(std::string("31.12.1899 18:00:00")),
                                    Value(sqlc::common::Date{0.0})};
     ASSERT_EQ(recording().values.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {

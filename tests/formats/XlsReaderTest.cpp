@@ -157,9 +157,11 @@ TEST_F(XlsReaderTest, ValuesFormatsTextsWidthsMergesAndColours) {
     // cell r c -> type, value, format, font colour, weight, fill
     using V = std::vector<std::string>;
     EXPECT_EQ(rb.get("cell 0 0"), (V{"2", "42.0", "0", "none", "normal", "none"}));
-    EXPECT_EQ(rb.get("cell 0 1"), (V{"3", "59.5", "22", "none", "normal", "none"}));
+    // Date-times and times carry the workbook's own formats, 164 and 166;
+    // xlrd reads the cells as dates.
+    EXPECT_EQ(rb.get("cell 0 1"), (V{"3", "59.5", "164", "none", "normal", "none"}));
     EXPECT_EQ(rb.get("cell 0 2"), (V{"3", "61.0", "14", "none", "normal", "none"}));
-    EXPECT_EQ(rb.get("cell 0 3"), (V{"3", "0.25", "21", "none", "normal", "none"}));
+    EXPECT_EQ(rb.get("cell 0 3"), (V{"3", "0.25", "166", "none", "normal", "none"}));
     EXPECT_EQ(rb.get("cell 1 0"), (V{"2", "12.3456", "7", "none", "normal", "none"}));
     EXPECT_EQ(rb.get("cell 1 1"), (V{"2", "1234567890123.0", "0", "none", "normal", "none"}));
     EXPECT_EQ(rb.get("cell 1 2"), (V{"2", "-0.125", "0", "none", "normal", "none"}));

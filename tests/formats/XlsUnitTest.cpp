@@ -314,17 +314,21 @@ TEST_F(XlsProviderTest, RefusesTablesLargerThanASheet) {
 TEST_F(XlsProviderTest, ValuesAndTheirNumberFormats) {
     XlsExportProvider p(path(), env_);
     p.setBaseStyle(exports::defaultCellStyle());
-    p.setTableSize(1, 12, false);
+    p.setTableSize(1, 14, false);
     struct Row {
         common::Value value;
         uint16_t id;
         double number;
         uint16_t format;
     };
+    // Date-times and times in the workbook's own formats: 164 dd.mm.yyyy
+    // hh:mm:ss, 166 hh:mm:ss, and 165, 167 with a fraction of a second.
     const std::vector<Row> rows = {
-        {common::Value(common::Date{60.5}), BiffRecords::kNumber, 59.5, 22},
+        {common::Value(common::Date{60.5}), BiffRecords::kNumber, 59.5, 164},
         {common::Value(common::Date{61.0}), BiffRecords::kNumber, 61.0, 14},
-        {common::Value(common::Date{0.25}), BiffRecords::kNumber, 0.25, 21},
+        {common::Value(common::Date{0.25}), BiffRecords::kNumber, 0.25, 166},
+        {common::Value(common::Date{0.75 + 0.5 / 86400}), BiffRecords::kNumber, 0.75 + 0.5 / 86400,
+         167},
         {common::Value(common::Currency{123456}), BiffRecords::kNumber, 12.3456, 7},
         {common::Value(common::Decimal{-12345, 2}), BiffRecords::kNumber, -123.45, 7},
         {common::Value(common::Decimal{123456789, 6}), BiffRecords::kNumber, 123.456789, 0},
@@ -333,7 +337,9 @@ TEST_F(XlsProviderTest, ValuesAndTheirNumberFormats) {
         {common::Value(int64_t(9007199254740993LL)), BiffRecords::kLabel, 0, 0},
         {common::Value(2.5), BiffRecords::kNumber, 2.5, 0},
         {common::Value(common::TimeStamp{2024, 3, 1, 12, 0, 0, 0}), BiffRecords::kNumber, 45352.5,
-         22},
+         164},
+        {common::Value(common::TimeStamp{2024, 3, 1, 12, 0, 0, 1234}), BiffRecords::kNumber,
+         45352.5 + 0.1234 / 86400, 165},
         {common::Value::null(), BiffRecords::kBlank, 0, 0},
         {common::Value::empty(), BiffRecords::kBlank, 0, 0}};
     for (size_t i = 0; i < rows.size(); ++i) p.putValue(0, int(i), rows[i].value);

@@ -83,10 +83,10 @@ TEST(XlsWorkbookGolden, TwoByTwoIdNameTable) {
         p.save();
     }
     const Bytes file = test::readFile(path);
-    // Small container layout, a stream of 1,202 bytes, zeros to the end of its
+    // Small container layout, a stream of 1,306 bytes, zeros to the end of its
     // third sector (1,536 bytes).
     ASSERT_EQ(file.size(), 2048u + 1536u);
-    EXPECT_EQ(std::count(file.begin() + 2048 + 1202, file.end(), 0), 1536 - 1202);
+    EXPECT_EQ(std::count(file.begin() + 2048 + 1306, file.end(), 0), 1536 - 1306);
 
     const std::string arial =
         "C8 00 00 00 FF 7F 90 01 00 00 00 00 00 00 05 01 41 00 72 00 69 00 61 00 6C 00";
@@ -105,6 +105,15 @@ TEST(XlsWorkbookGolden, TwoByTwoIdNameTable) {
          "A0 00 00 00 FF 7F BC 02 00 00 00 00 00 00 06 01 54 00 61 00 68 00 6F 00 6D 00 61 00"},
         {"FONT 7 content", 0x0031,
          "A0 00 00 00 FF 7F 90 01 00 00 00 00 00 00 06 01 54 00 61 00 68 00 6F 00 6D 00 61 00"},
+        // The workbook's own number formats: index, character count, 8-bit
+        // characters, the code: dd\.mm\.yyyy hh:mm:ss, with .0000, hh:mm:ss, with .0000.
+        {"FORMAT 164", 0x041E,
+         "A4 00 15 00 00 64 64 5C 2E 6D 6D 5C 2E 79 79 79 79 20 68 68 3A 6D 6D 3A 73 73"},
+        {"FORMAT 165", 0x041E,
+         "A5 00 1A 00 00 64 64 5C 2E 6D 6D 5C 2E 79 79 79 79 20 68 68 3A 6D 6D 3A 73 73 2E 30 30 "
+         "30 30"},
+        {"FORMAT 166", 0x041E, "A6 00 08 00 00 68 68 3A 6D 6D 3A 73 73"},
+        {"FORMAT 167", 0x041E, "A7 00 0D 00 00 68 68 3A 6D 6D 3A 73 73 2E 30 30 30 30"},
         {"XF 0", 0x00E0, "00 00 00 00 F5 FF 20 00 00 00 " + xfTail},
         {"XF 1", 0x00E0, "01 00 00 00 F5 FF 20 00 00 F4 " + xfTail},
         {"XF 2", 0x00E0, "01 00 00 00 F5 FF 20 00 00 F4 " + xfTail},
@@ -133,8 +142,9 @@ TEST(XlsWorkbookGolden, TwoByTwoIdNameTable) {
         {"STYLE 4", 0x0293, "10 80 07 FF"},
         {"STYLE 5", 0x0293, "00 80 00 FF"},
         {"STYLE 6", 0x0293, "10 80 05 FF"},
-        // The sheet's BOF lies at 1,042 = 0x412.
-        {"BOUNDSHEET", 0x0085, "12 04 00 00 00 00 05 01 52 00 61 00 70 00 6F 00 72 00"},
+        // The sheet's BOF lies at 1,146 = 0x47A (1,042 before the four
+        // FORMAT records of 104 bytes).
+        {"BOUNDSHEET", 0x0085, "7A 04 00 00 00 00 05 01 52 00 61 00 70 00 6F 00 72 00"},
         {"SUPBOOK", 0x01AE, "01 00 01 04"},
         {"EXTERNSHEET", 0x0017, "01 00 00 00 00 00 00 00"},
         {"EOF globals", 0x000A, ""},

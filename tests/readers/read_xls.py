@@ -9,6 +9,8 @@ Usage:
                                type, value (texts as UTF-8 hex), number format,
                                font colour, weight and fill; column widths and
                                merged areas
+  read_xls.py formats FILE     per number or date cell "format ROW COL CODE",
+                               CODE the number format's code as read
   read_xls.py summary FILE     rows, columns, count and sum of the numbers,
                                count of the texts, the last cell's text
   read_xls.py ole FILE SIZE    the container's streams and whether the
@@ -93,6 +95,17 @@ def styled(path):
         print("colwidth", c, info.width)
     for (rlo, rhi, clo, chi) in sorted(sheet.merged_cells):
         print("merged", rlo, rhi, clo, chi)
+
+
+def formats(path):
+    book = xlrd.open_workbook(path, formatting_info=True)
+    sheet = book.sheet_by_index(0)
+    for r in range(sheet.nrows):
+        for c in range(sheet.ncols):
+            cell = sheet.cell(r, c)
+            if cell.ctype in (xlrd.XL_CELL_NUMBER, xlrd.XL_CELL_DATE):
+                key = book.xf_list[cell.xf_index].format_key
+                print("format", r, c, book.format_map[key].format_str)
 
 
 def summary(path):
@@ -186,6 +199,8 @@ def main():
         cells(args[0])
     elif mode == "styled":
         styled(args[0])
+    elif mode == "formats":
+        formats(args[0])
     elif mode == "summary":
         summary(args[0])
     elif mode == "ole":
