@@ -276,12 +276,13 @@ void MainWindow::buildWidgets() {
             const core::GridColumn& column = model_->columns()[i];
             grid1_->setColumnHidden(static_cast<int>(i), !column.visible);
             // A time stamp with its seconds and fraction is wider than the
-            // usual column; it starts wide enough to be read whole.
+            // usual column; it starts wide enough to be read whole, here and
+            // in an exported workbook, whose reader may draw a wider face
+            // (a fifth more room).
             if (column.editor == core::EditorKind::Date &&
                 column.field.type == db::FieldType::TimeStamp) {
-                const int wide = metrics.horizontalAdvance(
-                                     fromUtf8(model_->grid().format().dateTime(kWidestTimeStamp))) +
-                                 kCellPadding;
+                const QString widest = fromUtf8(model_->grid().format().dateTime(kWidestTimeStamp));
+                const int wide = metrics.horizontalAdvance(widest) * 6 / 5 + kCellPadding;
                 grid1_->horizontalHeader()->resizeSection(
                     static_cast<int>(i), std::max(core::ResultGrid::kDefaultColumnWidth, wide));
             }

@@ -279,7 +279,9 @@ TEST_F(CliTest, ParameterThatNothingFillsRefusesTheStatement) {
         {{"query", db(), "UPDATE T SET S = ? WHERE ID = 1"},
          "Parametre değeri verilmedi: ? (1. parametre)\n"},
         {{"script", db(), file("p.sql")},
-         file("p.sql") + ":2: Parametre değeri verilmedi: :YENI\n"},
+         file("p.sql") +
+             ":2: Parametre değeri verilmedi: :YENI\n\nScript geri alındı; son COMMIT'e kadar "
+             "olan değişiklikler kaldı.\n"},
     };
     for (const auto& c : cases) {
         const CliResult r = cli(c.args);
@@ -445,6 +447,19 @@ std::vector<std::vector<std::string>> tumRecords(const std::string& null) {
     third[12] = "false";
     records.push_back(third);
     return records;
+}
+
+// Times as a repairer must see them: 24-hour, seconds, the fraction when
+// it is not zero, with the session's decimal separator.
+TEST_F(CliTest, QueryTableShowsTimesWithSecondsAndFractions) {
+    addEveryType(db());
+    const CliResult r = cli({"query", db(), "SELECT T, TS, DT FROM TUM WHERE ID = 1"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string t = sqlc::clitest::sessionText("23:59:59.5000", "23:59:59,5000");
+    const std::string ts =
+        sqlc::clitest::sessionText("01.01.0001 00:00:00.0001", "01.01.0001 00:00:00,0001");
+    EXPECT_EQ(r.out, cell("T", t.size()) + cell("TS", ts.size()) + cell("DT", 10) + "\n" +
+                         cell(t, t.size()) + cell(ts, ts.size()) + cell("31.12.2024", 10) + "\n");
 }
 
 TEST_F(CliTest, CsvAndTsvAreReadBackByPythonsReaders) {

@@ -255,9 +255,11 @@ TEST_F(RunCommandTest, ParameterThatNothingFillsRefusesTheStatement) {
          "Parametre değeri verilmedi: :YENI"},
         {CommandSource::SqlButton, "UPDATE KISI SET AD = ? WHERE ID = 1",
          "Parametre değeri verilmedi: ? (1. parametre)"},
+        // A script's box names the place and says what was rolled back.
         {CommandSource::ScriptButton,
          "UPDATE KISI SET MAAS = 1 WHERE ID = 1;\nUPDATE KISI SET AD = :YENI WHERE ID = 1;\n",
-         "Parametre değeri verilmedi: :YENI"},
+         "Script, satır 2:\nParametre değeri verilmedi: :YENI\n\nScript geri alındı; son "
+         "COMMIT'e kadar olan değişiklikler kaldı."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
