@@ -66,6 +66,8 @@ void exportGridToFile(const exports::ExportEnvironment& environment, ExportKind 
     try {
         exports::exportGrid(environment, kind, fileName, grid, options);
     } catch (const exports::FileCreateError& e) {
+        // A target refused for what it is carries its own whole text.
+        if (e.refusal()) throw;
         throw ExportFileError(messages::fileNotCreated(target, systemReason(e.code().value())));
     } catch (const exports::GridExportError& e) {
         if (e.what() != exports::messages::kCantCreateOutput) throw;
