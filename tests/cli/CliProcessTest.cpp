@@ -681,8 +681,13 @@ TEST_F(CliTest, BlobFileThatIsAPipeIsRefusedWithoutWaiting) {
                                  "';\nINSERT INTO B VALUES (:h00000000_00000001);\n");
     const CliResult r = cli({"script", db(), file("b.sql")});
     EXPECT_EQ(r.status, 1);
+    // The refusal, then the rollback of what ran before it (the CREATE TABLE
+    // stays: definitions are committed as they run).
     EXPECT_EQ(r.err, file("b.sql") + ":2: Blob dosyası yalnızca normal bir dosya olabilir: \"" +
-                         file("veri.lob") + "\" bir aygıt, klasör ya da boru.\n");
+                         file("veri.lob") +
+                         "\" bir aygıt, klasör ya da boru.\n\nScript geri alındı; son COMMIT'e "
+                         "kadar olan değişiklikler kaldı. Tablo, alan gibi tanım komutları "
+                         "(CREATE, ALTER, DROP…) çalıştıkları anda onaylandığı için kaldı.\n");
 }
 
 TEST_F(CliTest, SqlStartingWithACommentIsTheSqlNotAnOption) {
