@@ -157,22 +157,22 @@ void DbConnection::open() {
     }
 }
 
-void DbConnection::refuseNulBytes() const {
+void DbConnection::refuseNulBytes(const std::vector<std::string_view>& parameters) const {
     // The client library reads the file name and every text of the
     // parameter block as C strings: a NUL byte would cut them short, and the
     // attachment would go to another file or with another password.
     if (common::holdsNul(databaseName_))
         throw detail::layerError(ownerPath_, "The database name holds a NUL byte");
-    for (const auto& line : params_) {
-        if (common::holdsNul(line))
+    for (const std::string_view text : parameters) {
+        if (common::holdsNul(text))
             throw detail::layerError(ownerPath_, "A connection parameter holds a NUL byte");
     }
 }
 
 Firebird::IAttachment* DbConnection::attach(const std::string& characterSet) {
-    refuseNulBytes();
-    if (common::holdsNul(characterSet))
-        throw detail::layerError(ownerPath_, "A connection parameter holds a NUL byte");
+    std::vector<std::string_view> parameters(params_.begin(), params_.end());
+    parameters.push_back(characterSet);
+    refuseNulBytes(parameters);
     const detail::Client& c = detail::loadClient();
     detail::Status st;
     detail::Ref<IXpbBuilder> dpb(c.util->getXpbBuilder(st.get(), IXpbBuilder::DPB, nullptr, 0));
@@ -291,13 +291,12 @@ void DbConnection::createDatabase(const CreateDatabaseParts& parts) {
     const detail::Client& c = detail::loadClient();
     if (parts.fileName.empty()) throw detail::layerError(ownerPath_, "No database file named");
     setDatabaseName(parts.fileName);
+    std::vector<std::string_view> parameters;
     for (const std::optional<std::string>* text :
          {&parts.user, &parts.password, &parts.role, &parts.names}) {
-        if (*text && common::holdsNul(**text))
-            throw detail::layerError(ownerPath_, "A connection parameter holds a NUL byte");
+        if (*text) parameters.push_back(**text);
     }
-    if (common::holdsNul(databaseName_))
-        throw detail::layerError(ownerPath_, "The database name holds a NUL byte");
+    refuseNulBytes(parameters);
     detail::Status st;
     // The attachment's items, a password included, go in the parameter block:
     // never into statement text.
@@ -327,7 +326,8 @@ void DbConnection::createDatabase(const CreateDatabaseParts& parts) {
         std::optional<TextNotCarried> lacking = encodeStatement(statement, *names, wire);
         if (!lacking) {
             const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_concurrency};
-            detail::Ref<Firebird::ITransaction> tra(att->startTransaction(st.get(), sizeof tpb, tpb));
+            detail::Ref<Firebird::ITransaction> tra(
+                att->startTransaction(st.get(), sizeof tpb, tpb));
             if (!st.failed()) {
                 att->execute(st.get(), tra.get(), static_cast<unsigned>(wire.size()), wire.c_str(),
                              static_cast<unsigned>(sqlDialect_), nullptr, nullptr, nullptr,

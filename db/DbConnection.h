@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Firebird {
@@ -129,8 +130,8 @@ class DbConnection {
     Firebird::IAttachment* attach(const std::string& characterSet);
     // Whether the attached database's default character set is NONE.
     bool defaultCharacterSetIsNone();
-    // Raises when the name or a parameter line holds a NUL byte.
-    void refuseNulBytes() const;
+    // Raises when the name or a parameter text holds a NUL byte.
+    void refuseNulBytes(const std::vector<std::string_view>& parameters) const;
     // Rolls back every active transaction of this connection.
     void endTransactions();
     // The data of one database information item.

@@ -162,20 +162,10 @@ class NamedCharset {
 
 }  // namespace
 
-std::string TextLines::decode(std::string&& bytes) {
-    const std::string_view view(bytes);
-    if (view.starts_with("\xEF\xBB\xBF") && common::isValidUtf8(view.substr(3))) {
-        bytes.erase(0, 3);
-        return std::move(bytes);
-    }
-    if (common::isValidUtf8(view)) return std::move(bytes);
-    return decode(view);
-}
-
-std::string TextLines::decode(std::string_view bytes) {
-    if (bytes.starts_with("\xEF\xBB\xBF") && common::isValidUtf8(bytes.substr(3)))
-        return std::string(bytes.substr(3));
-    if (common::isValidUtf8(bytes)) return std::string(bytes);
+namespace {
+// Bytes that are not valid UTF-8, line by line in the character set the
+// script named before each line (code page 1254 until one does).
+std::string decodeByLines(std::string_view bytes) {
     NamedCharset named;
     std::string text;
     text.reserve(bytes.size() + bytes.size() / 4);
@@ -193,6 +183,28 @@ std::string TextLines::decode(std::string_view bytes) {
         start = end;
     }
     return text;
+}
+
+// Whether the bytes are UTF-8 after a byte-order mark, which is then dropped.
+bool utf8AfterMark(std::string_view bytes) {
+    return bytes.starts_with("\xEF\xBB\xBF") && common::isValidUtf8(bytes.substr(3));
+}
+}  // namespace
+
+std::string TextLines::decode(std::string&& bytes) {
+    const std::string_view view(bytes);
+    if (utf8AfterMark(view)) {
+        bytes.erase(0, 3);
+        return std::move(bytes);
+    }
+    if (common::isValidUtf8(view)) return std::move(bytes);
+    return decodeByLines(view);
+}
+
+std::string TextLines::decode(std::string_view bytes) {
+    if (utf8AfterMark(bytes)) return std::string(bytes.substr(3));
+    if (common::isValidUtf8(bytes)) return std::string(bytes);
+    return decodeByLines(bytes);
 }
 
 size_t TextLines::offsetOf(std::string_view text, ScriptPosition position) {
