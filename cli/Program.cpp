@@ -45,6 +45,27 @@ class RecordingPresenter : public core::MessagePresenter {
     void displayError(const std::string& text) override { message = text; }
 };
 
+// For a script run without a database: its first statement that needs a
+// database must create or connect one. Fed by validation.
+struct OwnDatabaseCheck {
+    void see(const script::ScriptParser& parser, script::ParseKind kind) {
+        // Settings such as SET SQL DIALECT may come before the statement that
+        // makes or opens the database.
+        using script::ParseKind;
+        if (first || kind == ParseKind::stmtTERM || kind == ParseKind::stmtSkip) return;
+        if (kind == ParseKind::stmtSET && !parser.keyword(1).starts_with("TRANS")) return;
+        first = kind;
+        line = parser.statementSpan().line;
+    }
+    bool opensItsOwn() const {
+        return first && (*first == script::ParseKind::stmtCREATE ||
+                         *first == script::ParseKind::stmtCONNECT);
+    }
+    std::optional<script::ParseKind> first;
+    int line = 0;
+    bool refused = false;
+};
+
 // Without a window: the standard light colours and screen factor 1; the
 // locale's decimal separator.
 exports::ExportEnvironment exportEnvironment(const core::LocaleTexts& locale) {
@@ -230,7 +251,17 @@ int Program::runScript(const CommandLine& line) {
     const std::string& file = line.operands.back();
     core::CommandInputs inputs;
     inputs.typedPath = withDatabase ? argumentText(line.operands[0]) : std::string();
-    inputs.scriptText = readSourceText(file, in_);
+    // The script is read in pieces, when validated and again when run.
+    script::ScriptReader scriptReader = openSourceScript(file, in_);
+    // Its first line that is not blank stands for it in the checks of the
+    // inputs (a blank script is refused).
+    for (std::string_view text; scriptReader.nextLine(text);) {
+        if (!common::isBlank(text)) {
+            inputs.scriptText = text;
+            break;
+        }
+    }
+    const std::uint64_t scriptBytes = scriptReader.size();
 
     SignalWatch signals;
     core::Session session(connectionSettings(line));
@@ -254,8 +285,6 @@ int Program::runScript(const CommandLine& line) {
             core::ensureConnection(session, core::CommandSource::ScriptButton, inputs, presenter_);
         if (signals.signal()) return stopAfterSignal(session, signals, true);
         if (connected != core::Outcome::done) return exitStatusFor(connected);
-    } else if (!checkOwnDatabase(file, inputs, line)) {
-        return exitStatusFor(core::Outcome::invalidScript);
     }
     signals.watch(&session.connection());
     core::Outcome outcome = core::Outcome::statementFailed;
@@ -269,6 +298,21 @@ int Program::runScript(const CommandLine& line) {
         // each failing statement is reported as the run passes it.
         core::ScriptRunOptions options;
         options.plainCommit = true;
+        // Without a database the script must make or open its own, checked
+        // in the pass that validates it.
+        OwnDatabaseCheck ownDatabase;
+        if (!withDatabase) {
+            options.onValidated = [&ownDatabase](const script::ScriptParser& parser,
+                                                 script::ParseKind kind) {
+                ownDatabase.see(parser, kind);
+            };
+            options.beforeExecution = [this, &ownDatabase, &file, &aside] {
+                if (ownDatabase.opensItsOwn()) return true;
+                ownDatabase.refused = true;
+                aside([&] { reportOwnDatabaseMissing(file, ownDatabase.line); });
+                return false;
+            };
+        }
         if (line.continueAfterFailure) {
             options.onFailure = [this, &file, &reported, &aside](const script::ScriptSpan& where,
                                                                  const std::string& message) {
@@ -278,16 +322,18 @@ int Program::runScript(const CommandLine& line) {
         }
         core::RunControl& control = session.runControl();
         control.setProgress(0, -1);
-        control.setBytes(0, inputs.scriptText.size());
+        control.setBytes(0, scriptBytes);
         status.emplace(statusFd_, [&control](std::chrono::seconds elapsed) {
             return StatusLine::scriptProgress(control, elapsed);
         });
-        outcome =
-            core::ScriptCommand(session, recorded, std::move(options)).run(inputs.scriptText);
+        outcome = core::ScriptCommand(session, recorded, std::move(options))
+                      .run(std::move(scriptReader));
         status.reset();
         ranPastFailures =
             reported > 0 && recorded.message == core::messages::scriptRanWithFailures(reported);
-        if (ranPastFailures) {
+        if (ownDatabase.refused) {
+            // Said already; nothing ran.
+        } else if (ranPastFailures) {
             // Every failure is reported already; the run went on to its end.
             presenter_.showMessage(recorded.message);
         } else if (outcome == core::Outcome::invalidScript) {
@@ -324,43 +370,15 @@ int Program::runScript(const CommandLine& line) {
     return exitStatusFor(outcome);
 }
 
-bool Program::checkOwnDatabase(const std::string& file, const core::CommandInputs& inputs,
-                               const CommandLine& line) {
-    // Without a database the script must make or open its own before any
-    // statement that needs one; settings such as SET SQL DIALECT may come first.
-    script::ScriptExecutor checker;
-    if (line.charset) checker.setConnectDefaults({"lc_ctype=" + *line.charset});
-    checker.sqlParser().setScriptFileName(file == "-" ? std::string() : file);
-    std::optional<script::ParseKind> first;
-    int firstLine = 0;
-    checker.onParse = [&](script::ParseKind kind, const std::string&) {
-        using script::ParseKind;
-        if (first || kind == ParseKind::stmtTERM || kind == ParseKind::stmtSkip) return;
-        if (kind == ParseKind::stmtSET && !checker.sqlParser().keyword(1).starts_with("TRANS"))
-            return;
-        first = kind;
-        firstLine = checker.sqlParser().statementSpan().line;
-    };
-    // With --continue invalid statements are reported as the run passes them.
-    checker.setSkipInvalidStatements(line.continueAfterFailure);
-    if (!core::ScriptCommand::validate(checker, inputs.scriptText) &&
-        !line.continueAfterFailure) {
-        reportFailure(file, checker, checker.failureMessage());
-        return false;
-    }
-    if (first &&
-        (*first == script::ParseKind::stmtCREATE || *first == script::ParseKind::stmtCONNECT))
-        return true;
-    presenter_.printLine(
-        argumentText(file) + ":" + std::to_string(firstLine + 1) + ": " +
-        "Veritabanı verilmedi: scriptin ilk komutu CREATE DATABASE ya da "
-        "CONNECT olmalı. Hiçbir komut çalıştırılmadı.");
-    return false;
+void Program::reportOwnDatabaseMissing(const std::string& file, int line) {
+    presenter_.printLine(argumentText(file) + ":" + std::to_string(line + 1) + ": " +
+                         "Veritabanı verilmedi: scriptin ilk komutu CREATE DATABASE ya da "
+                         "CONNECT olmalı. Hiçbir komut çalıştırılmadı.");
 }
 
 int Program::runValidate(const CommandLine& line) {
     const std::string& file = line.operands[0];
-    std::string text = readSourceText(file, in_);
+    script::ScriptReader scriptReader = openSourceScript(file, in_);
     script::ScriptExecutor executor;
     if (line.charset) executor.setConnectDefaults({"lc_ctype=" + *line.charset});
     if (file != "-") executor.sqlParser().setScriptFileName(file);
@@ -373,7 +391,7 @@ int Program::runValidate(const CommandLine& line) {
             out_ << '\n';
         };
     }
-    const bool valid = core::ScriptCommand::validate(executor, std::move(text));
+    const bool valid = core::ScriptCommand::validate(executor, std::move(scriptReader));
     out_.flush();
     if (!valid) {
         reportFailure(

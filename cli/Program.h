@@ -53,10 +53,9 @@ class Program {
                        const std::string& message);
     void reportAt(const std::string& sourceName, const script::ScriptSpan& where,
                   const std::string& message);
-    // For a script run without a database: validates it and checks that its
-    // first statement that needs a database creates or connects one.
-    bool checkOwnDatabase(const std::string& file, const core::CommandInputs& inputs,
-                          const CommandLine& line);
+    // A script run without a database names none before its first statement
+    // that needs one.
+    void reportOwnDatabaseMissing(const std::string& file, int line);
 
     std::istream& in_;
     std::ostream& out_;

@@ -7,6 +7,8 @@
 #include <istream>
 #include <string>
 
+#include "script/TextLines.h"
+
 namespace sqlc::cli {
 
 std::string argumentText(const std::string& argument);
@@ -15,5 +17,11 @@ std::string argumentText(const std::string& argument);
 // file that cannot be read raises ScriptError naming the file and the
 // system's reason.
 std::string readSourceText(const std::string& name, std::istream& standardInput);
+
+// The named script file, or standard input when the name is "-", for reading
+// in pieces as often as a run asks. What cannot be read again from its start
+// (standard input, a pipe) is first copied to a temporary file, which goes
+// when the reader does. Raises ScriptError as readSourceText does.
+script::ScriptReader openSourceScript(const std::string& name, std::istream& standardInput);
 
 }  // namespace sqlc::cli

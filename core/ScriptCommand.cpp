@@ -16,10 +16,14 @@ namespace {
 // Puts the executor's statement event back as it was when the run ends.
 class StatementCounter {
   public:
-    StatementCounter(script::ScriptExecutor& executor, RunControl& control)
+    StatementCounter(script::ScriptExecutor& executor, RunControl& control,
+                     const std::function<void(const script::ScriptParser&, script::ParseKind)>&
+                         onValidated)
         : executor_(executor), saved_(executor.onParse) {
-        executor_.onParse = [this, &control](script::ParseKind kind, const std::string&) {
+        executor_.onParse = [this, &control, &onValidated](script::ParseKind kind,
+                                                           const std::string&) {
             if (kind == script::ParseKind::stmtEMPTY) return;
+            if (onValidated && executor_.validating()) onValidated(executor_.sqlParser(), kind);
             // The statement before this one has run.
             if (pendingDefinition_) ++definitionsRun_;
             pendingDefinition_ = kind == script::ParseKind::stmtDDL;
@@ -64,14 +68,14 @@ std::string placeOf(const script::ScriptSpan& span) {
 }
 }  // namespace
 
-void ScriptCommand::load(script::ScriptExecutor& executor, std::string scriptText) {
+void ScriptCommand::load(script::ScriptExecutor& executor, script::ScriptReader script) {
     // The text as it stands: the conditional-line filter stays out.
-    executor.setScriptText(std::move(scriptText));
+    executor.setScriptReader(std::move(script));
     executor.setTerminator(kTerminator);
 }
 
-bool ScriptCommand::validate(script::ScriptExecutor& executor, std::string scriptText) {
-    load(executor, std::move(scriptText));
+bool ScriptCommand::validate(script::ScriptExecutor& executor, script::ScriptReader script) {
+    load(executor, std::move(script));
     return executor.validate();
 }
 
@@ -86,10 +90,14 @@ void ScriptCommand::endTransaction() {
 }
 
 Outcome ScriptCommand::run(const std::string& scriptText) {
+    return run(script::ScriptReader::fromText(scriptText));
+}
+
+Outcome ScriptCommand::run(script::ScriptReader script) {
     script::ScriptExecutor& executor = session_.scriptExecutor();
     RunControl& control = session_.runControl();
-    load(executor, scriptText);
-    StatementCounter counter(executor, control);
+    load(executor, std::move(script));
+    StatementCounter counter(executor, control, options_.onValidated);
     if (options_.onFailure) {
         try {
             // Validation only counts the statements here: the invalid ones are
@@ -97,6 +105,8 @@ Outcome ScriptCommand::run(const std::string& scriptText) {
             executor.setSkipInvalidStatements(true);
             common::ScopeExit stopSkipping([&executor] { executor.setSkipInvalidStatements(false); });
             executor.validate();
+            if (options_.beforeExecution && !options_.beforeExecution())
+                return Outcome::invalidScript;
             counter.startExecution();
             return runPastFailures(executor);
         } catch (const std::exception& e) {
@@ -115,6 +125,7 @@ Outcome ScriptCommand::run(const std::string& scriptText) {
         presenter_.showMessage(e.what());
         return Outcome::cancelled;
     }
+    if (options_.beforeExecution && !options_.beforeExecution()) return Outcome::invalidScript;
     counter.startExecution();
     try {
         executor.setTerminator(kTerminator);

@@ -11,6 +11,7 @@
 #include "core/MessagePresenter.h"
 #include "core/Outcome.h"
 #include "core/Session.h"
+#include "script/TextLines.h"
 
 namespace sqlc::core {
 
@@ -30,6 +31,13 @@ struct ScriptRunOptions {
     // script's line, or the INPUT file and its line), for a front end that
     // does not print the place itself.
     bool namePlace = false;
+    // Each statement validation finds (not the invalid ones), with the
+    // parser that read it: a front end's own checks of the script, made in
+    // the same pass.
+    std::function<void(const script::ScriptParser& parser, script::ParseKind kind)> onValidated;
+    // Asked after validation, before anything runs: false ends the run as an
+    // invalid script (the front end has said why).
+    std::function<bool()> beforeExecution;
 };
 
 class ScriptCommand {
@@ -53,16 +61,19 @@ class ScriptCommand {
     // is refused with a message naming it. After a run that failed, the
     // executor's failedStatement() says where.
     Outcome run(const std::string& scriptText);
+    // The same for a script read from a file in pieces, at validation and
+    // again at execution.
+    Outcome run(script::ScriptReader script);
 
-    // Hands a script's text to an executor as every script command does: its
-    // lines as they stand (the conditional-line filter stays out) and the
+    // Hands a script to an executor as every script command does: its lines
+    // as they stand (the conditional-line filter stays out) and the
     // terminator every run starts with. The executor's script file name is
     // left as its owner set it.
-    static void load(script::ScriptExecutor& executor, std::string scriptText);
+    static void load(script::ScriptExecutor& executor, script::ScriptReader script);
     // Loads the script and validates it; nothing runs and no database is
     // needed. When it is invalid, the executor's failureMessage() and
     // failedStatement() say why and where.
-    static bool validate(script::ScriptExecutor& executor, std::string scriptText);
+    static bool validate(script::ScriptExecutor& executor, script::ScriptReader script);
 
     // The characters [first, second) of `scriptText` that a span of the
     // script covers, for selecting the failed statement in the editor.

@@ -59,7 +59,6 @@ ScriptExecutor::ScriptExecutor(std::string ownerPath)
     : ownerPath_(std::move(ownerPath)),
       ddlTransaction_(ownerPath_ + ".DDLTransaction"),
       ddlQuery_(ownerPath_ + ".DDLQuery") {
-    sqlParser();
     setTerminator(";");
     // DDL waits for the locks of other attachments (up to 10 s) instead of
     // failing at once with a deadlock while another script changes metadata.
@@ -72,34 +71,6 @@ ScriptExecutor::ScriptExecutor(std::string ownerPath)
 ScriptExecutor::~ScriptExecutor() = default;
 
 // ---- configuration ---------------------------------------------------------
-
-ScriptParser& ScriptExecutor::sqlParser() {
-    if (!parser_) {
-        ownedParser_ = std::make_unique<ScriptParser>();
-        parser_ = ownedParser_.get();
-        bindParser(*parser_);
-    }
-    return *parser_;
-}
-
-void ScriptExecutor::setSqlParser(ScriptParser* parser) {
-    if (parser == parser_) return;
-    if (parser_ == ownedParser_.get()) ownedParser_.reset();
-    parser_ = parser;
-    if (!parser) return;
-    onParse = parser->onParse;
-    onParseError = parser->onError;
-    bindParser(*parser);
-}
-
-void ScriptExecutor::bindParser(ScriptParser& parser) {
-    parser.onParse = [this](ParseKind kind, const std::string& sqlText) {
-        handleStatement(kind, sqlText);
-    };
-    parser.onError = [this](const std::string& error, const std::string& sqlText, int lineIndex) {
-        handleParseError(error, sqlText, lineIndex);
-    };
-}
 
 void ScriptExecutor::setDatabase(db::DbConnection* database) {
     if (database == database_) return;
@@ -167,8 +138,18 @@ bool ScriptExecutor::validate() {
     ScopeExit done([this] { validating_ = false; });
     validateResult_ = true;
     startCharsetTracking();
-    sqlParser().parse();
+    runStatements();
     return validateResult_;
+}
+
+void ScriptExecutor::runStatements() {
+    parser_.rewind();
+    stopRequested_ = false;
+    while (const ScriptStatement* statement = parser_.next()) {
+        const bool goOn = statement->invalid() ? handleParseError(*statement)
+                                               : handleStatement(statement->kind, statement->text);
+        if (!goOn || stopRequested_) break;
+    }
 }
 
 void ScriptExecutor::execute() {
@@ -192,7 +173,7 @@ void ScriptExecutor::execute() {
     stats_.clear();
     if (statistics_ && database_ && database_->connected()) stats_.start();
     startCharsetTracking();
-    sqlParser().parse();
+    runStatements();
     if (statistics_) stats_.stop();
 }
 
@@ -270,46 +251,44 @@ std::string ScriptExecutor::automaticCreateCharset() {
     return std::string(common::kLegacyCharsetName);
 }
 
-void ScriptExecutor::handleStatement(ParseKind kind, const std::string& sqlText) {
+bool ScriptExecutor::handleStatement(ParseKind kind, const std::string& sqlText) {
     try {
         try {
             // A stop between statements is placed at the one it stopped before.
             if (onParse) onParse(kind, sqlText);
             if (validating_) {
                 trackCharset(kind);
-                return;
+                return true;
             }
             dispatch(kind, sqlText);
             trackCharset(kind);
+            return true;
         } catch (const std::exception& e) {
             if (!validating_) {
-                failedStatement_ = sqlParser().statementSpan();
+                failedStatement_ = parser_.statementSpan();
                 failureMessage_ = e.what();
             }
             throw;
         }
     } catch (const db::DatabaseError& e) {
-        ScriptParser& parser = sqlParser();
         continueAfterError_ = false;
         validateResult_ = false;
-        parser.setPaused(true);
         // A statement the user cancelled ends the run whoever handles errors.
         if (!onExecuteError || e.cancelled()) throw;
-        onExecuteError(e.what(), sqlText, parser.statementStartLine(), continueAfterError_);
-        if (continueAfterError_) parser.setPaused(false);
+        onExecuteError(e.what(), sqlText, parser_.statementStartLine(), continueAfterError_);
+        return continueAfterError_;
     }
 }
 
-void ScriptExecutor::handleParseError(const std::string& error, const std::string& sqlText,
-                                      int lineIndex) {
+bool ScriptExecutor::handleParseError(const ScriptStatement& statement) {
     if (!failedStatement_) {
-        failedStatement_ = sqlParser().statementSpan();
-        failureMessage_ = error;
-        failedOnLostCharacter_ = sqlParser().errorIsLostCharacter();
+        failedStatement_ = statement.span;
+        failureMessage_ = statement.error;
+        failedOnLostCharacter_ = statement.lostCharacter;
     }
-    if (onParseError) onParseError(error, sqlText, lineIndex);
+    if (onParseError) onParseError(statement.error, statement.text, parser_.statementStartLine());
     validateResult_ = false;
-    if (!skipInvalid_) sqlParser().setPaused(true);
+    return skipInvalid_;
 }
 
 void ScriptExecutor::dispatch(ParseKind kind, const std::string& sqlText) {
@@ -436,7 +415,7 @@ void ScriptExecutor::prepareParameters(db::DbStatement& statement, bool& paused)
         bool pause = false;
         onParamCheck(pause);
         if (pause) {
-            sqlParser().setPaused(true);
+            stopRequested_ = true;
             paused = true;
             return;
         }

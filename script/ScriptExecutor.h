@@ -25,6 +25,13 @@ class DbDataSet;
 
 namespace sqlc::script {
 
+// A statement read from the script: its kind and its text (the parser's
+// statement() tells the rest).
+using ParseStatementEvent = std::function<void(ParseKind kind, const std::string& sqlText)>;
+// Invalid script text: the message, the statement text and the 0-based script
+// line on which the fault lies.
+using ParseErrorEvent =
+    std::function<void(const std::string& error, const std::string& sqlText, int lineIndex)>;
 // A database error of a statement: its message, the statement text and the
 // 0-based script line on which it starts. Setting `ignore` goes on with the
 // next statement.
@@ -48,11 +55,9 @@ class ScriptExecutor {
 
     // ---- configuration -----------------------------------------------------
 
-    // The parser; one of its own is created when none is assigned. Assigning
-    // another parser (not owned) takes over that parser's handlers as this
-    // executor's onParse and onParseError.
-    ScriptParser& sqlParser();
-    void setSqlParser(ScriptParser* parser);
+    // The parser the runs pull their statements from.
+    ScriptParser& sqlParser() { return parser_; }
+    const ScriptParser& sqlParser() const { return parser_; }
 
     // The connection and the caller's transaction. Both must outlive the
     // executor or be reset to nullptr before they go.
@@ -96,9 +101,11 @@ class ScriptExecutor {
     const std::string& ifDefine() const { return ifDefine_; }
     void setIfDefine(const std::string& value);
 
-    // The script for the parser, as lines or as one text, taken as it is.
-    void setScript(const std::vector<std::string>& lines) { sqlParser().setScript(lines); }
-    void setScriptText(std::string text) { sqlParser().setScriptText(std::move(text)); }
+    // The script for the parser, as lines, as one text taken as it is, or as
+    // a reader of a file.
+    void setScript(const std::vector<std::string>& lines) { parser_.setScript(lines); }
+    void setScriptText(std::string text) { parser_.setScriptText(std::move(text)); }
+    void setScriptReader(ScriptReader reader) { parser_.setScriptReader(std::move(reader)); }
     // The conditional-line filter with ifDefine() over lines meant for
     // setScript: marker lines and the lines of a block for another symbol
     // become empty, so line numbers stay those of the text.
@@ -117,6 +124,7 @@ class ScriptExecutor {
 
     // ---- events ------------------------------------------------------------
 
+    // Each statement of a run, before it runs (also while validating).
     ParseStatementEvent onParse;
     ParseErrorEvent onParseError;
     ExecuteErrorEvent onExecuteError;
@@ -163,9 +171,11 @@ class ScriptExecutor {
     virtual void runDropDatabase();
 
   private:
-    void bindParser(ScriptParser& parser);
-    void handleStatement(ParseKind kind, const std::string& sqlText);
-    void handleParseError(const std::string& error, const std::string& sqlText, int lineIndex);
+    // Pulls the statements of the script until its end or a stop.
+    void runStatements();
+    // False when the run stops here.
+    bool handleStatement(ParseKind kind, const std::string& sqlText);
+    bool handleParseError(const ScriptStatement& statement);
     void dispatch(ParseKind kind, const std::string& sqlText);
     // Frees the prepared statements, at the end of a transaction.
     void releaseStatements();
@@ -190,8 +200,9 @@ class ScriptExecutor {
     static void writeLog(const std::string& fileName, const std::string& sqlText);
 
     std::string ownerPath_;
-    std::unique_ptr<ScriptParser> ownedParser_;
-    ScriptParser* parser_ = nullptr;
+    ScriptParser parser_;
+    // A statement's handler asked the run to stop before the next one.
+    bool stopRequested_ = false;
     bool autoDDL_ = true;
     bool skipInvalid_ = false;
     bool statistics_ = true;

@@ -45,20 +45,6 @@ std::string_view trimmed(std::string_view s) {
     return s.substr(b, e - b);
 }
 
-// Marks running_ for the duration of a parse loop, also when it is left by an
-// exception.
-class RunningScope {
-  public:
-    explicit RunningScope(bool& flag) : flag_(flag), previous_(flag) { flag_ = true; }
-    ~RunningScope() { flag_ = previous_; }
-    RunningScope(const RunningScope&) = delete;
-    RunningScope& operator=(const RunningScope&) = delete;
-
-  private:
-    bool& flag_;
-    bool previous_;
-};
-
 }  // namespace
 
 ScriptParser::ScriptParser() = default;
@@ -109,11 +95,12 @@ void ScriptParser::setScript(const std::vector<std::string>& lines) {
 }
 
 void ScriptParser::setScriptText(std::string text) {
-    script_ = LinedText(std::move(text));
-    scriptBytes_ = 0;
-    for (size_t i = 0; i < script_.lineCount(); ++i) scriptBytes_ += script_.line(i).size() + 1;
-    paused_ = false;
-    resetRun();
+    setScriptReader(ScriptReader::fromText(std::move(text)));
+}
+
+void ScriptParser::setScriptReader(ScriptReader reader) {
+    script_ = std::move(reader);
+    rewind();
 }
 
 void ScriptParser::setTerminator(const std::string& value) {
@@ -121,76 +108,56 @@ void ScriptParser::setTerminator(const std::string& value) {
     terminator_ = value;
 }
 
-void ScriptParser::setPaused(bool value) {
-    if (value == paused_) return;
-    paused_ = value;
-    // Inside a running loop the loop itself goes on with the next statement;
-    // starting a nested loop here would deepen the stack with every resume.
-    if (!value && !running_) runLoop();
-}
-
-void ScriptParser::parse() {
-    resetRun();
-    paused_ = false;
-    runLoop();
-}
-
-void ScriptParser::resetRun() {
+void ScriptParser::rewind() {
+    script_.rewind();
     scriptLine_ = 0;
-    scriptBytesRead_ = 0;
     inputs_.clear();
     sourceInfo_.clear();
     sourceInfo_.push_back(SourceInfo{});
     marks_.clear();
     clearWork();
     bufferBase_ = 0;
-    readingInput_ = false;
     exitRequested_ = false;
 }
 
-std::vector<std::string> ScriptParser::inputLines() const {
-    std::vector<std::string> lines;
-    if (inputs_.empty()) return lines;
-    const LinedText& text = inputs_.back().lines;
-    for (size_t i = 0; i < text.lineCount(); ++i) lines.emplace_back(text.line(i));
-    return lines;
-}
-
-int ScriptParser::inputLine() const { return inputs_.empty() ? 0 : inputs_.back().next; }
-
-const std::string& ScriptParser::keyword(size_t index) const {
+const std::string& ScriptStatement::keyword(size_t index) const {
     static const std::string none;
-    if (index >= tokens_.size()) return none;
-    while (keywords_.size() <= index) keywords_.push_back(common::upper(tokens_[keywords_.size()]));
+    if (index >= tokens.size()) return none;
+    while (keywords_.size() <= index) keywords_.push_back(common::upper(tokens[keywords_.size()]));
     return keywords_[index];
 }
 
-void ScriptParser::reportStatement(ParseKind kind, const std::string& sqlText) {
-    if (onParse) onParse(kind, sqlText);
+void ScriptParser::report(ParseKind kind) {
+    st_.kind = kind;
+    reported_ = true;
 }
 
-void ScriptParser::reportError(const std::string& error, const std::string& sqlText) {
-    if (onError) onError(error, sqlText, statementStartLine_);
+void ScriptParser::reportError(const std::string& error) {
+    st_.error = error.empty() ? std::string("Invalid statement") : error;
+    reported_ = true;
 }
 
-void ScriptParser::reportErrorAtSpan(const std::string& error, const std::string& sqlText) {
-    statementStartLine_ = span_.begin.line;
-    reportError(error, sqlText);
+void ScriptParser::reportErrorAtSpan(const std::string& error) {
+    statementStartLine_ = st_.span.begin.line;
+    reportError(error);
 }
 
-void ScriptParser::runLoop() {
-    RunningScope running(running_);
-    auto linesLeft = [this] {
-        if (static_cast<size_t>(scriptLine_) < script_.lineCount()) return true;
-        for (const InputSource& in : inputs_) {
-            if (static_cast<size_t>(in.next) < in.lines.lineCount()) return true;
-        }
-        return false;
-    };
-    while ((linesLeft() || !isBlank(workText())) && !paused_ && !exitRequested_) {
-        readNextStatement();
-        actOnStatement(classifyStatement());
+bool ScriptParser::linesLeft() {
+    if (!script_.atEnd()) return true;
+    for (InputSource& in : inputs_) {
+        if (!in.lines.atEnd()) return true;
     }
+    return false;
+}
+
+const ScriptStatement* ScriptParser::next() {
+    while (!exitRequested_ && (!isBlank(workText()) || linesLeft())) {
+        reported_ = false;
+        readNextStatement();
+        if (!reported_) actOnStatement(classifyStatement());
+        if (reported_) return &st_;
+    }
+    return nullptr;
 }
 
 // ---- work buffer -----------------------------------------------------------
@@ -219,21 +186,20 @@ void ScriptParser::clearWork() {
 
 bool ScriptParser::appendNextLine() {
     const bool fromInput = !inputs_.empty();
-    readingInput_ = fromInput;
-    const LinedText& source = fromInput ? inputs_.back().lines : script_;
+    ScriptReader& source = fromInput ? inputs_.back().lines : script_;
     int& index = fromInput ? inputs_.back().next : scriptLine_;
     const int sourceId = fromInput ? inputs_.back().id : 0;
-    if (static_cast<size_t>(index) >= source.lineCount()) return false;
+    std::string_view line;
+    if (!source.nextLine(line)) return false;
     // Blank lines are absorbed into one call; only the new line needs testing,
     // since the text before it was blank or the loop has already ended.
     bool blank = isBlank(workText());
-    do {
-        const std::string_view line = source.line(static_cast<size_t>(index));
+    for (;;) {
         appendToWork(line, sourceId, index);
-        if (!fromInput) scriptBytesRead_ += line.size() + 1;
         ++index;
         if (blank && !isBlank(line)) blank = false;
-    } while (static_cast<size_t>(index) < source.lineCount() && blank);
+        if (!blank || !source.nextLine(line)) break;
+    }
     return true;
 }
 
@@ -259,11 +225,11 @@ void ScriptParser::setSpan(std::uint64_t begin, std::uint64_t end) {
         last = placeOf(end - 1);
         ++last.column;
     }
-    span_.file = sourceInfo_[static_cast<size_t>(first.source)].name;
-    span_.line = first.line;
-    span_.begin = scriptPositionOf(first, false);
-    span_.end = scriptPositionOf(last, true);
-    statementStartLine_ = span_.begin.line;
+    st_.span.file = sourceInfo_[static_cast<size_t>(first.source)].name;
+    st_.span.line = first.line;
+    st_.span.begin = scriptPositionOf(first, false);
+    st_.span.end = scriptPositionOf(last, true);
+    statementStartLine_ = st_.span.begin.line;
 }
 
 // ---- reading one statement -------------------------------------------------
@@ -307,22 +273,22 @@ bool ScriptParser::skipLeadingComments() {
 void ScriptParser::readNextStatement() {
     procedureMode_ = false;
     blockDepth_ = 0;
-    tokens_.clear();
-    keywords_.clear();
-    statementText_.clear();
+    st_.tokens.clear();
+    st_.keywords_.clear();
+    st_.text.clear();
+    st_.error.clear();
+    st_.lostCharacter = false;
+    st_.kind = ParseKind::stmtERR;
     if (isBlank(workText())) {
         // A finished INPUT file gives way to the file or script that named it.
-        while (!inputs_.empty() &&
-               static_cast<size_t>(inputs_.back().next) >= inputs_.back().lines.lineCount()) {
-            inputs_.pop_back();
-        }
+        while (!inputs_.empty() && inputs_.back().lines.atEnd()) inputs_.pop_back();
         appendNextLine();
     }
     if (!skipLeadingComments()) {
         // The unclosed comment is dropped, so the run can go on after it.
         setSpan(openedAt_, absolute(workText_.size()));
         clearWork();
-        reportErrorAtSpan("Invalid Comment", std::string());
+        reportErrorAtSpan("Invalid Comment");
         return;
     }
     statementBegin_ = absolute(workPos_);
@@ -432,7 +398,7 @@ void ScriptParser::scanToken() {
             const void* hit = std::memchr(buf + p, '\n', end - p);
             const size_t lineEnd =
                 hit ? static_cast<size_t>(static_cast<const char*>(hit) - buf) : end;
-            statementText_.append(buf + start, lineEnd - start);
+            st_.text.append(buf + start, lineEnd - start);
             consumeWork(lineEnd - start);
             return;
         }
@@ -502,7 +468,7 @@ void ScriptParser::endToken(size_t start, size_t end, bool startsInComment) {
     const size_t size = workText_.size();
     while (end < size && isSpace(buf[end])) ++end;
     const std::string_view raw(buf + start, end - start);
-    statementText_.append(raw);
+    st_.text.append(raw);
     std::string_view token = trimmed(raw);
     if (!token.empty()) {
         statementEnd_ = absolute(static_cast<size_t>(token.data() - buf) + token.size());
@@ -511,7 +477,7 @@ void ScriptParser::endToken(size_t start, size_t end, bool startsInComment) {
     // Comments are no tokens, also the part of one that goes on from an
     // earlier line.
     if (!token.empty() && !startsInComment && !token.starts_with("/*")) {
-        tokens_.emplace_back(token);
+        st_.tokens.emplace_back(token);
         applyProcedureRules(token);
     }
     consumeWork(end - start);
@@ -519,21 +485,21 @@ void ScriptParser::endToken(size_t start, size_t end, bool startsInComment) {
 
 void ScriptParser::terminatorFound(size_t start, size_t end) {
     const std::string_view raw(workText_.data() + start, end - start);
-    statementText_.append(raw);
+    st_.text.append(raw);
     const std::string_view token = trimmed(raw);
     if (!token.empty()) {
         statementEnd_ =
             absolute(static_cast<size_t>(token.data() - workText_.data()) + token.size());
-        tokens_.emplace_back(token);
+        st_.tokens.emplace_back(token);
     }
     consumeWork(end - start + terminator_.size());
     done_ = true;
 }
 
 bool ScriptParser::hasBodyHead() const {
-    const size_t n = tokens_.size();
+    const size_t n = st_.tokens.size();
     auto is = [this, n](size_t i, std::string_view word) {
-        return i < n && equalsIgnoreCase(tokens_[i], word);
+        return i < n && equalsIgnoreCase(st_.tokens[i], word);
     };
     if (is(0, "EXECUTE") && is(1, "BLOCK")) return true;
     if (!is(0, "CREATE") && !is(0, "ALTER") && !is(0, "RECREATE")) return false;
@@ -544,7 +510,7 @@ bool ScriptParser::hasBodyHead() const {
     }
     // An external routine has no body of statements.
     for (size_t i = object + 1; i < n; ++i) {
-        if (equalsIgnoreCase(tokens_[i], "EXTERNAL")) return false;
+        if (equalsIgnoreCase(st_.tokens[i], "EXTERNAL")) return false;
     }
     return true;
 }
@@ -566,17 +532,17 @@ void ScriptParser::applyProcedureRules(std::string_view token) {
                                    equalsIgnoreCase(token.substr(0, 3), "END") &&
                                    token.substr(3) == terminator_;
     if (endWithTerminator) {
-        tokens_.back().resize(3);
-        tokens_.push_back(terminator_);
+        st_.tokens.back().resize(3);
+        st_.tokens.push_back(terminator_);
     }
     if (equalsIgnoreCase(token, "BEGIN") || equalsIgnoreCase(token, "CASE")) {
         ++blockDepth_;
     } else if (endWithTerminator || equalsIgnoreCase(token, "END")) {
         --blockDepth_;
     }
-    const size_t n = tokens_.size();
-    if (blockDepth_ <= 0 && n >= 2 && equalsIgnoreCase(tokens_[n - 2], "END") &&
-        tokens_[n - 1] == terminator_) {
+    const size_t n = st_.tokens.size();
+    if (blockDepth_ <= 0 && n >= 2 && equalsIgnoreCase(st_.tokens[n - 2], "END") &&
+        st_.tokens[n - 1] == terminator_) {
         procedureMode_ = false;
         done_ = true;
     }
@@ -593,12 +559,12 @@ bool ScriptParser::unclosedAtEnd() {
     const std::uint64_t end = std::max({statementEnd_, openedAt_ + 1, absolute(workText_.size())});
     const Place opened = placeOf(openedAt_);
     setSpan(statementBegin_, end);
-    span_.file = sourceInfo_[static_cast<size_t>(opened.source)].name;
-    span_.line = opened.line;
+    st_.span.file = sourceInfo_[static_cast<size_t>(opened.source)].name;
+    st_.span.line = opened.line;
     statementStartLine_ = scriptPositionOf(opened, false).line;
-    tokens_.clear();
-    keywords_.clear();
-    reportError(what, statementText_);
+    st_.tokens.clear();
+    st_.keywords_.clear();
+    reportError(what);
     return true;
 }
 
@@ -606,17 +572,16 @@ bool ScriptParser::findLostCharacter() {
     // Without a known set (UTF-8 carries every character) a NUL byte outside
     // a literal is still refused.
     const auto lacking =
-        db::findNotCarried(statementText_, charset_ ? *charset_ : common::Charset::utf8());
+        db::findNotCarried(st_.text, charset_ ? *charset_ : common::Charset::utf8());
     if (!lacking) return false;
     // The statement is what is refused; the line is the character's. The
     // statement text is the source text from the statement's start on.
     const Place place = placeOf(statementBegin_ + lacking->offset);
     setSpan(statementBegin_, statementEnd_);
-    span_.file = sourceInfo_[static_cast<size_t>(place.source)].name;
-    span_.line = place.line;
-    lostCharacterError_ = true;
-    reportErrorAtSpan(db::notCarriedMessage(span_.line, *lacking), statementText_);
-    lostCharacterError_ = false;
+    st_.span.file = sourceInfo_[static_cast<size_t>(place.source)].name;
+    st_.span.line = place.line;
+    st_.lostCharacter = true;
+    reportErrorAtSpan(db::notCarriedMessage(st_.span.line, *lacking));
     return true;
 }
 // ---- classification and action ---------------------------------------------
@@ -654,7 +619,7 @@ const SetOption* clientSetOption(std::string_view word) {
 }  // namespace
 
 ParseKind ScriptParser::classifyStatement() const {
-    const size_t n = tokens_.size();
+    const size_t n = st_.tokens.size();
     // Keywords are compared upper-cased; an absent token is empty and equals
     // no word.
     auto t = [&](size_t i, std::string_view word) { return keyword(i) == word; };
@@ -708,12 +673,13 @@ ParseKind ScriptParser::classifyStatement() const {
 
 std::string ScriptParser::skippedCommand() const {
     std::string command = keyword(0);
-    if (command != "SET" || tokens_.size() < 2) return command;
+    if (command != "SET" || st_.tokens.size() < 2) return command;
     const SetOption* option = clientSetOption(keyword(1));
     return command + " " + std::string(option ? option->name : std::string_view(keyword(1)));
 }
 
 void ScriptParser::actOnStatement(ParseKind kind) {
+    st_.kind = kind;
     const bool runs = kind != ParseKind::stmtEMPTY && kind != ParseKind::stmtERR &&
                       kind != ParseKind::stmtINPUT && kind != ParseKind::stmtSkip;
     // Text the connection cannot carry would reach the server garbled.
@@ -721,50 +687,51 @@ void ScriptParser::actOnStatement(ParseKind kind) {
     switch (kind) {
         case ParseKind::stmtSET: {
             std::string text;
-            for (size_t i = 1; i < tokens_.size(); ++i) {
-                text += tokens_[i];
+            for (size_t i = 1; i < st_.tokens.size(); ++i) {
+                text += st_.tokens[i];
                 text += ' ';
             }
             text.resize(common::trimRight(text).size());
-            reportStatement(kind, text);
+            st_.text = std::move(text);
+            report(kind);
             break;
         }
         case ParseKind::stmtINPUT:
             try {
                 loadInputFile();
             } catch (const ScriptError& e) {
-                reportErrorAtSpan(e.what(), statementText_);
+                reportErrorAtSpan(e.what());
             }
             break;
         case ParseKind::stmtEMPTY:
             break;
         case ParseKind::stmtTERM: {
-            const std::string newTerminator = tokens_[2];
-            reportStatement(kind, newTerminator);
-            setTerminator(newTerminator);
+            st_.text = st_.tokens[2];
+            report(kind);
+            setTerminator(st_.text);
             break;
         }
         case ParseKind::stmtERR:
-            reportErrorAtSpan("Invalid statement", statementText_);
+            reportErrorAtSpan("Invalid statement");
             break;
         case ParseKind::stmtExit:
             // Nothing after EXIT or QUIT is read.
             exitRequested_ = true;
-            reportStatement(kind, statementText_);
+            report(kind);
             break;
         default:
             // A DESCRIBE becomes a COMMENT ON statement, which is data definition.
             if (describeRewrite()) kind = ParseKind::stmtDDL;
-            reportStatement(kind, statementText_);
+            report(kind);
             break;
     }
 }
 
 bool ScriptParser::describeRewrite() {
-    const size_t n = tokens_.size();
+    const size_t n = st_.tokens.size();
     if (n < 2 || keyword(0) != "DESCRIBE") return false;
     const std::string& form = keyword(1);
-    auto t = [this](size_t i) -> const std::string& { return tokens_[i]; };
+    auto t = [this](size_t i) -> const std::string& { return st_.tokens[i]; };
     // The object name is written as the database stores it; COMMENT ON needs it
     // quoted to take it exactly so.
     auto name = [](const std::string& stored) {
@@ -788,7 +755,7 @@ bool ScriptParser::describeRewrite() {
     } else {
         return false;
     }
-    statementText_ = std::move(text);
+    st_.text = std::move(text);
     return true;
 }
 
@@ -803,7 +770,7 @@ std::string ScriptParser::resolveInputName(const std::string& name) const {
 }
 
 void ScriptParser::loadInputFile() {
-    std::string written = tokens_[1];
+    std::string written = st_.tokens[1];
     if (!written.empty() && (written.front() == '"' || written.front() == '\''))
         written.erase(0, 1);
     if (!written.empty() && (written.back() == '"' || written.back() == '\'')) written.pop_back();
@@ -841,14 +808,14 @@ void ScriptParser::loadInputFile() {
                           std::string("\" dosyası zaten okunuyor"));
     }
     InputSource source;
-    source.lines = LinedText(TextLines::decode(TextLines::readAll(opened.fd, name)));
+    source.lines = ScriptReader::fromFile(opened.fd, name);
     source.path = name;
     source.device = static_cast<std::uint64_t>(target.st_dev);
     source.inode = static_cast<std::uint64_t>(target.st_ino);
     source.id = static_cast<int>(sourceInfo_.size());
     // Statements of the file are placed in the script at the INPUT statement
     // that led to it.
-    sourceInfo_.push_back(SourceInfo{name, span_.begin, span_.end});
+    sourceInfo_.push_back(SourceInfo{name, st_.span.begin, st_.span.end});
     inputs_.push_back(std::move(source));
 }
 

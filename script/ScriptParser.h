@@ -1,14 +1,13 @@
 // Reads an SQL script one statement at a time: terminator and SET TERM, quotes
 // (also q'{...}' literals), block and line comments, procedure bodies, INPUT
-// of further files, the DESCRIBE shorthand and the script commands. Each
-// statement is classified and handed to the owner through an event before the
-// next one is read.
+// of further files, the DESCRIBE shorthand and the script commands. The owner
+// pulls the statements one by one (next()), each classified; the script and
+// its INPUT files are read in pieces as the statements need them.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <deque>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,12 +53,32 @@ struct ScriptSpan {
     bool operator==(const ScriptSpan&) const = default;
 };
 
-// A statement read from the script: its kind and its text.
-using ParseStatementEvent = std::function<void(ParseKind kind, const std::string& sqlText)>;
-// Invalid script text: the message, the statement text and the 0-based script
-// line on which the statement starts.
-using ParseErrorEvent =
-    std::function<void(const std::string& error, const std::string& sqlText, int lineIndex)>;
+// A statement read by ScriptParser::next(): what it is, its text, its
+// tokens and where it lies; for invalid script text, why.
+struct ScriptStatement {
+    ParseKind kind = ParseKind::stmtEMPTY;
+    // The statement as it goes to the server; for SET the words after SET,
+    // for SET TERM the new terminator, a DESCRIBE as its COMMENT ON statement.
+    std::string text;
+    // Not empty for invalid script text (nothing of it runs): the message.
+    std::string error;
+    // The error is a character the connection lacks.
+    bool lostCharacter = false;
+    ScriptSpan span;
+    // The tokens as written.
+    std::vector<std::string> tokens;
+
+    bool invalid() const { return !error.empty(); }
+    // Token i upper-cased (common::upper), empty when there is no token i.
+    // Keywords are compared only through this copy; values (names,
+    // passwords, file names, literals) are taken from tokens.
+    const std::string& keyword(size_t index) const;
+
+  private:
+    friend class ScriptParser;
+    // Upper-cased copies of the first tokens, made as keyword() asks for them.
+    mutable std::vector<std::string> keywords_;
+};
 
 class ScriptParser {
   public:
@@ -68,15 +87,12 @@ class ScriptParser {
     ScriptParser(const ScriptParser&) = delete;
     ScriptParser& operator=(const ScriptParser&) = delete;
 
-    ParseErrorEvent onError;
-    ParseStatementEvent onParse;
-
-    // The script, as lines or as one text (its lines cut at CR LF, LF or
-    // CR); either rewinds the parser. The text is kept as it is, its lines
-    // read as views into it.
+    // The script, as lines, as one text (its lines cut at CR LF, LF or CR)
+    // or as a reader of a file (read in pieces at each run); each rewinds
+    // the parser.
     void setScript(const std::vector<std::string>& lines);
     void setScriptText(std::string text);
-    size_t scriptLineCount() const { return script_.lineCount(); }
+    void setScriptReader(ScriptReader reader);
     // The character set statements travel in: a statement holding a
     // character it cannot carry is refused ("Satır N: U+XXXX karakteri ...").
     // nullptr (at first) checks nothing.
@@ -91,72 +107,53 @@ class ScriptParser {
     // Nested INPUT files deeper than this are refused.
     static constexpr int kMaxInputDepth = 64;
 
-    // Lines of the INPUT file being read (empty when reading the script).
-    std::vector<std::string> inputLines() const;
-
     // The statement terminator, ";" at first. An empty value is refused (the
     // old one stays), so that every statement consumes text.
     const std::string& terminator() const { return terminator_; }
     void setTerminator(const std::string& value);
 
-    // Setting true stops the run before the next statement; setting false
-    // continues with the next statement at once. When that happens inside an
-    // event handler of a running parse, the running loop goes on after the
-    // handler returns instead of starting a nested one.
-    bool paused() const { return paused_; }
-    void setPaused(bool value);
+    // Goes back to the first line of the script. The terminator is not
+    // reset.
+    void rewind();
+    // Reads the next statement: a statement to run or invalid script text
+    // (INPUT, empty statements and comments are taken care of here). nullptr
+    // when the sources are exhausted or after EXIT / QUIT. The statement
+    // holds until the next call.
+    const ScriptStatement* next();
 
-    // Starts from the first line and reads until the sources are exhausted or
-    // the run is paused. The terminator is not reset.
-    void parse();
-
-    // The statement being reported: its tokens as written and the 0-based
-    // script line on which it starts (for a statement of an INPUT file, the
-    // line of the INPUT statement in the script).
-    const std::vector<std::string>& tokens() const { return tokens_; }
-    // Token i upper-cased (common::upper), empty when the statement has no
-    // token i. Keywords are compared only through this copy; values (names,
-    // passwords, file names, literals) are taken from tokens().
-    const std::string& keyword(size_t index) const;
+    // The statement next() gave last: its tokens as written, their
+    // upper-cased copies, and the 0-based script line on which it starts
+    // (for a statement of an INPUT file, the line of the INPUT statement in
+    // the script; for invalid text, the line where the fault lies).
+    const ScriptStatement& statement() const { return st_; }
+    const std::vector<std::string>& tokens() const { return st_.tokens; }
+    const std::string& keyword(size_t index) const { return st_.keyword(index); }
     int statementStartLine() const { return statementStartLine_; }
-    // Where the statement being reported lies; during an error event, where
-    // the error lies (the line of an unclosed quote, the INPUT statement of a
-    // cycle).
-    const ScriptSpan& statementSpan() const { return span_; }
+    // Where that statement lies; for invalid text, where the fault lies (the
+    // line of an unclosed quote, the INPUT statement of a cycle).
+    const ScriptSpan& statementSpan() const { return st_.span; }
     // For a skipped statement: the isql command it is, as isql names it
     // ("SHOW", "SET LIST", "SET KEEP_TRAN_PARAMS" also when written
     // "set keep_tran").
     std::string skippedCommand() const;
-    // During an error event: the error is a character the connection lacks.
-    bool errorIsLostCharacter() const { return lostCharacterError_; }
 
-    // Bytes of the script lines (each with its line break) read so far by the
-    // run, and of all of them: how far a run has got through the script.
-    std::uint64_t scriptBytesRead() const { return scriptBytesRead_; }
-    std::uint64_t scriptBytes() const { return scriptBytes_; }
-
-    int scriptLine() const { return scriptLine_; }
-    int inputLine() const;
-    bool readingInput() const { return readingInput_; }
-    // Source text read and not yet consumed.
-    std::string_view workText() const { return std::string_view(workText_).substr(workPos_); }
+    // Bytes of the script (its lines with their line breaks) read so far by
+    // the run, and of all of it: how far a run has got through the script.
+    std::uint64_t scriptBytesRead() const { return script_.bytesRead(); }
+    std::uint64_t scriptBytes() const { return script_.size(); }
 
     // Empties the lines between a "{$IFDEF " marker not naming `define` and the
     // next "{$ENDIF}", and every marker line. `define` is upper case; when it is
     // blank only the marker lines are emptied. Lines are never removed.
     static void filterConditionalLines(std::vector<std::string>& lines, const std::string& define);
 
-  protected:
-    virtual void reportStatement(ParseKind kind, const std::string& sqlText);
-    virtual void reportError(const std::string& error, const std::string& sqlText);
-
   private:
     // An INPUT file being read. Files are nested: when one ends, reading goes
     // on in the file (or script) that named it.
     struct InputSource {
-        LinedText lines;
+        ScriptReader lines;
         std::string path;  // as opened: relative names resolved
-        int next = 0;
+        int next = 0;  // lines read
         int id = 0;  // index into sourceInfo_
         std::uint64_t device = 0;
         std::uint64_t inode = 0;
@@ -180,8 +177,11 @@ class ScriptParser {
         int column = 0;
     };
 
-    void runLoop();
-    void resetRun();
+    // Source text read and not yet consumed.
+    std::string_view workText() const { return std::string_view(workText_).substr(workPos_); }
+    bool linesLeft();
+    void report(ParseKind kind);
+    void reportError(const std::string& error);
     bool appendNextLine();
     void appendToWork(std::string_view line, int source, int lineIndex);
     void consumeWork(size_t count);
@@ -204,19 +204,19 @@ class ScriptParser {
     bool describeRewrite();
     void loadInputFile();
     std::string resolveInputName(const std::string& name) const;
-    void reportErrorAtSpan(const std::string& error, const std::string& sqlText);
+    void reportErrorAtSpan(const std::string& error);
 
-    LinedText script_;
+    ScriptReader script_;
+    int scriptLine_ = 0;  // lines of the script read
     const common::Charset* charset_ = nullptr;
     std::string scriptFileName_;
     std::vector<InputSource> inputs_;
     // Every source of the run, the script first.
     std::deque<SourceInfo> sourceInfo_;
     std::string terminator_ = ";";
-    bool paused_ = false;
-    std::vector<std::string> tokens_;
-    // Upper-cased copies of the first tokens, made as keyword() asks for them.
-    mutable std::vector<std::string> keywords_;
+    // The statement being read, then reported.
+    ScriptStatement st_;
+    bool reported_ = false;
     // Source text: the unconsumed part is workText_[workPos_, end). Consumed
     // text is dropped by moving the offset; the buffer is compacted only when
     // more than half of it is consumed, so reading stays linear. Offsets that
@@ -225,12 +225,7 @@ class ScriptParser {
     size_t workPos_ = 0;
     std::uint64_t bufferBase_ = 0;
     std::deque<LineMark> marks_;
-    int scriptLine_ = 0;
-    std::uint64_t scriptBytesRead_ = 0;
-    std::uint64_t scriptBytes_ = 0;
     int statementStartLine_ = 0;
-    bool readingInput_ = false;
-    ScriptSpan span_;
 
     // Scan state of the statement being read.
     bool inSingleQuotes_ = false;
@@ -241,13 +236,9 @@ class ScriptParser {
     int blockDepth_ = 0;  // BEGIN / CASE not yet closed by END in a body
     bool done_ = false;
     bool exitRequested_ = false;
-    bool lostCharacterError_ = false;
     std::uint64_t statementBegin_ = 0;
     std::uint64_t statementEnd_ = 0;  // after the last character of the last token
     std::uint64_t openedAt_ = 0;      // where the open quote or comment began
-    std::string statementText_;
-
-    bool running_ = false;
 };
 
 }  // namespace sqlc::script

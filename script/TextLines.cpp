@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -22,56 +23,26 @@ namespace {
     throw ScriptError("Cannot open file \"" + fileName + "\". " + std::strerror(err));
 }
 
-// Calls f(begin, end) for each line of the text: cut at CR LF, LF or CR, no
-// empty line after a break at the very end. Line breaks are found with memchr,
-// so the text is scanned at memory speed.
-template <class F>
-void eachLine(std::string_view text, F&& f) {
-    const char* data = text.data();
-    const size_t n = text.size();
-    size_t start = 0;
-    // The next LF is kept while lines cut at CR come before it, so a text of
-    // CR line breaks alone is not searched to its end again for every line.
-    size_t newline = 0;
-    bool newlineKnown = false;
-    while (start < n) {
-        if (!newlineKnown || newline < start) {
-            const void* lf = std::memchr(data + start, '\n', n - start);
-            newline = lf ? static_cast<size_t>(static_cast<const char*>(lf) - data) : n;
-            newlineKnown = true;
-        }
-        const void* cr = std::memchr(data + start, '\r', newline - start);
-        if (cr) {
-            const size_t at = static_cast<size_t>(static_cast<const char*>(cr) - data);
-            f(start, at);
-            start = at + 1 < n && data[at + 1] == '\n' ? at + 2 : at + 1;
-        } else {
-            f(start, newline);
-            start = newline + 1;
-        }
-    }
-}
-
 }  // namespace
 
-LinedText::LinedText(std::string text) : text_(std::move(text)) {
-    eachLine(text_, [this](size_t begin, size_t end) { lines_.emplace_back(begin, end); });
-}
-
 std::vector<std::string> TextLines::split(std::string_view text) {
+    // Cut as a script is cut when it is read.
     std::vector<std::string> lines;
-    eachLine(text, [&](size_t begin, size_t end) {
-        lines.emplace_back(text.substr(begin, end - begin));
-    });
+    ScriptReader reader = ScriptReader::fromText(std::string(text));
+    for (std::string_view line; reader.nextLine(line);) lines.emplace_back(line);
     return lines;
 }
 
-std::string TextLines::readBytes(const std::string& fileName) {
+int TextLines::openFile(const std::string& fileName) {
     // The system would read the name only up to a NUL byte.
     if (common::holdsNul(fileName)) raiseFileError(fileName, EINVAL);
     const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) raiseFileError(fileName, errno);
-    return readAll(fd, fileName);
+    return fd;
+}
+
+std::string TextLines::readBytes(const std::string& fileName) {
+    return readAll(openFile(fileName), fileName);
 }
 
 std::string TextLines::readAll(int fd, const std::string& fileName) {
@@ -101,10 +72,6 @@ std::vector<std::string> TextLines::load(const std::string& fileName) {
     return split(decode(readBytes(fileName)));
 }
 
-LinedText TextLines::loadLined(const std::string& fileName) {
-    return LinedText(decode(readBytes(fileName)));
-}
-
 namespace {
 
 // The upper-case word at `at` (letters, digits, "_"; quotes before it
@@ -121,6 +88,8 @@ std::string_view wordAt(std::string_view text, size_t& at) {
     }
     return text.substr(start, at - start);
 }
+
+}  // namespace
 
 // Follows the statements of a script that name the character set of what
 // comes after them.
@@ -159,8 +128,6 @@ class NamedCharset {
     const common::Charset* current_ = &common::Charset::legacy();
     bool inAttach_ = false;
 };
-
-}  // namespace
 
 namespace {
 // Bytes that are not valid UTF-8, line by line in the character set the
@@ -205,6 +172,230 @@ std::string TextLines::decode(std::string_view bytes) {
     if (utf8AfterMark(bytes)) return std::string(bytes.substr(3));
     if (common::isValidUtf8(bytes)) return std::string(bytes);
     return decodeByLines(bytes);
+}
+
+// ---- ScriptReader ----------------------------------------------------------
+
+namespace {
+constexpr size_t npos = std::string::npos;
+
+// Where a piece may be cut without splitting a UTF-8 sequence: before a
+// lead byte at the end whose sequence is longer than the bytes after it.
+size_t completeUtf8Prefix(const char* s, size_t n) {
+    for (size_t k = 1; k <= 3 && k <= n; ++k) {
+        const auto b = static_cast<unsigned char>(s[n - k]);
+        if ((b & 0xC0) == 0x80) continue;
+        const size_t length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+        return length > k ? n - k : n;
+    }
+    return n;
+}
+}  // namespace
+
+ScriptReader::ScriptReader() = default;
+ScriptReader::~ScriptReader() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+ScriptReader::ScriptReader(ScriptReader&& other) noexcept { *this = std::move(other); }
+
+ScriptReader& ScriptReader::operator=(ScriptReader&& other) noexcept {
+    if (this == &other) return *this;
+    if (fd_ >= 0) ::close(fd_);
+    text_ = std::move(other.text_);
+    fd_ = std::exchange(other.fd_, -1);
+    name_ = std::move(other.name_);
+    buffer_ = std::move(other.buffer_);
+    pos_ = other.pos_;
+    end_ = other.end_;
+    eof_ = other.eof_;
+    lf_ = other.lf_;
+    lfScan_ = other.lfScan_;
+    cr_ = other.cr_;
+    crScan_ = other.crScan_;
+    bytesRead_ = other.bytesRead_;
+    size_ = other.size_;
+    decided_ = other.decided_;
+    decoding_ = other.decoding_;
+    named_ = std::move(other.named_);
+    decoded_ = std::move(other.decoded_);
+    return *this;
+}
+
+ScriptReader ScriptReader::fromText(std::string text) {
+    ScriptReader reader;
+    reader.text_ = std::move(text);
+    reader.size_ = reader.text_.size();
+    reader.decided_ = true;
+    reader.rewind();
+    return reader;
+}
+
+ScriptReader ScriptReader::fromFile(int fd, std::string name) {
+    ScriptReader reader;
+    reader.fd_ = fd;
+    reader.name_ = std::move(name);
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_size > 0) reader.size_ = static_cast<std::uint64_t>(st.st_size);
+    reader.rewind();
+    return reader;
+}
+
+void ScriptReader::rewind() {
+    pos_ = 0;
+    lf_ = cr_ = npos;
+    lfScan_ = crScan_ = 0;
+    bytesRead_ = 0;
+    if (fd_ < 0) {
+        end_ = text_.size();
+        eof_ = true;
+        return;
+    }
+    if (!decided_) decideDecoding();
+    if (::lseek(fd_, 0, SEEK_SET) != 0) {
+        throw ScriptError("Cannot read file \"" + name_ + "\". " + std::strerror(errno));
+    }
+    end_ = 0;
+    eof_ = false;
+    if (decoding_ == Decoding::ByLines) named_ = std::make_unique<NamedCharset>();
+    if (decoding_ == Decoding::Utf8) {
+        // The byte-order mark of a UTF-8 file is dropped.
+        while (end_ < 3 && fill() > 0) {
+        }
+        if (std::string_view(buffer_.data(), end_).starts_with("\xEF\xBB\xBF")) {
+            pos_ = 3;
+            bytesRead_ = 3;
+        }
+    }
+}
+
+void ScriptReader::decideDecoding() {
+    // One pass over the file in pieces; a sequence cut by a piece's end is
+    // carried to the next piece.
+    if (::lseek(fd_, 0, SEEK_SET) != 0) {
+        throw ScriptError("Cannot read file \"" + name_ + "\". " + std::strerror(errno));
+    }
+    buffer_.resize(kPiece + 4);
+    size_t carried = 0;
+    bool first = true;
+    bool valid = true;
+    for (;;) {
+        const ssize_t got = ::read(fd_, buffer_.data() + carried, kPiece);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            throw ScriptError("Cannot read file \"" + name_ + "\". " + std::strerror(errno));
+        }
+        if (got == 0) {
+            valid = carried == 0;
+            break;
+        }
+        size_t n = carried + static_cast<size_t>(got);
+        size_t from = 0;
+        if (first && n >= 3 && std::string_view(buffer_.data(), 3) == "\xEF\xBB\xBF") from = 3;
+        first = false;
+        const size_t cut = completeUtf8Prefix(buffer_.data(), n);
+        if (!common::isValidUtf8(std::string_view(buffer_.data() + from, cut - from))) {
+            valid = false;
+            break;
+        }
+        carried = n - cut;
+        std::memmove(buffer_.data(), buffer_.data() + cut, carried);
+    }
+    decoding_ = valid ? Decoding::Utf8 : Decoding::ByLines;
+    decided_ = true;
+}
+
+size_t ScriptReader::fill() {
+    if (fd_ < 0 || eof_) return 0;
+    if (pos_ > 0) {
+        // The unread bytes move to the front; the places found in them move
+        // with them.
+        std::memmove(buffer_.data(), buffer_.data() + pos_, end_ - pos_);
+        // A place before pos_ is read already: forgotten.
+        auto shift = [this](size_t& at) {
+            if (at != npos) at = at >= pos_ ? at - pos_ : npos;
+        };
+        shift(lf_);
+        shift(cr_);
+        lfScan_ = lfScan_ >= pos_ ? lfScan_ - pos_ : 0;
+        crScan_ = crScan_ >= pos_ ? crScan_ - pos_ : 0;
+        end_ -= pos_;
+        pos_ = 0;
+    }
+    // A line longer than the piece makes room for itself.
+    if (buffer_.size() < end_ + kPiece) buffer_.resize(std::max(buffer_.size() * 2, end_ + kPiece));
+    for (;;) {
+        const ssize_t got =
+            ::read(fd_, buffer_.data() + end_, std::min(kPiece, buffer_.size() - end_));
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            throw ScriptError("Cannot read file \"" + name_ + "\". " + std::strerror(errno));
+        }
+        if (got == 0) eof_ = true;
+        end_ += static_cast<size_t>(got);
+        return static_cast<size_t>(got);
+    }
+}
+
+bool ScriptReader::atEnd() {
+    while (pos_ == end_ && !eof_) fill();
+    return pos_ == end_;
+}
+
+bool ScriptReader::nextLine(std::string_view& line) {
+    size_t lineEnd = 0;
+    size_t next = 0;
+    for (;;) {
+        const char* d = data();
+        auto find = [&](char c, size_t& at, size_t& scanned) {
+            if (at != npos && at >= pos_) return;
+            const size_t from = std::max(scanned, pos_);
+            const void* hit = std::memchr(d + from, c, end_ - from);
+            if (hit) {
+                at = static_cast<size_t>(static_cast<const char*>(hit) - d);
+            } else {
+                at = npos;
+                scanned = end_;
+            }
+        };
+        find('\n', lf_, lfScan_);
+        const size_t limit = lf_ == npos ? end_ : lf_;
+        find('\r', cr_, crScan_);
+        if (cr_ != npos && cr_ < limit) {
+            // A CR at the end of what is read may be the first half of CR LF.
+            if (cr_ + 1 == end_ && !eof_) {
+                fill();
+                continue;
+            }
+            lineEnd = cr_;
+            next = cr_ + 1 < end_ && d[cr_ + 1] == '\n' ? cr_ + 2 : cr_ + 1;
+        } else if (lf_ != npos) {
+            lineEnd = lf_;
+            next = lf_ + 1;
+        } else if (!eof_) {
+            fill();
+            continue;
+        } else if (pos_ == end_) {
+            return false;
+        } else {
+            lineEnd = end_;
+            next = end_;
+        }
+        const std::string_view raw(d + pos_, lineEnd - pos_);
+        bytesRead_ += next - pos_;
+        pos_ = next;
+        if (decoding_ != Decoding::ByLines) {
+            line = raw;
+            return true;
+        }
+        // Each line in the set named before it; the set it names is taken
+        // from its decoded text.
+        decoded_.clear();
+        named_->current().appendAsUtf8(decoded_, raw);
+        named_->readLine(decoded_);
+        line = decoded_;
+        return true;
+    }
 }
 
 size_t TextLines::offsetOf(std::string_view text, ScriptPosition position) {

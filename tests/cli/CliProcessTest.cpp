@@ -19,6 +19,7 @@
 
 #include "cli/CliProcess.h"
 #include "common/Version.h"
+#include "script/TextLines.h"
 #include "support/FirebirdTestDb.h"
 #include "support/Process.h"
 
@@ -954,6 +955,32 @@ TEST_F(CliTest, ValidateReportsTheFirstErrorWithItsLine) {
         cli({"validate", "-"}, "SELECT 1 FROM RDB$DATABASE;\n\n/* açık kalan");
     EXPECT_EQ(comment.status, 1);
     EXPECT_EQ(comment.err, "-:3: Invalid Comment\n");
+}
+
+TEST_F(CliTest, LongScriptsReadInPiecesFromAFileOrStandardInputGiveTheSameLines) {
+    // More than three of the pieces a script is read in (standard input goes
+    // through a temporary file): every statement keeps its line, and so does
+    // the error in the last piece.
+    std::string script;
+    std::string verbose;
+    int lines = 0;
+    while (script.size() < 3 * sqlc::script::ScriptReader::kPiece) {
+        ++lines;
+        script += "INSERT INTO T VALUES (" + std::to_string(lines) +
+                  ", 'şu satır; noktalı virgül ve /* yorum değil */');\n";
+        verbose += std::to_string(lines) + ": DML\n";
+    }
+    script += "SELEC 1;\nCOMMIT;\n";
+    writeFile(file("uzun.sql"), script);
+    const std::string where = ":" + std::to_string(lines + 1) + ": Invalid statement\n";
+    const CliResult fromFile = cli({"validate", file("uzun.sql"), "--verbose"});
+    EXPECT_EQ(fromFile.status, 1);
+    EXPECT_EQ(fromFile.out, verbose);
+    EXPECT_EQ(fromFile.err, file("uzun.sql") + where);
+    const CliResult fromInput = cli({"validate", "-", "--verbose"}, script);
+    EXPECT_EQ(fromInput.status, 1);
+    EXPECT_EQ(fromInput.out, verbose);
+    EXPECT_EQ(fromInput.err, "-" + where);
 }
 
 // ---- exit statuses and messages -------------------------------------------

@@ -3,6 +3,7 @@
 // prints readably.
 #pragma once
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -27,30 +28,32 @@ inline std::ostream& operator<<(std::ostream& os, const Recorded& r) {
     return os << "], line " << r.line << "}";
 }
 
-// Binds the parser's events to a list of records.
+// Pulls a parser's statements into a list of records.
 class ParserRecorder {
   public:
-    explicit ParserRecorder(ScriptParser& parser) : parser_(parser) {
-        parser_.onParse = [this](ParseKind kind, const std::string& text) {
-            events.push_back(
-                {parseKindName(kind), text, parser_.tokens(), parser_.statementStartLine()});
-            if (afterEvent) afterEvent();
-        };
-        parser_.onError = [this](const std::string& error, const std::string& text, int line) {
-            events.push_back({"error: " + error, text, parser_.tokens(), line});
-            if (afterEvent) afterEvent();
-        };
-    }
+    explicit ParserRecorder(ScriptParser& parser) : parser_(parser) {}
 
-    // Splits the text at line breaks, assigns it and parses it.
+    // Splits the text at line breaks, assigns it and reads all of it.
     std::vector<Recorded> run(const std::string& scriptText) {
         parser_.setScript(TextLines::split(scriptText));
-        parser_.parse();
+        return drain();
+    }
+
+    // Reads the statements left (all of them, or up to the first invalid one
+    // when stopAtError is set).
+    std::vector<Recorded> drain() {
+        while (const ScriptStatement* st = parser_.next()) {
+            events.push_back({st->invalid() ? "error: " + st->error : parseKindName(st->kind),
+                              st->text, st->tokens, parser_.statementStartLine()});
+            if (afterEvent) afterEvent();
+            if (stopAtError && st->invalid()) break;
+        }
         return events;
     }
 
     std::vector<Recorded> events;
     std::function<void()> afterEvent;
+    bool stopAtError = false;
 
   private:
     ScriptParser& parser_;

@@ -1,6 +1,5 @@
-// Executor behaviour that needs no database: quotes, parser exchange,
-// validation, the terminator and IfDefine setters, refusals without a
-// connection.
+// Executor behaviour that needs no database: quotes, validation, the
+// terminator and IfDefine setters, refusals without a connection.
 #include <gtest/gtest.h>
 
 #include "ParserRecorder.h"
@@ -57,7 +56,6 @@ TEST(ScriptExecutorAlone, ValidateStopsAtFirstInvalidStatement) {
     EXPECT_FALSE(exec.validate());
     EXPECT_EQ(lines, (std::vector<int>{1}));
     EXPECT_EQ(parsed, 1);
-    EXPECT_TRUE(exec.sqlParser().paused());
 }
 
 TEST(ScriptExecutorAlone, SetterForTerminatorAlwaysReachesTheParser) {
@@ -70,23 +68,6 @@ TEST(ScriptExecutorAlone, SetterForTerminatorAlwaysReachesTheParser) {
     EXPECT_EQ(exec.sqlParser().terminator(), ";");
     exec.setTerminator("");
     EXPECT_EQ(exec.terminator(), ";");
-}
-
-TEST(ScriptExecutorAlone, AssignedParserHandsOverItsHandlers) {
-    ScriptExecutor exec;
-    ScriptParser parser;
-    std::vector<std::string> seen;
-    parser.onParse = [&](ParseKind, const std::string& text) { seen.push_back(text); };
-    parser.onError = [&](const std::string& error, const std::string&, int) {
-        seen.push_back(error);
-    };
-    exec.setSqlParser(&parser);
-    EXPECT_EQ(&exec.sqlParser(), &parser);
-    parser.setScript({"COMMIT;", "BAD;"});
-    EXPECT_FALSE(exec.validate());
-    EXPECT_EQ(seen, (std::vector<std::string>{"COMMIT", "Invalid statement"}));
-    exec.setSqlParser(nullptr);
-    EXPECT_NE(&exec.sqlParser(), &parser);
 }
 
 TEST(ScriptExecutorAlone, IfDefineIsStoredUpperCased) {

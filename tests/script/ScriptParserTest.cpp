@@ -1,6 +1,6 @@
 // Parser behaviour as case tables: statement kinds, texts, tokens, start
 // lines, terminators, procedure bodies, comments, DESCRIBE, INPUT, the
-// conditional-line filter and pausing.
+// conditional-line filter and pulling.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -447,13 +447,11 @@ TEST(ScriptParserRun, SkippedCommandIsNamedAsIsqlNamesIt) {
         {"SET;", "SET"},                     {"set blob all;", "SET BLOBDISPLAY"}};
     for (const auto& [statement, name] : cases) {
         ScriptParser parser;
-        std::string named;
-        parser.onParse = [&](ParseKind kind, const std::string&) {
-            if (kind == ParseKind::stmtSkip) named = parser.skippedCommand();
-        };
         parser.setScript({statement});
-        parser.parse();
-        EXPECT_EQ(named, name) << statement;
+        const ScriptStatement* read = parser.next();
+        ASSERT_TRUE(read) << statement;
+        EXPECT_EQ(read->kind, ParseKind::stmtSkip) << statement;
+        EXPECT_EQ(parser.skippedCommand(), name) << statement;
     }
 }
 
@@ -481,10 +479,6 @@ TEST_F(ParserInput, InputRunsFileAfterRestOfLineBeforeNextScriptLine) {
     const std::string more = write("more.sql", "SELECT 2 FROM B;\r\nCOMMIT;\r\n");
     ScriptParser parser;
     ParserRecorder recorder(parser);
-    std::vector<std::string> linesDuringInput;
-    recorder.afterEvent = [&] {
-        if (recorder.events.size() == 3) linesDuringInput = parser.inputLines();
-    };
     const auto events =
         recorder.run("SELECT 1 FROM A;\nINPUT '" + more + "'; SELECT 3 FROM C;\nSELECT 4 FROM D;");
     const std::vector<Recorded> expected{
@@ -494,7 +488,6 @@ TEST_F(ParserInput, InputRunsFileAfterRestOfLineBeforeNextScriptLine) {
         {"COMMIT", "COMMIT", Tokens{"COMMIT"}, 1},
         {"DML", "SELECT 4 FROM D", Tokens{"SELECT", "4", "FROM", "D"}, 2}};
     EXPECT_EQ(events, expected);
-    EXPECT_EQ(linesDuringInput, (std::vector<std::string>{"SELECT 2 FROM B;", "COMMIT;"}));
 }
 
 TEST_F(ParserInput, InputFileInUtf8ArrivesAsCodePage1254) {
@@ -567,15 +560,11 @@ TEST_F(ParserInput, StatementsOfInputFilesArePlacedInTheirFiles) {
     ScriptParser parser;
     std::vector<ScriptSpan> spans;
     std::vector<std::string> errors;
-    parser.onParse = [&](ParseKind, const std::string&) {
-        spans.push_back(parser.statementSpan());
-    };
-    parser.onError = [&](const std::string& e, const std::string&, int) {
-        errors.push_back(e);
-        spans.push_back(parser.statementSpan());
-    };
     parser.setScript({"COMMIT;", "  INPUT '" + inner + "';", "COMMIT;"});
-    parser.parse();
+    while (const ScriptStatement* st = parser.next()) {
+        if (st->invalid()) errors.push_back(st->error);
+        spans.push_back(st->span);
+    }
     const ScriptPosition inputBegin{1, 2};
     const ScriptPosition inputEnd{1, static_cast<int>(10 + inner.size())};
     const std::vector<ScriptSpan> expected{{"", 0, {0, 0}, {0, 6}},
@@ -664,14 +653,16 @@ TEST_F(ParserInput, CyclesAreRefusedWhateverTheSpelling) {
         std::vector<std::string> errors;
         ScriptSpan span;
         int statements = 0;
-        parser.onParse = [&](ParseKind, const std::string&) { ++statements; };
-        parser.onError = [&](const std::string& e, const std::string&, int) {
-            errors.push_back(e);
-            span = parser.statementSpan();
-            parser.setPaused(true);
-        };
         parser.setScript({c.script});
-        parser.parse();
+        while (const ScriptStatement* st = parser.next()) {
+            if (!st->invalid()) {
+                ++statements;
+                continue;
+            }
+            errors.push_back(st->error);
+            span = st->span;
+            break;
+        }
         ASSERT_EQ(errors.size(), 1u) << c.script;
         EXPECT_EQ(errors[0].rfind(std::string("INPUT döngüsü: "), 0), 0u) << errors[0];
         EXPECT_EQ(span.file, c.file) << c.script;
@@ -680,11 +671,10 @@ TEST_F(ParserInput, CyclesAreRefusedWhateverTheSpelling) {
     }
     // The script file itself counts as being read.
     ScriptParser parser;
-    std::vector<std::string> errors;
-    parser.onError = [&](const std::string& e, const std::string&, int) { errors.push_back(e); };
+    ParserRecorder recorder(parser);
     parser.setScriptFileName("self.sql");
-    parser.setScript({"INPUT './self.sql';"});
-    parser.parse();
+    std::vector<std::string> errors;
+    for (const Recorded& r : recorder.run("INPUT './self.sql';")) errors.push_back(r.event);
     std::filesystem::current_path(previous);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("self.sql"), std::string::npos);
@@ -700,18 +690,84 @@ TEST_F(ParserInput, NestingDeeperThanTheBoundIsRefused) {
                   : "COMMIT;");
     }
     ScriptParser parser;
-    std::vector<std::string> errors;
-    int statements = 0;
-    parser.onParse = [&](ParseKind, const std::string&) { ++statements; };
-    parser.onError = [&](const std::string& e, const std::string&, int) {
-        errors.push_back(e);
-        parser.setPaused(true);
+    ParserRecorder recorder(parser);
+    recorder.stopAtError = true;
+    const auto events = recorder.run("INPUT '" + (folder_ / "f0.sql").string() + "';");
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_NE(events[0].event.find("64"), std::string::npos) << events[0].event;
+}
+
+// What a parser reads, with the place of each statement.
+struct Placed {
+    Recorded read;
+    ScriptSpan span;
+    bool operator==(const Placed&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Placed& p) {
+    return os << p.read << " in \"" << p.span.file << "\":" << p.span.line << " ["
+              << p.span.begin.line << ":" << p.span.begin.column << ", " << p.span.end.line << ":"
+              << p.span.end.column << ")";
+}
+
+std::vector<Placed> readPlaced(ScriptParser& parser) {
+    std::vector<Placed> placed;
+    while (const ScriptStatement* st = parser.next()) {
+        placed.push_back({{st->invalid() ? "error: " + st->error : parseKindName(st->kind), st->text,
+                           st->tokens, parser.statementStartLine()},
+                          st->span});
+    }
+    return placed;
+}
+
+TEST_F(ParserInput, StatementsAcrossPieceBoundariesReadAsFromMemory) {
+    // A script file is read in pieces. Each case puts the end of the first
+    // piece at the marked place ("|") after a first line of padding; the
+    // statements, their lines and spans are those of the same text read in
+    // one, as the script and as an INPUT file.
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"statement", "SELECT 1 FROM RDB$DA|TABASE;\nCOMMIT;"},
+        {"literal", "INSERT INTO T VALUES ('a;|b\nc;');\nCOMMIT;"},
+        {"comment", "/* x;| y */ COMMIT; SELECT /* ;\n */ 1 FROM R;"},
+        {"letter", "INSERT INTO T VALUES ('\xC5|\x9F');"},
+        {"CR LF", "COMMIT;\r|\nROLLBACK;\r\nBOGUS;"},
+        {"unclosed", "COMMIT;\nINSERT INTO T VALUES ('|x);"},
     };
-    parser.setScript({"INPUT '" + (folder_ / "f0.sql").string() + "';"});
-    parser.parse();
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("64"), std::string::npos) << errors[0];
-    EXPECT_EQ(statements, 0);
+    for (const auto& c : cases) {
+        std::string text = c.text;
+        const size_t mark = text.find('|');
+        text.erase(mark, 1);
+        const size_t padding = ScriptReader::kPiece - mark;  // with its line break
+        ASSERT_GT(padding, 3u);
+        text = "--" + std::string(padding - 3, '-') + "\n" + text;
+        const std::string file = write("piece.sql", text);
+
+        ScriptParser inMemory;
+        inMemory.setScriptText(text);
+        const std::vector<Placed> expected = readPlaced(inMemory);
+        ASSERT_GE(expected.size(), 1u) << c.name;
+        EXPECT_EQ(expected[0].span.line, 1) << c.name;
+
+        ScriptParser fromFile;
+        fromFile.setScriptReader(ScriptReader::fromFile(TextLines::openFile(file), file));
+        EXPECT_EQ(readPlaced(fromFile), expected) << c.name;
+
+        // The same file named by INPUT: its statements are placed in it, at
+        // its own lines, and cover the INPUT statement.
+        ScriptParser throughInput;
+        throughInput.setScriptText("INPUT '" + file + "';");
+        std::vector<Placed> inFile = expected;
+        for (Placed& p : inFile) {
+            p.read.line = 0;
+            p.span.file = file;
+            p.span.begin = {0, 0};
+            p.span.end = {0, static_cast<int>(file.size() + 8)};
+        }
+        EXPECT_EQ(readPlaced(throughInput), inFile) << c.name;
+    }
 }
 
 TEST_F(ParserInput, UnclosedQuoteAtEndOfInputFileIsReportedInThatFile) {
@@ -719,12 +775,12 @@ TEST_F(ParserInput, UnclosedQuoteAtEndOfInputFileIsReportedInThatFile) {
     ScriptParser parser;
     std::vector<std::string> errors;
     ScriptSpan span;
-    parser.onError = [&](const std::string& e, const std::string&, int) {
-        errors.push_back(e);
-        span = parser.statementSpan();
-    };
     parser.setScript({"INPUT '" + inner + "';", "COMMIT;"});
-    parser.parse();
+    while (const ScriptStatement* st = parser.next()) {
+        if (!st->invalid()) continue;
+        errors.push_back(st->error);
+        span = st->span;
+    }
     ASSERT_EQ(errors, std::vector<std::string>{"Unclosed string"});
     EXPECT_EQ(span.file, inner);
     EXPECT_EQ(span.line, 1);
@@ -762,57 +818,35 @@ TEST(ConditionalLinesNesting, FirstEndifEndsSkipping) {
     EXPECT_EQ(lines, (std::vector<std::string>{"", "", "", "", "", "z", "", "w"}));
 }
 
-// ---- pausing, terminator, rerun -------------------------------------------
+// ---- pulling, terminator, rerun ---------------------------------------------
 
-TEST(ScriptParserRun, PauseStopsBeforeNextStatementAndResumeContinues) {
+TEST(ScriptParserRun, EachNextReadsOneStatementAndTheRestWaits) {
     ScriptParser parser;
-    ParserRecorder recorder(parser);
-    recorder.afterEvent = [&] {
-        if (recorder.events.size() == 2) parser.setPaused(true);
-    };
     parser.setScript({"SELECT 1 FROM A;", "SELECT 2 FROM B; SELECT 3 FROM C;", "SELECT 4 FROM D;"});
-    parser.parse();
-    ASSERT_EQ(recorder.events.size(), 2u);
-    EXPECT_TRUE(parser.paused());
-    parser.setPaused(true);  // unchanged: nothing happens
-    ASSERT_EQ(recorder.events.size(), 2u);
-    parser.setPaused(false);  // runs the rest inside the assignment
-    ASSERT_EQ(recorder.events.size(), 4u);
-    EXPECT_EQ(recorder.events[2].text, "SELECT 3 FROM C");
-    EXPECT_EQ(recorder.events[2].line, 1);
-    EXPECT_EQ(recorder.events[3].text, "SELECT 4 FROM D");
+    ASSERT_TRUE(parser.next());
+    ASSERT_TRUE(parser.next());
+    EXPECT_EQ(parser.statement().text, "SELECT 2 FROM B");
+    // The owner may stop here and go on later: the next statement is the
+    // rest of the same line.
+    ParserRecorder recorder(parser);
+    const std::vector<Recorded> expected{
+        {"DML", "SELECT 3 FROM C", Tokens{"SELECT", "3", "FROM", "C"}, 1},
+        {"DML", "SELECT 4 FROM D", Tokens{"SELECT", "4", "FROM", "D"}, 2}};
+    EXPECT_EQ(recorder.drain(), expected);
+    EXPECT_EQ(parser.next(), nullptr);
+    EXPECT_EQ(parser.next(), nullptr);
 }
 
-TEST(ScriptParserRun, ErrorHandlerPausingStopsTheRun) {
+TEST(ScriptParserRun, InvalidTextIsOneStatementAndTheNextFollowsIt) {
     ScriptParser parser;
     ParserRecorder recorder(parser);
-    recorder.afterEvent = [&] {
-        if (recorder.events.back().event.rfind("error", 0) == 0) parser.setPaused(true);
-    };
     recorder.run("SELECT 1 FROM A;\nCOMMIT;\nBOGUS STATEMENT HERE;\nSELECT 2 FROM B;");
     const std::vector<Recorded> expected{
         {"DML", "SELECT 1 FROM A", Tokens{"SELECT", "1", "FROM", "A"}, 0},
         {"COMMIT", "COMMIT", Tokens{"COMMIT"}, 1},
-        {kInvalid, "BOGUS STATEMENT HERE", Tokens{"BOGUS", "STATEMENT", "HERE"}, 2}};
+        {kInvalid, "BOGUS STATEMENT HERE", Tokens{"BOGUS", "STATEMENT", "HERE"}, 2},
+        {"DML", "SELECT 2 FROM B", Tokens{"SELECT", "2", "FROM", "B"}, 3}};
     EXPECT_EQ(recorder.events, expected);
-    EXPECT_TRUE(parser.paused());
-}
-
-TEST(ScriptParserRun, ResumingInsideEveryHandlerDoesNotNest) {
-    // Each statement pauses and resumes from inside its own event; the run
-    // must go on with the next statement without growing the stack.
-    ScriptParser parser;
-    int reported = 0;
-    parser.onParse = [&](ParseKind, const std::string&) {
-        ++reported;
-        parser.setPaused(true);
-        parser.setPaused(false);
-    };
-    std::vector<std::string> lines(200000, "COMMIT;");
-    parser.setScript(lines);
-    parser.parse();
-    EXPECT_EQ(reported, 200000);
-    EXPECT_FALSE(parser.paused());
 }
 
 TEST(ScriptParserRun, ParseDoesNotResetTerminator) {
@@ -836,27 +870,26 @@ TEST(ScriptParserRun, EmptyTerminatorIsRefused) {
     EXPECT_EQ(parser.terminator(), "!!");
 }
 
-TEST(ScriptParserRun, SetScriptRewindsAndClearsPause) {
+TEST(ScriptParserRun, SetScriptAndRewindStartFromTheFirstLine) {
     ScriptParser parser;
+    parser.setScript({"SELECT 1 FROM A; SELECT 2 FROM B;"});
+    ASSERT_TRUE(parser.next());
+    parser.setScript({"COMMIT;", "ROLLBACK;"});
     ParserRecorder recorder(parser);
-    recorder.afterEvent = [&] { parser.setPaused(true); };
-    recorder.run("SELECT 1 FROM A; SELECT 2 FROM B;");
-    ASSERT_TRUE(parser.paused());
-    EXPECT_FALSE(parser.workText().empty());
-    parser.setScript({"COMMIT;"});
-    EXPECT_FALSE(parser.paused());
-    EXPECT_TRUE(parser.workText().empty());
-    EXPECT_EQ(parser.scriptLine(), 0);
+    ASSERT_EQ(recorder.drain().size(), 2u);
+    EXPECT_EQ(recorder.events[0].event, "COMMIT");
+    parser.rewind();
+    ASSERT_TRUE(parser.next());
+    EXPECT_EQ(parser.statement().kind, ParseKind::stmtCOMMIT);
+    EXPECT_EQ(parser.statementSpan().line, 0);
 }
 
 TEST(ScriptParserRun, TokensAreAsWrittenAndKeywordsUpperCased) {
     ScriptParser parser;
     std::vector<std::string> keywords;
-    parser.onParse = [&](ParseKind, const std::string&) {
-        for (size_t i = 0; i <= parser.tokens().size(); ++i) keywords.push_back(parser.keyword(i));
-    };
     parser.setScript({"connect /tmp/Data/x.fdb user Sysdba;"});
-    parser.parse();
+    ASSERT_TRUE(parser.next());
+    for (size_t i = 0; i <= parser.tokens().size(); ++i) keywords.push_back(parser.keyword(i));
     EXPECT_EQ(parser.tokens(), (Tokens{"connect", "/tmp/Data/x.fdb", "user", "Sysdba"}));
     EXPECT_EQ(keywords, (Tokens{"CONNECT", "/TMP/DATA/X.FDB", "USER", "SYSDBA", ""}));
 }

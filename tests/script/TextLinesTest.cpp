@@ -20,13 +20,28 @@ struct SplitCase {
 
 class TextLinesSplit : public ::testing::TestWithParam<SplitCase> {};
 
+// Every line left in a reader, asking before each whether one is left as
+// the parser does.
+Lines readLines(ScriptReader& reader) {
+    Lines lines;
+    std::string_view line;
+    while (!reader.atEnd()) {
+        if (!reader.nextLine(line)) {
+            ADD_FAILURE() << "a line was promised";
+            break;
+        }
+        lines.emplace_back(line);
+    }
+    EXPECT_FALSE(reader.nextLine(line));
+    return lines;
+}
+
 TEST_P(TextLinesSplit, SplitsAtEveryKindOfLineBreak) {
     EXPECT_EQ(TextLines::split(GetParam().text), GetParam().lines);
-    // The one text with its line places cuts it the same way.
-    const LinedText lined(GetParam().text);
-    Lines viewed;
-    for (size_t i = 0; i < lined.lineCount(); ++i) viewed.emplace_back(lined.line(i));
-    EXPECT_EQ(viewed, GetParam().lines);
+    // A reader of the text cuts it the same way.
+    ScriptReader reader = ScriptReader::fromText(GetParam().text);
+    EXPECT_EQ(readLines(reader), GetParam().lines);
+    EXPECT_EQ(reader.bytesRead(), GetParam().text.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -74,6 +89,40 @@ TEST(TextLinesLoad, ReadsUtf8AndOtherBytesInTheSetTheScriptNames) {
     } catch (const ScriptError& e) {
         EXPECT_NE(std::string(e.what()).find(missing), std::string::npos) << e.what();
         EXPECT_NE(std::string(e.what()).find("No such file or directory"), std::string::npos);
+    }
+}
+
+TEST(ScriptReaderFile, PieceBoundariesCutNoLineBreakAndNoLetter) {
+    // A file is read in pieces; whatever falls on a piece's end, its lines
+    // are those of the whole file decoded at once, read as often as asked.
+    const size_t piece = ScriptReader::kPiece;
+    const std::string a(piece - 1, 'a');
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"LF last in the piece", a + "\nb\nc"},
+        {"CR LF cut by the piece", a + "\r\nb"},
+        {"CR alone last in the piece", a + "\rb\r"},
+        {"line longer than two pieces", std::string(2 * piece + 5, 'x') + "\r\ny"},
+        {"two-byte letter cut by the piece", a + "\xC5\x9F\nİ"},
+        {"three-byte letter cut by the piece", std::string(piece - 2, 'a') + "€\n€"},
+        {"four-byte letter cut by the piece", std::string(piece - 3, 'a') + "\xF0\x9F\x98\x80"},
+        {"not UTF-8 after the first piece", std::string(piece + 10, 'a') + "ş\n\xFE"},
+        {"cut sequence at the very end", a + "\xC5"},
+        {"byte-order mark", "\xEF\xBB\xBF" + a + "\nb"},
+    };
+    const testsupport::TempFolder folder("sqlc-reader-");
+    for (const auto& c : cases) {
+        const std::string file = folder.write("s.sql", c.bytes);
+        ScriptReader reader = ScriptReader::fromFile(TextLines::openFile(file), file);
+        const Lines expected = TextLines::split(TextLines::decode(std::string_view(c.bytes)));
+        EXPECT_EQ(readLines(reader), expected) << c.name;
+        EXPECT_EQ(reader.bytesRead(), c.bytes.size()) << c.name;
+        EXPECT_EQ(reader.size(), c.bytes.size()) << c.name;
+        EXPECT_TRUE(reader.atEnd()) << c.name;
+        reader.rewind();
+        EXPECT_EQ(readLines(reader), expected) << c.name;
     }
 }
 
