@@ -1,10 +1,18 @@
-// Line numbers, the cursor's place, and the keys of the editors.
+// Line numbers, the cursor's place, zoom, dropped files and the keys of the
+// editors.
 #include "app/CodeEditor.h"
 
+#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QTextBlock>
+#include <QDropEvent>
+#include <QWheelEvent>
 #include <algorithm>
+#include <optional>
+
+#include "app/DroppedFiles.h"
+#include "app/SqlHighlighter.h"
 
 namespace sqlc::app {
 
@@ -15,7 +23,29 @@ bool isCtrlTab(const QKeyEvent* key) {
 bool isCtrlY(const QKeyEvent* key) {
     return key->key() == Qt::Key_Y && key->modifiers() == Qt::ControlModifier;
 }
+// Ctrl++ (also Ctrl+= and the keypad's +, and Ctrl+Shift with the key that
+// gives + on a Turkish keyboard), Ctrl+- and Ctrl+0: +1, -1, 0; otherwise
+// nothing.
+std::optional<int> zoomKey(const QKeyEvent* key) {
+    const Qt::KeyboardModifiers mods =
+        key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    if (mods != Qt::ControlModifier) return std::nullopt;
+    switch (key->key()) {
+        case Qt::Key_Plus:
+        case Qt::Key_Equal:
+            return 1;
+        case Qt::Key_Minus:
+            return -1;
+        case Qt::Key_0:
+            return 0;
+        default:
+            return std::nullopt;
+    }
+}
 constexpr int kMarginPadding = 4;
+// Zoomed from 10 points to 4 at the least and 40 at the most.
+constexpr int kMinZoom = -6;
+constexpr int kMaxZoom = 30;
 }  // namespace
 
 // The margin left of the text that shows the line numbers.
@@ -39,7 +69,13 @@ CodeEditor::CodeEditor(const char* name, QWidget* parent) : QPlainTextEdit(paren
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setTabChangesFocus(true);
+    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    fixed.setStyleHint(QFont::Monospace);
+    fixed.setFixedPitch(true);
+    fixed.setPointSize(kFontPoints);
+    setFont(fixed);
     margin_ = new LineNumberMargin(this);
+    highlighter_ = new SqlHighlighter(this);
     connect(this, &QPlainTextEdit::blockCountChanged, this, &CodeEditor::placeMargin);
     connect(this, &QPlainTextEdit::updateRequest, this, &CodeEditor::updateMargin);
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] {
@@ -83,6 +119,58 @@ void CodeEditor::resizeEvent(QResizeEvent* event) {
     placeMargin();
 }
 
+void CodeEditor::setZoomSteps(int steps) {
+    steps = std::clamp(steps, kMinZoom, kMaxZoom);
+    if (steps == zoomSteps_) return;
+    zoomSteps_ = steps;
+    QFont zoomed = font();
+    zoomed.setPointSize(kFontPoints + steps);
+    setFont(zoomed);
+}
+
+void CodeEditor::wheelEvent(QWheelEvent* event) {
+    if (event->modifiers() & Qt::ControlModifier) {
+        const int delta = event->angleDelta().y();
+        if (delta != 0) setZoomSteps(zoomSteps_ + (delta > 0 ? 1 : -1));
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::wheelEvent(event);
+}
+
+void CodeEditor::changeEvent(QEvent* event) {
+    QPlainTextEdit::changeEvent(event);
+    // Both come already while the constructor sets the font.
+    if (event->type() == QEvent::FontChange && margin_) placeMargin();
+    if (event->type() == QEvent::PaletteChange && highlighter_) highlighter_->usePalette(palette());
+}
+
+void CodeEditor::dragEnterEvent(QDragEnterEvent* event) {
+    if (!droppedFiles(event->mimeData()).isEmpty()) {
+        event->acceptProposedAction();
+        return;
+    }
+    QPlainTextEdit::dragEnterEvent(event);
+}
+
+void CodeEditor::dragMoveEvent(QDragMoveEvent* event) {
+    if (!droppedFiles(event->mimeData()).isEmpty()) {
+        event->acceptProposedAction();
+        return;
+    }
+    QPlainTextEdit::dragMoveEvent(event);
+}
+
+void CodeEditor::dropEvent(QDropEvent* event) {
+    const QStringList paths = droppedFiles(event->mimeData());
+    if (!paths.isEmpty()) {
+        event->acceptProposedAction();
+        emit filesDropped(paths);
+        return;
+    }
+    QPlainTextEdit::dropEvent(event);
+}
+
 void CodeEditor::paintLineNumbers(QPaintEvent* event) {
     QPainter painter(margin_);
     const QPalette& colours = palette();
@@ -110,7 +198,7 @@ bool CodeEditor::event(QEvent* event) {
     // editor; here it is text. Ctrl+Y is the editor's too.
     if (event->type() == QEvent::ShortcutOverride) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (isCtrlTab(key) || isCtrlY(key)) {
+        if (isCtrlTab(key) || isCtrlY(key) || zoomKey(key)) {
             event->accept();
             return true;
         }
@@ -126,6 +214,11 @@ void CodeEditor::keyPressEvent(QKeyEvent* event) {
     }
     if (isCtrlY(event)) {
         if (!isReadOnly()) redo();
+        event->accept();
+        return;
+    }
+    if (const std::optional<int> step = zoomKey(event)) {
+        setZoomSteps(*step == 0 ? 0 : zoomSteps_ + *step);
         event->accept();
         return;
     }

@@ -5,7 +5,10 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
+#include <QDropEvent>
+
 #include "app/ButtonPictures.h"
+#include "app/DroppedFiles.h"
 
 namespace sqlc::app {
 
@@ -34,6 +37,34 @@ void FileNameEdit::browse() {
     }
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
         setText(QFileInfo(dialog.selectedFiles().first()).absoluteFilePath());
+}
+
+void FileNameEdit::dragEnterEvent(QDragEnterEvent* event) {
+    if (droppedFiles(event->mimeData()).size() == 1) {
+        event->acceptProposedAction();
+        return;
+    }
+    QLineEdit::dragEnterEvent(event);
+}
+
+void FileNameEdit::dragMoveEvent(QDragMoveEvent* event) {
+    if (droppedFiles(event->mimeData()).size() == 1) {
+        event->acceptProposedAction();
+        return;
+    }
+    QLineEdit::dragMoveEvent(event);
+}
+
+void FileNameEdit::dropEvent(QDropEvent* event) {
+    const QStringList paths = droppedFiles(event->mimeData());
+    if (paths.size() == 1) {
+        event->acceptProposedAction();
+        // The path replaces what was there, as choosing it in the dialog does.
+        setText(paths.first());
+        setFocus();
+        return;
+    }
+    QLineEdit::dropEvent(event);
 }
 
 }  // namespace sqlc::app

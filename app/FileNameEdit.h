@@ -1,6 +1,7 @@
 // A one-line edit for a database file name with a browse button that opens a
 // file-open dialog titled "Gözat" with the data file filter first and an
-// "all files" filter for a database with another extension.
+// "all files" filter for a database with another extension. A file dropped
+// on it (from a file manager) puts its path into the edit.
 #pragma once
 
 #include <QLineEdit>
@@ -20,6 +21,11 @@ class FileNameEdit : public QLineEdit {
     // Starts in the folder of the path in the edit when that folder exists,
     // with the path preselected; a chosen file's full path goes into the edit.
     void browse();
+
+  protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
     QAction* browse_;

@@ -24,6 +24,7 @@
 #include "app/CheckBoxDelegate.h"
 #include "app/CodeEditor.h"
 #include "app/CommandRunner.h"
+#include "app/EditorPane.h"
 #include "app/FileNameEdit.h"
 #include "app/GridViewAdapter.h"
 #include "app/GuiThreadPresenter.h"
@@ -244,13 +245,14 @@ void MainWindow::buildWidgets() {
     pageControl1_ = new QTabWidget(this);
     pageControl1_->setObjectName("PageControl1");
 
-    memoSql_ = new CodeEditor("memoSQL");
+    sqlPane_ = new EditorPane("memoSQL", *presenter_);
+    memoSql_ = sqlPane_->editor();
     auto* panel4 = new Panel("Panel4", QSize(kInnerWidth, 40), nullptr);
     btnExecSql_ =
         makeButton("btnExecSQL", QString::fromUtf8("SQL Çalıştır"), ButtonPictures::runSql());
     panel4->place(btnExecSql_, 4, 8, 143, 25);
     placePositionLabel(panel4, *memoSql_);
-    pageControl1_->addTab(makePage("TabSheet1", memoSql_, panel4), "SQL");
+    pageControl1_->addTab(makePage("TabSheet1", sqlPane_, panel4), "SQL");
 
     grid1_ = new ResultGridView;
     grid1_->setObjectName("Grid1");
@@ -309,13 +311,14 @@ void MainWindow::buildWidgets() {
     panel3->place(exportText_, 328, 8, 100, 25);
     pageControl1_->addTab(makePage("TabSheet2", grid1_, panel3), "Veri");
 
-    memoScript_ = new CodeEditor("memoScript");
+    scriptPane_ = new EditorPane("memoScript", *presenter_);
+    memoScript_ = scriptPane_->editor();
     auto* panel5 = new Panel("Panel5", QSize(kInnerWidth, 40), nullptr);
     btnExecScript_ = makeButton("btnExecScript", QString::fromUtf8("Script Çalıştır"),
                                 ButtonPictures::runScript());
     panel5->place(btnExecScript_, 4, 8, 143, 25);
     placePositionLabel(panel5, *memoScript_);
-    pageControl1_->addTab(makePage("TabSheet3", memoScript_, panel5), "Script");
+    pageControl1_->addTab(makePage("TabSheet3", scriptPane_, panel5), "Script");
     pageControl1_->setCurrentIndex(0);
     outer->addWidget(pageControl1_, 1);
 
@@ -350,6 +353,10 @@ void MainWindow::buildWidgets() {
         connect(b, &QPushButton::clicked, this, &MainWindow::exportGrid);
     connect(btnCancel_, &QPushButton::clicked, this, &MainWindow::cancelCommand);
     connect(button2_, &QPushButton::clicked, this, &QWidget::close);
+    for (EditorPane* pane : {sqlPane_, scriptPane_}) {
+        connect(pane, &EditorPane::told, this, [this](const QString& text) { showStatus(toUtf8(text)); });
+        connect(pane, &EditorPane::databaseDropped, this, &MainWindow::selectDatabase);
+    }
     // Enter in the file edit runs the page shown, as F5 does.
     connect(filenameEdit1_, &QLineEdit::returnPressed, this, &MainWindow::runShownPage);
     for (const QKeySequence& key :

@@ -31,6 +31,7 @@ namespace sqlc::app {
 
 class CodeEditor;
 class CommandRunner;
+class EditorPane;
 class FileNameEdit;
 class GridViewAdapter;
 class ResultGridView;
@@ -137,6 +138,7 @@ class MainWindow : public QWidget {
     QLabel* label2_ = nullptr;
     FileNameEdit* filenameEdit1_ = nullptr;
     QTabWidget* pageControl1_ = nullptr;
+    EditorPane* sqlPane_ = nullptr;
     CodeEditor* memoSql_ = nullptr;
     QPushButton* btnExecSql_ = nullptr;
     ResultGridView* grid1_ = nullptr;
@@ -144,6 +146,7 @@ class MainWindow : public QWidget {
     QPushButton* exportXml_ = nullptr;
     QPushButton* exportExcel_ = nullptr;
     QPushButton* exportText_ = nullptr;
+    EditorPane* scriptPane_ = nullptr;
     CodeEditor* memoScript_ = nullptr;
     QPushButton* btnExecScript_ = nullptr;
     QLabel* statusLine_ = nullptr;

@@ -21,9 +21,6 @@ namespace sqlc::core {
 namespace {
 using exports::ExportKind;
 
-// The system's text for an error number: the session's language, as UTF-8.
-std::string systemReason(int error) { return common::externalTextToUtf8(std::strerror(error)); }
-
 const std::array<ExportTarget, 4>& targets() {
     static const std::array<ExportTarget, 4> table{{
         {ExportButton::Html, {{ExportKind::Html, "HTML Dosyaları"}}},
@@ -68,7 +65,7 @@ void exportGridToFile(const exports::ExportEnvironment& environment, ExportKind 
     } catch (const exports::FileCreateError& e) {
         // A target refused for what it is carries its own whole text.
         if (e.refusal()) throw;
-        throw ExportFileError(messages::fileNotCreated(target, systemReason(e.code().value())));
+        throw ExportFileError(messages::fileNotCreated(target, messages::systemReason(e.code().value())));
     } catch (const exports::GridExportError& e) {
         if (e.what() != exports::messages::kCantCreateOutput) throw;
         throw ExportFileError(messages::fileNotCreated(target, {}));
@@ -77,7 +74,7 @@ void exportGridToFile(const exports::ExportEnvironment& environment, ExportKind 
         throw ExportFileError(messages::fileNotWritten(target, {}));
     } catch (const std::system_error& e) {
         if (e.code().category() != std::generic_category()) throw;
-        throw ExportFileError(messages::fileNotWritten(target, systemReason(e.code().value())));
+        throw ExportFileError(messages::fileNotWritten(target, messages::systemReason(e.code().value())));
     }
 }
 

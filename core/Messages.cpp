@@ -1,6 +1,10 @@
 // The command texts.
 #include "core/Messages.h"
 
+#include <cstring>
+
+#include "common/CodePage.h"
+
 namespace sqlc::core::messages {
 
 const std::string& applicationTitle() {
@@ -74,5 +78,15 @@ std::string fileNotCreated(const std::string& fileName, const std::string& reaso
 std::string fileNotWritten(const std::string& fileName, const std::string& reason) {
     return withReason("\"" + fileName + "\" dosyasına yazılamadı", reason);
 }
+
+std::string fileNotRead(const std::string& fileName, const std::string& reason) {
+    return withReason("\"" + fileName + "\" dosyası okunamadı", reason);
+}
+
+std::string notATextFile(const std::string& fileName) {
+    return "\"" + fileName + "\" bir metin dosyası değil.";
+}
+
+std::string systemReason(int error) { return common::externalTextToUtf8(std::strerror(error)); }
 
 }  // namespace sqlc::core::messages

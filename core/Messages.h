@@ -26,5 +26,11 @@ const std::string& unknownError();  // a failure that carries no text of its own
 // "... dosyasına yazılamadı: <reason>"; without a reason the text ends there.
 std::string fileNotCreated(const std::string& fileName, const std::string& reason);
 std::string fileNotWritten(const std::string& fileName, const std::string& reason);
+// A file for an editor: "\"/x/a.sql\" dosyası okunamadı: <reason>", and
+// "\"/x/a.db\" bir metin dosyası değil." for one that holds NUL bytes.
+std::string fileNotRead(const std::string& fileName, const std::string& reason);
+std::string notATextFile(const std::string& fileName);
+// The system's text for an error number (errno): the session's language, as UTF-8.
+std::string systemReason(int error);
 
 }  // namespace sqlc::core::messages

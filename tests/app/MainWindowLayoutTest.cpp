@@ -77,11 +77,16 @@ TEST_F(MainWindowLayoutTest, ControlsSitWhereTheLayoutPutsThem) {
     EXPECT_EQ(child("Label1")->width(), 482);
     EXPECT_EQ(child("Label2")->pos(), QPoint(3, 79));
     // The editors and the grid fill their pages above the button strips.
+    auto* pages = child<QTabWidget>("PageControl1");
     for (const char* name : {"memoSQL", "Grid1", "memoScript"}) {
         QWidget* w = child(name);
-        EXPECT_EQ(w->width(), w->parentWidget()->width()) << name;
-        EXPECT_EQ(w->y(), 0) << name;
+        QWidget* page = w->parentWidget();
+        while (!page->objectName().startsWith("TabSheet")) page = page->parentWidget();
+        pages->setCurrentWidget(page);
+        EXPECT_EQ(w->width(), page->width()) << name;
+        EXPECT_EQ(w->mapTo(page, QPoint(0, 0)).y(), 0) << name;
     }
+    pages->setCurrentIndex(0);
 }
 
 TEST_F(MainWindowLayoutTest, TextsAndPictures) {
