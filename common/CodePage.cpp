@@ -7,6 +7,7 @@
 
 #include <array>
 #include <atomic>
+#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -95,27 +96,42 @@ inline bool asciiWord(const char* p) {
 }  // namespace
 
 bool isValidUtf8(std::string_view s) {
+    const char* d = s.data();
+    const size_t n = s.size();
     size_t i = 0;
     char32_t cp;
-    while (i < s.size()) {
-        // Runs of ASCII eight bytes at a time: scripts are mostly ASCII.
-        while (i + 8 <= s.size() && asciiWord(s.data() + i)) i += 8;
-        if (i == s.size()) break;
-        const auto c = static_cast<unsigned char>(s[i]);
-        if (c < 0x80) {
-            ++i;
+    // Eight bytes at a time: the ASCII bytes before the first byte with its
+    // high bit set are passed in one step, so text that mixes ASCII with
+    // letters of two bytes (Turkish, Latin, Greek, Cyrillic) costs one word
+    // per letter rather than a test per byte.
+    while (i + 8 <= n) {
+        uint64_t w;
+        std::memcpy(&w, d + i, sizeof w);
+        const uint64_t high = w & 0x8080808080808080ULL;
+        if (high == 0) {
+            i += 8;
             continue;
         }
-        // Two-byte letters (Turkish, Latin, Greek, Cyrillic) checked here:
-        // a lead byte of C2 to DF and one continuation byte.
-        if (c >= 0xC2 && c <= 0xDF && i + 1 < s.size() &&
-            (static_cast<unsigned char>(s[i + 1]) & 0xC0) == 0x80) {
+        i += static_cast<size_t>(std::countr_zero(high)) / 8;
+        const auto c = static_cast<unsigned char>(d[i]);
+        // A lead byte of C2 to DF and one continuation byte.
+        if (c >= 0xC2 && c <= 0xDF && i + 1 < n &&
+            (static_cast<unsigned char>(d[i + 1]) & 0xC0) == 0x80) {
             i += 2;
             continue;
         }
-        const size_t n = sequenceAt(s, i, cp);
-        if (n == 0) return false;
-        i += n;
+        const size_t length = sequenceAt(s, i, cp);
+        if (length == 0) return false;
+        i += length;
+    }
+    while (i < n) {
+        if (static_cast<unsigned char>(d[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        const size_t length = sequenceAt(s, i, cp);
+        if (length == 0) return false;
+        i += length;
     }
     return true;
 }

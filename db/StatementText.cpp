@@ -168,6 +168,16 @@ std::optional<TextNotCarried> findNotCarried(std::string_view text,
     return encodeStatement(text, connection, scratch);
 }
 
+bool travelsAsUtf8(std::string_view text) {
+    if (text.find('\0') != std::string_view::npos) return false;
+    // An introducer is a name beginning with "_": any "_" that does not go on
+    // a name counts.
+    for (size_t at = text.find('_'); at != std::string_view::npos; at = text.find('_', at + 1)) {
+        if (at == 0 || !isIdentifierByte(text[at - 1])) return false;
+    }
+    return true;
+}
+
 int lineOfOffset(std::string_view text, size_t offset) {
     int line = 0;
     for (size_t i = 0; i < offset && i < text.size(); ++i) {

@@ -31,6 +31,12 @@ std::optional<TextNotCarried> encodeStatement(std::string_view text,
 std::optional<TextNotCarried> findNotCarried(std::string_view text,
                                              const common::Charset& connection);
 
+// Whether a statement known to be valid UTF-8 travels in UTF-8 as it is: it
+// holds no NUL byte and nothing that may introduce a literal in another set
+// (_WIN1251 'x'). Then findNotCarried finds nothing for a UTF-8 connection;
+// this answers without converting anything.
+bool travelsAsUtf8(std::string_view validUtf8Text);
+
 // The closing character of an alternate quote q'<open>...<close>'; 0 when
 // `open` cannot open one.
 char alternateQuoteClose(char open);

@@ -110,6 +110,7 @@ void ScriptParser::setTerminator(const std::string& value) {
 
 void ScriptParser::rewind() {
     script_.rewind();
+    validUtf8_ = script_.validUtf8();
     scriptLine_ = 0;
     inputs_.clear();
     sourceInfo_.clear();
@@ -571,8 +572,9 @@ bool ScriptParser::unclosedAtEnd() {
 bool ScriptParser::findLostCharacter() {
     // Without a known set (UTF-8 carries every character) a NUL byte outside
     // a literal is still refused.
-    const auto lacking =
-        db::findNotCarried(st_.text, charset_ ? *charset_ : common::Charset::utf8());
+    const common::Charset& set = charset_ ? *charset_ : common::Charset::utf8();
+    if (set.isUtf8() && validUtf8_ && db::travelsAsUtf8(st_.text)) return false;
+    const auto lacking = db::findNotCarried(st_.text, set);
     if (!lacking) return false;
     // The statement is what is refused; the line is the character's. The
     // statement text is the source text from the statement's start on.

@@ -208,6 +208,8 @@ class ScriptParser {
 
     ScriptReader script_;
     int scriptLine_ = 0;  // lines of the script read
+    // Every line read is valid UTF-8 (INPUT files are decoded).
+    bool validUtf8_ = false;
     const common::Charset* charset_ = nullptr;
     std::string scriptFileName_;
     std::vector<InputSource> inputs_;

@@ -217,6 +217,7 @@ ScriptReader& ScriptReader::operator=(ScriptReader&& other) noexcept {
     size_ = other.size_;
     decided_ = other.decided_;
     decoding_ = other.decoding_;
+    textValid_ = other.textValid_;
     named_ = std::move(other.named_);
     decoded_ = std::move(other.decoded_);
     return *this;
@@ -335,6 +336,12 @@ size_t ScriptReader::fill() {
         end_ += static_cast<size_t>(got);
         return static_cast<size_t>(got);
     }
+}
+
+bool ScriptReader::validUtf8() {
+    if (fd_ >= 0) return true;
+    if (textValid_ < 0) textValid_ = common::isValidUtf8(text_) ? 1 : 0;
+    return textValid_ == 1;
 }
 
 bool ScriptReader::atEnd() {

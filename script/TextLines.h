@@ -54,6 +54,9 @@ class ScriptReader {
     // all of them.
     std::uint64_t bytesRead() const { return bytesRead_; }
     std::uint64_t size() const { return size_; }
+    // Whether every line is valid UTF-8: always for a file (decoded), for a
+    // text in memory when it is (checked once, when first asked).
+    bool validUtf8();
 
     // Bytes read from a file at a time.
     static constexpr size_t kPiece = 128 * 1024;
@@ -81,6 +84,7 @@ class ScriptReader {
     std::uint64_t bytesRead_ = 0;
     std::uint64_t size_ = 0;
     bool decided_ = false;
+    int textValid_ = -1;  // a text's validUtf8(), -1 until asked
     Decoding decoding_ = Decoding::AsIs;
     std::unique_ptr<NamedCharset> named_;
     std::string decoded_;

@@ -21,6 +21,36 @@ TEST(CodePage, Utf16AndUtf8RoundTripEveryPlane) {
     EXPECT_TRUE(isValidUtf8("\xF0\x9F\x98\x80"));
 }
 
+TEST(CodePage, Utf8IsJudgedTheSameAtEveryPlaceInAWord) {
+    // Text is checked eight bytes at a time: each sequence is put at every
+    // place of the first words, between ASCII and after two-byte letters.
+    const struct {
+        std::string sequence;
+        bool valid;
+    } cases[] = {
+        {"ş", true},
+        {"€", true},
+        {"😀", true},
+        {"\xC3", false},              // cut
+        {"\xC0\x80", false},          // overlong
+        {"\xED\xA0\x80", false},      // surrogate
+        {"\x80", false},              // continuation alone
+        {"\xF4\x90\x80\x80", false},  // beyond U+10FFFF
+        {"\xE2\x82", false},          // cut before ASCII
+        {"\xC5\xC5", false},          // lead byte after a lead byte
+    };
+    for (const auto& c : cases) {
+        for (size_t at = 0; at < 17; ++at) {
+            for (const std::string& before : {std::string(at, 'a'), std::string(at / 2, 'a') + "ğ"}) {
+                for (const std::string& after : {std::string(), std::string("ab"), std::string(9, 'b')}) {
+                    const std::string text = before + c.sequence + after;
+                    EXPECT_EQ(isValidUtf8(text), c.valid) << at << " " << before << " " << after;
+                }
+            }
+        }
+    }
+}
+
 TEST(CodePage, CharsetsConvertBothWaysByName) {
     const struct {
         const char* name;

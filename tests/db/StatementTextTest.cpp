@@ -86,6 +86,29 @@ TEST(StatementText, ANulByteOutsideALiteralIsRefusedWithItsLine) {
     }
 }
 
+TEST(StatementText, TravelsAsUtf8OnlyWhenNothingCanBeLacking) {
+    // Said without converting: true only where findNotCarried finds nothing
+    // for a UTF-8 connection.
+    using namespace std::string_literals;
+    const struct {
+        std::string text;
+        bool travels;
+    } cases[] = {
+        {"INSERT INTO MUSTERI_KAYIT (AD_SOYAD) VALUES ('Şükrü Öztürk 😀')", true},
+        {"SELECT 1 FROM RDB$DATABASE", true},
+        {"INSERT INTO T VALUES ('x\0y')"s, false},      // NUL: looked at closely
+        {"SELECT _WIN1251 'ş' FROM T", false},          // an introducer
+        {"SELECT _win1254'ş' FROM T", false},
+        {"_X", false},                                   // "_" beginning the text
+        {"INSERT INTO T VALUES ('ş_x')", false},         // after a letter: looked at
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(travelsAsUtf8(c.text), c.travels) << c.text;
+        if (c.travels) EXPECT_FALSE(findNotCarried(c.text, set("UTF8"))) << c.text;
+    }
+    EXPECT_TRUE(findNotCarried("SELECT _WIN1251 'ş' FROM T", set("UTF8")));
+}
+
 }  // namespace
 }  // namespace sqlc::db
 
