@@ -69,10 +69,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (line < 0) __builtin_trap();
         ++errors;
     };
-    executor.setIfDefine("FUZZ");
     std::vector<std::string> lines = sqlc::script::TextLines::split(text);
-    executor.filterConditionalLines(lines);
-    executor.setScript(std::move(lines));
+    sqlc::script::ScriptParser::filterConditionalLines(lines, "FUZZ");
+    executor.sqlParser().setScript(lines);
     executor.setTerminator(";");
     try {
         const bool valid = executor.validate();

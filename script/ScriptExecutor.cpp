@@ -2,19 +2,13 @@
 // commands, error handling and the run statistics.
 #include "script/ScriptExecutor.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <charconv>
-#include <cstring>
 
 #include "common/ScopeExit.h"
 #include "common/TextUtil.h"
 #include "db/CreateDatabase.h"
 #include "db/DatabaseError.h"
 #include "db/DbConnection.h"
-#include "db/DbDataSet.h"
 #include "script/ScriptError.h"
 
 namespace sqlc::script {
@@ -34,6 +28,14 @@ int toInteger(const std::string& text) {
         throw ScriptError("'" + text + "' is not a valid integer value");
     }
     return value;
+}
+
+// Removes the quotes around a value that begins with a double or single quote
+// (its first and last character); anything else is returned as is.
+std::string stripQuotes(const std::string& value) {
+    if (value.empty() || (value.front() != '"' && value.front() != '\'')) return value;
+    if (value.size() < 2) return std::string();
+    return value.substr(1, value.size() - 2);
 }
 
 // Whether a data statement can go to the server in one call that prepares,
@@ -86,42 +88,16 @@ void ScriptExecutor::setTransaction(db::DbTransaction* transaction) {
     if (dmlQuery_) dmlQuery_->setTransaction(transaction);
 }
 
-void ScriptExecutor::setStatistics(bool value) {
-    if (value == statistics_) return;
-    statistics_ = value;
-    if (!executing_) return;
-    if (value) {
-        stats_.start();
-    } else {
-        stats_.stop();
-    }
-}
-
 void ScriptExecutor::setTerminator(const std::string& value) {
     if (value.empty()) return;
-    terminator_ = value;
-    sqlParser().setTerminator(value);
+    parser_.setTerminator(value);
 }
 
-void ScriptExecutor::setIfDefine(const std::string& value) {
-    if (value != ifDefine_) ifDefine_ = common::upper(value);
-}
-
-void ScriptExecutor::filterConditionalLines(std::vector<std::string>& lines) const {
-    ScriptParser::filterConditionalLines(lines, ifDefine_);
-}
-
-void ScriptExecutor::setBlobFileName(const std::string& fileName) {
+void ScriptExecutor::openBlobFile(const std::string& fileName) {
     if (fileName.empty()) return;
     blobFile_.reset();
     blobFile_ = std::make_unique<MappedBlobFile>(fileName);
     blobFile_->setPosition(0);
-}
-
-std::string ScriptExecutor::stripQuotes(const std::string& value) {
-    if (value.empty() || (value.front() != '"' && value.front() != '\'')) return value;
-    if (value.size() < 2) return std::string();
-    return value.substr(1, value.size() - 2);
 }
 
 // ---- running ---------------------------------------------------------------
@@ -144,11 +120,10 @@ bool ScriptExecutor::validate() {
 
 void ScriptExecutor::runStatements() {
     parser_.rewind();
-    stopRequested_ = false;
     while (const ScriptStatement* statement = parser_.next()) {
         const bool goOn = statement->invalid() ? handleParseError(*statement)
                                                : handleStatement(statement->kind, statement->text);
-        if (!goOn || stopRequested_) break;
+        if (!goOn) break;
     }
 }
 
@@ -156,25 +131,21 @@ void ScriptExecutor::execute() {
     clearFailure();
     skippedKinds_.clear();
     continueAfterError_ = true;
-    executing_ = true;
     ScopeExit done([this] {
-        executing_ = false;
         dmlQuery_.reset();
         blobFile_.reset();
     });
-    if (!dataset_) {
-        // Unnamed and owned by the connection: its errors carry the
-        // connection's path.
-        dmlQuery_ = std::make_unique<db::DbStatement>(database_ ? database_->ownerPath()
-                                                                : ownerPath_ + ".DMLQuery");
-        dmlQuery_->setDatabase(database_);
-        dmlQuery_->setTransaction(transaction_);
-    }
+    // Unnamed and owned by the connection: its errors carry the connection's
+    // path.
+    dmlQuery_ = std::make_unique<db::DbStatement>(database_ ? database_->ownerPath()
+                                                            : ownerPath_ + ".DMLQuery");
+    dmlQuery_->setDatabase(database_);
+    dmlQuery_->setTransaction(transaction_);
     stats_.clear();
-    if (statistics_ && database_ && database_->connected()) stats_.start();
+    if (database_ && database_->connected()) stats_.start();
     startCharsetTracking();
     runStatements();
-    if (statistics_) stats_.stop();
+    stats_.stop();
 }
 
 void ScriptExecutor::startCharsetTracking() {
@@ -311,10 +282,6 @@ void ScriptExecutor::dispatch(ParseKind kind, const std::string& sqlText) {
         case ParseKind::stmtCREATE:
             runCreateDatabase(sqlText);
             break;
-        case ParseKind::stmtTERM:
-            // The parser switches its own terminator after this event.
-            terminator_ = std::string(common::trim(sqlText));
-            break;
         case ParseKind::stmtCOMMIT: {
             db::DbTransaction& tr = requireTransaction();
             releaseStatements();
@@ -337,6 +304,7 @@ void ScriptExecutor::dispatch(ParseKind kind, const std::string& sqlText) {
             runExit();
             break;
         default:
+            // SET TERM: the parser switches its own terminator.
             break;
     }
 }
@@ -359,32 +327,6 @@ db::DbTransaction& ScriptExecutor::requireTransaction() const {
     return *transaction_;
 }
 
-void ScriptExecutor::writeLog(const std::string& fileName, const std::string& sqlText) {
-    if (common::holdsNul(fileName))
-        throw ScriptError("Cannot write statement log: its name holds a NUL byte.");
-    const int fd = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        const int err = errno;
-        throw ScriptError("Cannot write statement log \"" + fileName + "\". " + std::strerror(err));
-    }
-    size_t written = 0;
-    while (written < sqlText.size()) {
-        const ssize_t n = ::write(fd, sqlText.data() + written, sqlText.size() - written);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            const int err = errno;
-            ::close(fd);
-            throw ScriptError("Cannot write statement log \"" + fileName + "\". " +
-                              std::strerror(err));
-        }
-        written += static_cast<size_t>(n);
-    }
-    if (::close(fd) != 0) {
-        const int err = errno;
-        throw ScriptError("Cannot write statement log \"" + fileName + "\". " + std::strerror(err));
-    }
-}
-
 // ---- statements ------------------------------------------------------------
 
 void ScriptExecutor::runDDL(const std::string& sqlText) {
@@ -399,7 +341,6 @@ void ScriptExecutor::runDDL(const std::string& sqlText) {
     if (autoDDL_ && transaction_ && !transaction_->inTransaction()) transaction_->start();
     if (!tr.inTransaction()) tr.start();
     ddlQuery_.setSql(sqlText);
-    if (!lastDDLQueryLog.empty()) writeLog(lastDDLQueryLog, sqlText);
     // A definition returns nothing; without "?" it takes no parameters either.
     if (sqlText.find('?') == std::string::npos)
         ddlQuery_.executeImmediate();
@@ -408,49 +349,14 @@ void ScriptExecutor::runDDL(const std::string& sqlText) {
     if (autoDDL_) ddlTransaction_.commit();
 }
 
-void ScriptExecutor::prepareParameters(db::DbStatement& statement, bool& paused) {
-    paused = false;
-    if (statement.paramCount() == 0) return;
-    if (onParamCheck) {
-        bool pause = false;
-        onParamCheck(pause);
-        if (pause) {
-            stopRequested_ = true;
-            paused = true;
-            return;
-        }
-    }
-    if (blobFile_) blobFile_->fillParameters(statement);
-}
-
 void ScriptExecutor::runDML(const std::string& sqlText) {
     requireDatabase();
-    if (dataset_) {
-        db::DbDataSet& ds = *dataset_;
-        if (ds.active()) ds.close();
-        ds.setSelectSql(sqlText);
-        if (!lastDMLQueryLog.empty()) writeLog(lastDMLQueryLog, sqlText);
-        db::DbStatement& st = ds.statement();
-        db::DbTransaction* tr = st.transaction() ? st.transaction() : transaction_;
-        if (tr && !tr->inTransaction()) tr->start();
-        st.prepare();
-        bool paused = false;
-        prepareParameters(st, paused);
-        if (paused) return;
-        if (st.isSelect()) {
-            ds.open();
-        } else {
-            st.execute();
-        }
-        return;
-    }
     // The statement exists only during execute(); a run resumed after it
     // returned has none.
     if (!dmlQuery_) throw ScriptError("Data statements of a script run only during its execution.");
     db::DbStatement& q = *dmlQuery_;
     if (q.open()) q.close();
     q.setSql(sqlText);
-    if (!lastDMLQueryLog.empty()) writeLog(lastDMLQueryLog, sqlText);
     db::DbTransaction& tr = requireTransaction();
     if (!tr.inTransaction()) tr.start();
     if (runsInOneCall(sqlParser(), sqlText)) {
@@ -458,9 +364,7 @@ void ScriptExecutor::runDML(const std::string& sqlText) {
         return;
     }
     q.prepare();
-    bool paused = false;
-    prepareParameters(q, paused);
-    if (paused) return;
+    if (blobFile_ && q.paramCount() > 0) blobFile_->fillParameters(q);
     q.execute();
     // Rows are read to the end as the isql tool does: a selectable block or
     // procedure does its work only while its rows are fetched.
@@ -496,7 +400,7 @@ void ScriptExecutor::runSet() {
             }
         }
     } else if (what == "BLOBFILE") {
-        setBlobFileName(stripQuotes(tokens[2]));
+        openBlobFile(stripQuotes(tokens[2]));
     } else if (transaction) {
         runSetTransaction();
     }
@@ -586,7 +490,7 @@ void ScriptExecutor::runCreateDatabase(const std::string& sqlText) {
         parts.names = names;
     }
     db.createDatabase(parts);
-    if (statistics_ && db.connected()) stats_.start();
+    if (db.connected()) stats_.start();
 }
 
 void ScriptExecutor::runReconnect() {

@@ -20,7 +20,6 @@
 
 namespace sqlc::db {
 class DbConnection;
-class DbDataSet;
 }  // namespace sqlc::db
 
 namespace sqlc::script {
@@ -37,9 +36,6 @@ using ParseErrorEvent =
 // next statement.
 using ExecuteErrorEvent = std::function<void(const std::string& error, const std::string& sqlText,
                                              int lineIndex, bool& ignore)>;
-// A prepared DML statement has parameters; setting `pause` stops the run
-// before the statement is executed.
-using ParamCheckEvent = std::function<void(bool& pause)>;
 // A display command of the isql tool was skipped ("SET LIST", "SHOW"); called
 // once per kind and run.
 using SkippedEvent = std::function<void(const std::string& command)>;
@@ -49,7 +45,7 @@ class ScriptExecutor {
     // ownerPath names the executor in database error texts ("Form1.FScript");
     // its DDL statement reports as "<ownerPath>.DDLQuery".
     explicit ScriptExecutor(std::string ownerPath = "FScript");
-    virtual ~ScriptExecutor();
+    ~ScriptExecutor();
     ScriptExecutor(const ScriptExecutor&) = delete;
     ScriptExecutor& operator=(const ScriptExecutor&) = delete;
 
@@ -61,66 +57,25 @@ class ScriptExecutor {
 
     // The connection and the caller's transaction. Both must outlive the
     // executor or be reset to nullptr before they go.
-    db::DbConnection* database() const { return database_; }
     void setDatabase(db::DbConnection* database);
-    db::DbTransaction* transaction() const { return transaction_; }
     void setTransaction(db::DbTransaction* transaction);
-    // When set, DML runs through this dataset instead of the executor's own
-    // statement.
-    db::DbDataSet* dataset() const { return dataset_; }
-    void setDataset(db::DbDataSet* dataset) { dataset_ = dataset; }
-
-    // DDL in the executor's own transaction, committed after each statement.
-    bool autoDDL() const { return autoDDL_; }
-    void setAutoDDL(bool value) { autoDDL_ = value; }
-    // Measure runs with stats(). Switching it during a run starts or stops the
-    // measurement.
-    bool statistics() const { return statistics_; }
-    void setStatistics(bool value);
-    // SQL dialect for CONNECT and CREATE DATABASE; 3 at first.
-    int sqlDialect() const { return sqlDialect_; }
-    void setSqlDialect(int value) { sqlDialect_ = value; }
     // The session's attach parameter lines ("user_name=...", "password=...",
     // "lc_ctype=...") that CONNECT and CREATE DATABASE start from; what the
     // statement names replaces them.
     void setConnectDefaults(std::vector<std::string> lines) { connectDefaults_ = std::move(lines); }
 
-    // The terminator, ";" at first. Setting it also sets the parser's (even
-    // when this value is unchanged, since validation moves only the parser's);
-    // an empty value is refused.
-    const std::string& terminator() const { return terminator_; }
+    // The parser's terminator, ";" at first (validation and SET TERM move
+    // it); an empty value is refused.
     void setTerminator(const std::string& value);
 
     // Invalid statements end a run (false, at first) or are reported through
     // onParseError and skipped, the run going on with the next statement, as
     // the isql tool does without -b. validate() returns false either way.
-    bool skipInvalidStatements() const { return skipInvalid_; }
     void setSkipInvalidStatements(bool value) { skipInvalid_ = value; }
 
-    // Symbol of the conditional-line filter, stored upper-cased.
-    const std::string& ifDefine() const { return ifDefine_; }
-    void setIfDefine(const std::string& value);
-
-    // The script for the parser, as lines, as one text taken as it is, or as
-    // a reader of a file.
-    void setScript(const std::vector<std::string>& lines) { parser_.setScript(lines); }
-    void setScriptText(std::string text) { parser_.setScriptText(std::move(text)); }
+    // The script for the parser, as a reader of a file or a text (the
+    // parser's setScript takes lines).
     void setScriptReader(ScriptReader reader) { parser_.setScriptReader(std::move(reader)); }
-    // The conditional-line filter with ifDefine() over lines meant for
-    // setScript: marker lines and the lines of a block for another symbol
-    // become empty, so line numbers stay those of the text.
-    void filterConditionalLines(std::vector<std::string>& lines) const;
-
-    // Opens the named blob file for the rest of the run, replacing an open
-    // one. The name is not kept: blobFileName() is always empty, so the same
-    // name opens the file again.
-    std::string blobFileName() const { return std::string(); }
-    void setBlobFileName(const std::string& fileName);
-
-    // When not empty, each DDL / DML statement's text is written to this file
-    // (replacing it) before the statement runs.
-    std::string lastDDLQueryLog;
-    std::string lastDMLQueryLog;
 
     // ---- events ------------------------------------------------------------
 
@@ -128,7 +83,6 @@ class ScriptExecutor {
     ParseStatementEvent onParse;
     ParseErrorEvent onParseError;
     ExecuteErrorEvent onExecuteError;
-    ParamCheckEvent onParamCheck;
     SkippedEvent onSkipped;
 
     // ---- running -----------------------------------------------------------
@@ -142,12 +96,9 @@ class ScriptExecutor {
     void execute();
 
     bool validating() const { return validating_; }
-    bool executing() const { return executing_; }
-    bool validateResult() const { return validateResult_; }
-    bool continueAfterError() const { return continueAfterError_; }
+    // Run statistics of the last run, measured from its start to its end.
     const ScriptStats& stats() const { return stats_; }
     db::DbTransaction& ddlTransaction() { return ddlTransaction_; }
-    const MappedBlobFile* blobFile() const { return blobFile_.get(); }
     // Where the last run stopped: the statement that failed or was found
     // invalid (cleared when a run starts).
     const std::optional<ScriptSpan>& failedStatement() const { return failedStatement_; }
@@ -157,20 +108,14 @@ class ScriptExecutor {
     bool failedOnLostCharacter() const { return failedOnLostCharacter_; }
     void clearFailure();
 
-    // Removes the quotes around a value that begins with a double or single
-    // quote (its first and last character); anything else is returned as is.
-    static std::string stripQuotes(const std::string& value);
-
-  protected:
-    virtual void runDML(const std::string& sqlText);
-    virtual void runDDL(const std::string& sqlText);
-    virtual void runSet();
-    virtual void runConnect();
-    virtual void runCreateDatabase(const std::string& sqlText);
-    virtual void runReconnect();
-    virtual void runDropDatabase();
-
   private:
+    void runDML(const std::string& sqlText);
+    void runDDL(const std::string& sqlText);
+    void runSet();
+    void runConnect();
+    void runCreateDatabase(const std::string& sqlText);
+    void runReconnect();
+    void runDropDatabase();
     // Pulls the statements of the script until its end or a stop.
     void runStatements();
     // False when the run stops here.
@@ -196,22 +141,17 @@ class ScriptExecutor {
     std::string automaticCreateCharset();
     db::DbConnection& requireDatabase() const;
     db::DbTransaction& requireTransaction() const;
-    void prepareParameters(db::DbStatement& statement, bool& paused);
-    static void writeLog(const std::string& fileName, const std::string& sqlText);
+    // Opens the named blob file for the rest of the run, replacing an open
+    // one (the same name opens the file again).
+    void openBlobFile(const std::string& fileName);
 
     std::string ownerPath_;
     ScriptParser parser_;
-    // A statement's handler asked the run to stop before the next one.
-    bool stopRequested_ = false;
     bool autoDDL_ = true;
     bool skipInvalid_ = false;
-    bool statistics_ = true;
-    db::DbDataSet* dataset_ = nullptr;
     db::DbConnection* database_ = nullptr;
     db::DbTransaction ddlTransaction_;
     db::DbTransaction* transaction_ = nullptr;
-    std::string terminator_;
-    std::string ifDefine_;
     db::DbStatement ddlQuery_;
     std::unique_ptr<db::DbStatement> dmlQuery_;
     bool continueAfterError_ = true;
@@ -220,7 +160,6 @@ class ScriptExecutor {
     ScriptStats stats_;
     int sqlDialect_ = 3;
     std::unique_ptr<MappedBlobFile> blobFile_;
-    bool executing_ = false;
     std::vector<std::string> connectDefaults_;
     std::set<std::string> skippedKinds_;
     std::optional<ScriptSpan> failedStatement_;

@@ -78,7 +78,7 @@ Times ours(const std::string& scriptFile, const std::string& dbPath) {
         exec.setTransaction(&transaction);
         database.open();
         transaction.start();
-        exec.setScript(script::TextLines::load(scriptFile));
+        exec.sqlParser().setScript(script::TextLines::load(scriptFile));
         exec.setTerminator(";");
         if (!exec.validate()) {
             std::fprintf(stderr, "the script did not validate\n");

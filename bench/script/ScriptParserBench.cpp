@@ -83,7 +83,7 @@ struct Times {
 };
 
 Times validateSeconds(ScriptExecutor& exec, const Lines& lines, int rounds) {
-    exec.setScript(lines);
+    exec.sqlParser().setScript(lines);
     Times best;
     for (int r = 0; r < rounds; ++r) {
         exec.setTerminator(";");

@@ -287,7 +287,7 @@ TEST_F(ServerScriptTest, DataDefinitionWaitsForAnotherConnectionsLock) {
         ScriptExecutor exec;
         exec.setDatabase(&db);
         exec.setTransaction(&tr);
-        exec.setScript(TextLines::split(std::string(text)));
+        exec.sqlParser().setScript(TextLines::split(std::string(text)));
         ASSERT_TRUE(exec.validate());
         exec.setTerminator(";");
         exec.execute();

@@ -90,9 +90,7 @@ TEST(Session, ComponentsAreSetUpLikeTheWindowsOwn) {
 
     EXPECT_EQ(session.selectQuery().ownerPath(), "Form1.FQuery");
     EXPECT_FALSE(session.selectQuery().active());
-    EXPECT_EQ(session.scriptExecutor().database(), &database);
-    EXPECT_EQ(session.scriptExecutor().transaction(), &transaction);
-    EXPECT_EQ(session.scriptExecutor().terminator(), ";");
+    EXPECT_EQ(session.scriptExecutor().sqlParser().terminator(), ";");
 }
 
 TEST(Session, ShutdownWithoutAConnectionEndsQuietly) {

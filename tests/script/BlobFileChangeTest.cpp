@@ -61,9 +61,10 @@ TEST_F(BlobFileChangeTest, ChangedFileIsReadAsItIsWhenTheStatementRuns) {
         SCOPED_TRACE(c.name);
         replaceContent(bytes_);
         exec("DELETE FROM PIC");
-        int checks = 0;
-        exec_.onParamCheck = [&](bool&) {
-            if (++checks == 2) replaceContent(c.contentBeforeSecondInsert);
+        // Changed while the run holds the file, just before the second insert.
+        exec_.onParse = [&](ParseKind, const std::string& text) {
+            if (!exec_.validating() && text.find("VALUES (2,") != std::string::npos)
+                replaceContent(c.contentBeforeSecondInsert);
         };
         const std::string script = "SET BLOBFILE '" + lob_ +
                                    "';\n"

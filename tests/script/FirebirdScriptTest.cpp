@@ -217,7 +217,7 @@ TEST_F(FirebirdScriptTest, FailedStatementIsPlacedInTheFileItCameFrom) {
         writeFile("inner.sql", "insert into t values (1);\n\n\ninsert into missing values (2);\n");
     exec("create table t (a int)");
     commit();
-    exec_.setScript(TextLines::split("commit;\n  input '" + inner + "';\ncommit;"));
+    exec_.sqlParser().setScript(TextLines::split("commit;\n  input '" + inner + "';\ncommit;"));
     EXPECT_THROW(exec_.execute(), db::DatabaseError);
     ASSERT_TRUE(exec_.failedStatement());
     const ScriptSpan& failed = *exec_.failedStatement();

@@ -144,7 +144,7 @@ TEST_F(MaintenanceScript, LeavesTheDatabaseAsTheScriptSays) {
     ScriptExecutor exec("Form1.FScript");
     exec.setDatabase(&db());
     exec.setTransaction(&transaction());
-    exec.setScript(TextLines::split(std::string(text)));
+    exec.sqlParser().setScript(TextLines::split(std::string(text)));
     exec.setTerminator(";");
     ASSERT_TRUE(exec.validate());
     exec.setTerminator(";");

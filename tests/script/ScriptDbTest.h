@@ -21,12 +21,12 @@ class ScriptDbTest : public FirebirdDbTest {
     }
 
     bool validate(const std::string& text) {
-        exec_.setScript(TextLines::split(text));
+        exec_.sqlParser().setScript(TextLines::split(text));
         exec_.setTerminator(";");
         return exec_.validate();
     }
     void execute(const std::string& text) {
-        exec_.setScript(TextLines::split(text));
+        exec_.sqlParser().setScript(TextLines::split(text));
         exec_.setTerminator(";");
         exec_.execute();
     }

@@ -1,15 +1,12 @@
 // The script executor against real embedded database files: DDL committed
 // one by one, DML in the caller's transaction, the script commands, errors,
-// blob references, INPUT, statement logs and validation.
+// blob references, INPUT and validation.
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "ScriptDbTest.h"
 #include "db/DatabaseError.h"
-#include "db/DbDataSet.h"
 #include "script/ScriptError.h"
 #include "script/ScriptExecutor.h"
 #include "script/TextLines.h"
@@ -139,7 +136,6 @@ TEST_F(ScriptExecutorTest, OnExecuteErrorWithIgnoreGoesOnWithoutItStopsQuietly) 
         EXPECT_EQ(seen[0].line, 1);
         EXPECT_TRUE(tableExists(t1, true));
         EXPECT_EQ(tableExists(t2, true), ignore);
-        EXPECT_EQ(exec_.continueAfterError(), ignore);
     }
 }
 
@@ -168,7 +164,6 @@ TEST_F(ScriptExecutorTest, OwnTransactionIsOpenBeforeTheFirstDefinitionCommits) 
 
 TEST_F(ScriptExecutorTest, SetAutoDdlOffRunsDdlInCallersTransaction) {
     run("SET AUTODDL OFF;\nCREATE TABLE T3 (A INTEGER);");
-    EXPECT_FALSE(exec_.autoDDL());
     EXPECT_FALSE(tableExists("T3", true));
     EXPECT_TRUE(tableExists("T3", false));
     transaction().rollback();
@@ -181,9 +176,13 @@ TEST_F(ScriptExecutorTest, SetAutoDdlValueIsReadInAnyCase) {
         {"SET AUTODDL on;", true},   {"SET AUTODDL off ;", false}, {"SET AUTODDL on ;", true},
         {"set autoddl OFF;", false}, {"Set AutoDDL On ;", true},   {"SET AUTO off;", false},
         {"set auto ON ;", true}};
+    // A definition after the statement is committed at once only when it
+    // switched auto-DDL on.
+    int n = 0;
     for (const auto& [statement, on] : cases) {
-        run(statement);
-        EXPECT_EQ(exec_.autoDDL(), on) << statement;
+        const std::string table = "T" + std::to_string(++n);
+        run(statement + "\nCREATE TABLE " + table + " (A INTEGER);");
+        EXPECT_EQ(tableExists(table, true), on) << statement;
     }
 }
 
@@ -283,7 +282,7 @@ TEST_F(ScriptExecutorTest, ProcedureTriggerAndGeneratorWithColonNamesInBodies) {
         "INSERT INTO R (B) VALUES (7);");
     // ALTER TRIGGER ... INACTIVE runs as a data statement in the caller's
     // transaction; it takes effect with the COMMIT.
-    EXPECT_EQ(exec_.terminator(), ";");
+    EXPECT_EQ(exec_.sqlParser().terminator(), ";");
     EXPECT_EQ(queryStrings("SELECT ID, B FROM R ORDER BY B"),
               (testsupport::TextRows{{"<null>", "7"}, {"11", "42"}}));
 }
@@ -294,7 +293,6 @@ TEST_F(ScriptExecutorTest, SetSqlDialectReopensOnlyWhenItChanges) {
     run("CREATE TABLE T (A INTEGER);\nINSERT INTO T VALUES (1);");
     ASSERT_TRUE(transaction().inTransaction());
     run("SET SQL DIALECT 1;");
-    EXPECT_EQ(exec_.sqlDialect(), 1);
     EXPECT_EQ(db().sqlDialect(), 1);
     EXPECT_TRUE(db().connected());
     // Closing for the new dialect rolled the open transaction back.
@@ -342,10 +340,9 @@ TEST_F(ScriptExecutorTest, ReconnectClosesAndReopensRollingBack) {
     EXPECT_TRUE(queryStrings("SELECT A FROM T").empty());
 }
 
-TEST_F(ScriptExecutorTest, CreateAndDropDatabaseWithStatisticsOn) {
+TEST_F(ScriptExecutorTest, CreateAndDropDatabaseWithStatistics) {
     const std::string created = pathIn("new.fdb");
     db().close();
-    ASSERT_TRUE(exec_.statistics());
     run("CREATE DATABASE '" + created +
         "' PAGE_SIZE 8192 DEFAULT CHARACTER SET WIN1254;\n"
         "CREATE TABLE X (A INTEGER);\n"
@@ -376,9 +373,6 @@ TEST_F(ScriptExecutorTest, StatisticsMoveOverARun) {
         "SELECT * FROM T;");
     EXPECT_GT(exec_.stats().pageFetches(), 0);
     EXPECT_GT(exec_.stats().bufferCount(), -1);
-    exec_.setStatistics(false);
-    run("SELECT * FROM T;");
-    EXPECT_EQ(exec_.stats().pageFetches(), 0);
 }
 
 // ---- blob references ------------------------------------------------------
@@ -413,8 +407,6 @@ TEST_F(ScriptBlobTest, ReferencesAreFilledFromTheBlobFile) {
     EXPECT_EQ(img(1), hex(bytes_.substr(1024, 1024)));
     EXPECT_EQ(img(2), hex(bytes_.substr(255, 16)));
     EXPECT_EQ(img(3), hex(bytes_.substr(255, 16)));
-    EXPECT_EQ(exec_.blobFileName(), "");
-    EXPECT_EQ(exec_.blobFile(), nullptr);
 }
 
 // Without SET BLOBFILE nothing fills a reference: the statement is refused
@@ -464,7 +456,8 @@ TEST_F(ScriptBlobTest, ReferenceOutsideTheFileIsRefusedAndNotExecuted) {
         EXPECT_NE(std::string(e.what()).find(lob_), std::string::npos) << e.what();
     }
     EXPECT_EQ(queryStrings("SELECT ID FROM PIC ORDER BY ID"), (testsupport::TextRows{{"1"}}));
-    EXPECT_EQ(exec_.blobFile(), nullptr);
+    // The failed run let the file go: a later run has none.
+    EXPECT_THROW(run("INSERT INTO PIC VALUES (7, :h00000000_00000004);"), db::DatabaseError);
 }
 
 TEST_F(ScriptBlobTest, EmptyBlobFileRefusesReferences) {
@@ -541,7 +534,7 @@ TEST_F(ScriptExecutorTest, TerminatorLeftByValidationIsResetBeforeExecution) {
     exec_.setTerminator(";");
     EXPECT_EQ(exec_.sqlParser().terminator(), ";");
     exec_.execute();
-    EXPECT_EQ(exec_.terminator(), "^");
+    EXPECT_EQ(exec_.sqlParser().terminator(), "^");
     EXPECT_EQ(queryStrings("SELECT X FROM P"), (testsupport::TextRows{{"1"}}));
 }
 
@@ -565,73 +558,6 @@ TEST_F(ScriptExecutorTest, InputFileRunsInPlace) {
     EXPECT_EQ(committed("SELECT A FROM T ORDER BY A"), (testsupport::TextRows{{"1"}, {"2"}}));
     EXPECT_EQ(queryStrings("SELECT A FROM T ORDER BY A"),
               (testsupport::TextRows{{"1"}, {"2"}, {"3"}}));
-}
-
-TEST_F(ScriptExecutorTest, StatementLogsHoldTheLastStatement) {
-    exec_.lastDDLQueryLog = pathIn("ddl.log");
-    exec_.lastDMLQueryLog = pathIn("dml.log");
-    run("CREATE TABLE T (A INTEGER);\nCREATE TABLE U (A INTEGER);\n"
-        "INSERT INTO T VALUES (1);\nINSERT INTO U VALUES (2);");
-    auto read = [](const std::string& p) {
-        std::ifstream in(p, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    };
-    EXPECT_EQ(read(pathIn("ddl.log")), "CREATE TABLE U (A INTEGER)");
-    EXPECT_EQ(read(pathIn("dml.log")), "INSERT INTO U VALUES (2)");
-}
-
-TEST_F(ScriptExecutorTest, ParamCheckPauseStopsBeforeTheStatement) {
-    int checks = 0;
-    exec_.onParamCheck = [&](bool& pause) {
-        ++checks;
-        pause = true;
-    };
-    run("CREATE TABLE T (A INTEGER);\n"
-        "INSERT INTO T VALUES (5);\n"
-        "INSERT INTO T VALUES (:a);\n"
-        "INSERT INTO T VALUES (6);");
-    EXPECT_EQ(checks, 1);
-    EXPECT_EQ(queryStrings("SELECT A FROM T"), (testsupport::TextRows{{"5"}}));
-}
-
-TEST_F(ScriptExecutorTest, DatasetTakesTheDataStatements) {
-    db::DbDataSet ds("Form1.FQuery");
-    ds.setDatabase(&db());
-    ds.setTransaction(&transaction());
-    exec_.setDataset(&ds);
-    run("CREATE TABLE T (A INTEGER);\nINSERT INTO T VALUES (1);\nSELECT A FROM T;");
-    ASSERT_TRUE(ds.active());
-    ds.fetchAll();
-    ASSERT_EQ(ds.rowCount(), 1u);
-    EXPECT_EQ(valueText(ds.row(0)[0]), "1");
-    exec_.setDataset(nullptr);
-}
-
-TEST_F(ScriptExecutorTest, ConditionalLinesOfAssignedScript) {
-    exec_.setIfDefine("fb");
-    EXPECT_EQ(exec_.ifDefine(), "FB");
-    std::vector<std::string> lines{"CREATE TABLE T (A INTEGER);",
-                                   "{$IFDEF FB}",
-                                   "INSERT INTO T VALUES (1);",
-                                   "{$ENDIF}",
-                                   "{$IFDEF IB}",
-                                   "INSERT INTO T VALUES (2);",
-                                   "{$ENDIF}"};
-    exec_.filterConditionalLines(lines);
-    EXPECT_EQ(lines[5], "");
-    exec_.setScript(lines);
-    exec_.setTerminator(";");
-    ASSERT_TRUE(exec_.validate());
-    exec_.execute();
-    EXPECT_EQ(queryStrings("SELECT A FROM T"), (testsupport::TextRows{{"1"}}));
-}
-
-TEST_F(ScriptExecutorTest, EmptyTerminatorIsRefused) {
-    exec_.setTerminator("");
-    EXPECT_EQ(exec_.terminator(), ";");
-    EXPECT_EQ(exec_.sqlParser().terminator(), ";");
 }
 
 }  // namespace
