@@ -5,7 +5,12 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QDropEvent>
+#include <QKeyEvent>
+#include <QStringListModel>
+#include <QStyle>
 
 #include "app/ButtonPictures.h"
 #include "app/DroppedFiles.h"
@@ -17,6 +22,44 @@ FileNameEdit::FileNameEdit(QWidget* parent) : QLineEdit(parent) {
     browse_->setObjectName("FilenameEdit1Browse");
     browse_->setToolTip(QString::fromUtf8("Gözat"));
     connect(browse_, &QAction::triggered, this, &FileNameEdit::browse);
+    recentAction_ = addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
+    recentAction_->setObjectName("FilenameEdit1Recent");
+    recentAction_->setToolTip(QString::fromUtf8("Son kullanılan veritabanları (Alt+Aşağı)"));
+    recentAction_->setVisible(false);
+    connect(recentAction_, &QAction::triggered, this, &FileNameEdit::showRecentPaths);
+    recent_ = new QStringListModel(this);
+    completer_ = new QCompleter(recent_, this);
+    completer_->setObjectName("FilenameEdit1Completer");
+    completer_->setCompletionMode(QCompleter::PopupCompletion);
+    completer_->setCaseSensitivity(Qt::CaseSensitive);
+    completer_->setFilterMode(Qt::MatchContains);
+    setCompleter(completer_);
+}
+
+void FileNameEdit::setRecentPaths(const QStringList& paths) {
+    recent_->setStringList(paths);
+    recentAction_->setVisible(!paths.isEmpty());
+}
+
+QStringList FileNameEdit::recentPaths() const { return recent_->stringList(); }
+
+void FileNameEdit::showRecentPaths() {
+    if (recent_->rowCount() == 0) return;
+    setFocus();
+    // The whole list, whatever has been typed.
+    completer_->setCompletionPrefix(QString());
+    completer_->complete();
+}
+
+void FileNameEdit::keyPressEvent(QKeyEvent* event) {
+    const bool down = event->key() == Qt::Key_Down &&
+                      (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::AltModifier);
+    if (down && !completer_->popup()->isVisible() && recent_->rowCount() > 0) {
+        showRecentPaths();
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
 }
 
 QStringList FileNameEdit::browseFilters() {

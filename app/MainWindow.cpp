@@ -34,6 +34,8 @@
 #include "app/QtText.h"
 #include "app/ResultGridView.h"
 #include "app/ResultModel.h"
+#include "app/SqlPart.h"
+#include "app/WindowMemory.h"
 #include "app/WorkerResultView.h"
 #include "common/CodePage.h"
 #include "common/TextUtil.h"
@@ -183,6 +185,8 @@ MainWindow::MainWindow(exports::ExportEnvironment exportEnvironment,
     resize(size);
     setMinimumSize(size);
     centreOnScreen();
+    memory_ = std::make_unique<WindowMemory>();
+    memory_->restore(*this, *filenameEdit1_, *memoSql_, *memoScript_);
 }
 
 QSize MainWindow::fittingSize() const {
@@ -511,6 +515,12 @@ void MainWindow::finishJob(Job job, std::exception_ptr failure) {
     if (job == Job::Sql) resultSeconds_ = seconds;
     if (job == Job::Fetch) resultSeconds_ += seconds;
     statusAfter(job, seconds);
+    if (job == Job::Sql && sqlPart_ && outcome_ != core::Outcome::missingInput)
+        showStatus(statusTexts_.ofPart(sqlPart_->kind == core::SqlChoice::Kind::selection,
+                                       sqlPart_->line, toUtf8(statusText())));
+    if ((job == Job::Sql || job == Job::Script) && session_->connection().connected() &&
+        outcome_ != core::Outcome::connectFailed && outcome_ != core::Outcome::missingInput)
+        memory_->databaseUsed(lastRunPath_, *filenameEdit1_);
     if (job == Job::Script) selectFailedStatement(lastScriptText_);
     focusAfter(job);
     if (job == Job::Sql && outcome_ == core::Outcome::done && model_->columnCount() > 0)
@@ -625,6 +635,22 @@ void MainWindow::runCommand(core::CommandSource source) {
     inputs.scriptText = toUtf8(memoScript_->toPlainText());
     const Job job = source == core::CommandSource::SqlButton ? Job::Sql : Job::Script;
     if (job == Job::Script) lastScriptText_ = inputs.scriptText;
+    sqlPart_.reset();
+    if (job == Job::Sql) {
+        // With several statements on the page: the selection or the
+        // statement under the cursor.
+        core::SqlChoice choice = sqlToRun(*memoSql_);
+        if (choice.kind == core::SqlChoice::Kind::tooMany) {
+            presenter_->showWarning(core::messages::selectionHoldsSeveral(choice.statements));
+            memoSql_->setFocus();
+            return;
+        }
+        if (choice.kind != core::SqlChoice::Kind::whole) {
+            inputs.sqlText = std::move(choice.text);
+            sqlPart_ = choice;
+        }
+    }
+    lastRunPath_ = filenameEdit1_->text();
     startJob(job, [this, source, inputs] {
         outcome_ = core::RunCommand(*session_, *workerView_, *workerPresenter_)
                        .execSqlScript(source, inputs);
@@ -723,6 +749,7 @@ void MainWindow::startShutdown() {
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     if (shutDown_) {
+        memory_->keep(*this, *memoSql_, *memoScript_);
         event->accept();
         return;
     }

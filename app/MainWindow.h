@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/GuiThread.h"
@@ -19,6 +20,7 @@
 #include "core/Outcome.h"
 #include "core/SaveFileDialog.h"
 #include "core/Session.h"
+#include "core/SqlChoice.h"
 #include "core/StatusText.h"
 #include "export/ExportEnvironment.h"
 
@@ -36,6 +38,7 @@ class FileNameEdit;
 class GridViewAdapter;
 class ResultGridView;
 class ResultModel;
+class WindowMemory;
 class WorkerResultView;
 
 class MainWindow : public QWidget {
@@ -160,6 +163,9 @@ class MainWindow : public QWidget {
 
     Job job_ = Job::None;
     std::string lastScriptText_;  // the text the last script run was given
+    QString lastRunPath_;         // the database path the last command was given
+    std::optional<core::SqlChoice> sqlPart_;  // the part of the SQL page running, if not all
+    std::unique_ptr<WindowMemory> memory_;
     bool quietJob_ = false;       // a scroll fetch: the running look only when it lasts
     bool fetchAllAfterBatch_ = false;  // the rest was asked for while a batch came
     core::Outcome outcome_ = core::Outcome::done;  // what the last job came to

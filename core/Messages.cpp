@@ -79,6 +79,12 @@ std::string fileNotWritten(const std::string& fileName, const std::string& reaso
     return withReason("\"" + fileName + "\" dosyasına yazılamadı", reason);
 }
 
+std::string selectionHoldsSeveral(int statements) {
+    return "Seçim " + std::to_string(statements) +
+           " deyim içeriyor; SQL sayfası bir deyim çalıştırır. Birini seçin ya da Script "
+           "sayfasını kullanın.";
+}
+
 std::string fileNotRead(const std::string& fileName, const std::string& reason) {
     return withReason("\"" + fileName + "\" dosyası okunamadı", reason);
 }

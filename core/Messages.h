@@ -16,6 +16,10 @@ const std::string& scriptSucceeded();
 // A script run to its end past failing statements: "Script çalıştırıldı;
 // 3 komut başarısız oldu."
 std::string scriptRanWithFailures(int64_t failed);
+// A selection on the SQL page over several statements: "Seçim 3 deyim
+// içeriyor; SQL sayfası bir deyim çalıştırır. Birini seçin ya da Script
+// sayfasını kullanın."
+std::string selectionHoldsSeveral(int statements);
 const std::string& cancelled();     // the user stopped the running command
 const std::string& scriptRolledBack();     // a failed script's uncommitted work was undone
 const std::string& definitionsStay();      // ... but its data definitions had been committed

@@ -17,6 +17,12 @@
 namespace sqlc::core {
 
 std::string readSqlFile(const std::string& fileName) {
+    std::string bytes = readRegularFile(fileName);
+    if (common::holdsNul(bytes)) throw SqlFileError(messages::notATextFile(fileName));
+    return script::TextLines::decode(std::move(bytes));
+}
+
+std::string readRegularFile(const std::string& fileName) {
     if (common::holdsNul(fileName)) throw SqlFileError(messages::fileNotRead(fileName, {}));
     // Not blocking: a named pipe must not hang the window.
     const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -33,8 +39,7 @@ std::string readSqlFile(const std::string& fileName) {
     } catch (const script::ScriptError&) {
         throw SqlFileError(messages::fileNotRead(fileName, {}));
     }
-    if (common::holdsNul(bytes)) throw SqlFileError(messages::notATextFile(fileName));
-    return script::TextLines::decode(std::move(bytes));
+    return bytes;
 }
 
 void writeSqlFile(const std::string& fileName, std::string_view text) {

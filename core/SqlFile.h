@@ -19,6 +19,9 @@ class SqlFileError : public std::runtime_error {
 // holding NUL bytes (a database dropped by mistake) or no regular file is
 // refused.
 std::string readSqlFile(const std::string& fileName);
+// The bytes of a regular file, as they are (a named pipe is refused, not
+// waited on).
+std::string readRegularFile(const std::string& fileName);
 
 // Writes the text as UTF-8. The old file is replaced only when the new one
 // is complete on the disk.

@@ -120,4 +120,8 @@ std::string StatusText::invalidScript(const std::string& message, const script::
 
 std::string StatusText::cancelled() const { return std::string("İptal edildi"); }
 
+std::string StatusText::ofPart(bool selection, int line, const std::string& text) const {
+    return count(line) + (selection ? ". satırdaki seçim · " : ". satırdaki deyim · ") + text;
+}
+
 }  // namespace sqlc::core

@@ -40,6 +40,9 @@ class StatusText {
     std::string invalidScript(const std::string& message, const script::ScriptSpan* place,
                               bool messageNamesLine) const;
     std::string cancelled() const;                    // İptal edildi
+    // What a part of the SQL page came to: "5. satırdaki deyim · <text>",
+    // "5. satırdaki seçim · <text>".
+    std::string ofPart(bool selection, int line, const std::string& text) const;
 
   private:
     LocaleTexts texts_;

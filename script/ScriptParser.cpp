@@ -699,6 +699,10 @@ void ScriptParser::actOnStatement(ParseKind kind) {
             break;
         }
         case ParseKind::stmtINPUT:
+            if (!readsInputFiles_) {
+                report(kind);
+                break;
+            }
             try {
                 loadInputFile();
             } catch (const ScriptError& e) {

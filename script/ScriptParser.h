@@ -104,6 +104,11 @@ class ScriptParser {
     // across setScript.
     void setScriptFileName(const std::string& fileName) { scriptFileName_ = fileName; }
 
+    // Whether INPUT statements read their files (at first they do). When
+    // they do not, an INPUT statement is reported as a statement of its own,
+    // for a reader that only wants to know where the statements lie.
+    void setReadsInputFiles(bool value) { readsInputFiles_ = value; }
+
     // Nested INPUT files deeper than this are refused.
     static constexpr int kMaxInputDepth = 64;
 
@@ -241,6 +246,7 @@ class ScriptParser {
     std::uint64_t statementBegin_ = 0;
     std::uint64_t statementEnd_ = 0;  // after the last character of the last token
     std::uint64_t openedAt_ = 0;      // where the open quote or comment began
+    bool readsInputFiles_ = true;
 };
 
 }  // namespace sqlc::script

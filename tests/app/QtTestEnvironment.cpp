@@ -1,12 +1,17 @@
 // One QApplication for all window tests, on the offscreen platform (its
 // usual screen, or with SQLC_TEST_SCALED_SCREEN a laptop's at scale factor 2),
-// with a dark palette that the windows' exports must not take.
+// with a dark palette that the windows' exports must not take. Each test gets
+// an empty configuration folder of its own, so that no window remembers the
+// work of another test or of the user running the tests.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QPalette>
 
+#include <memory>
+
 #include "db/ClientLocale.h"
+#include "support/Files.h"
 
 namespace {
 
@@ -55,6 +60,22 @@ class QtEnvironment : public ::testing::Environment {
     QApplication* application_ = nullptr;
 };
 
+class FreshConfigFolder : public ::testing::EmptyTestEventListener {
+  public:
+    void OnTestStart(const ::testing::TestInfo&) override {
+        folder_ = std::make_unique<sqlc::testsupport::TempFolder>("sqlc-config-");
+        qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(folder_->path().string()));
+    }
+    void OnTestEnd(const ::testing::TestInfo&) override { folder_.reset(); }
+
+  private:
+    std::unique_ptr<sqlc::testsupport::TempFolder> folder_;
+};
+
 const auto* const environment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+const bool configFolders = [] {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FreshConfigFolder);
+    return true;
+}();
 
 }  // namespace
