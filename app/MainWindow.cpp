@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
@@ -23,6 +24,7 @@
 #include "app/ButtonPictures.h"
 #include "app/CheckBoxDelegate.h"
 #include "app/CodeEditor.h"
+#include "app/GridSorter.h"
 #include "app/CommandRunner.h"
 #include "app/EditorPane.h"
 #include "app/FileNameEdit.h"
@@ -36,6 +38,8 @@
 #include "app/ResultModel.h"
 #include "app/SqlPart.h"
 #include "app/WindowMemory.h"
+#include "app/SchemaPanel.h"
+#include "app/TextDialog.h"
 #include "app/WorkerResultView.h"
 #include "common/CodePage.h"
 #include "common/TextUtil.h"
@@ -44,7 +48,10 @@
 #include "core/GridSnapshot.h"
 #include "core/Messages.h"
 #include "core/RunCommand.h"
+#include "core/SchemaCommand.h"
 #include "core/ScriptCommand.h"
+#include "core/ConnectOnDemand.h"
+#include "core/StatementPlan.h"
 
 namespace sqlc::app {
 
@@ -60,6 +67,8 @@ constexpr int kStatusTickMs = 100;
 constexpr int kCellPadding = 12;
 // 28.02.2024 23:59:59,9999: a time stamp of the widest form.
 constexpr double kWidestTimeStamp = 45350 + 86399.9999 / 86400;
+// The schema list's width; the window grows by it when the list is shown.
+constexpr int kSchemaWidth = 250;
 
 core::LocaleTexts systemLocaleTexts() {
     const QLocale locale = QLocale::system();
@@ -141,11 +150,11 @@ class EndingAwarePresenter : public core::MessagePresenter {
 };
 
 // The cursor's "Satır 3, Sütun 15" of an editor, at the right of its button strip.
-void placePositionLabel(Panel* strip, CodeEditor& editor) {
+void placePositionLabel(Panel* strip, CodeEditor& editor, int left = 155) {
     auto* label = new QLabel(editor.positionText());
     label->setObjectName(editor.objectName() + "Position");
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    strip->place(label, 155, 8, 328, 25);
+    strip->place(label, left, 8, 483 - left, 25);
     strip->anchorRight(label);
     QObject::connect(&editor, &CodeEditor::positionChanged, label, &QLabel::setText);
 }
@@ -255,7 +264,16 @@ void MainWindow::buildWidgets() {
     btnExecSql_ =
         makeButton("btnExecSQL", QString::fromUtf8("SQL Çalıştır"), ButtonPictures::runSql());
     panel4->place(btnExecSql_, 4, 8, 143, 25);
-    placePositionLabel(panel4, *memoSql_);
+    btnPlan_ = makeButton("btnPlan", "Plan", QIcon());
+    btnPlan_->setToolTip(QString::fromUtf8(
+        "SQL'in planını ve son çalıştırmanın sayfa sayılarını gösterir (F6)"));
+    panel4->place(btnPlan_, 151, 8, 60, 25);
+    btnSchema_ = makeButton("btnSchema", QString::fromUtf8("Şema"), QIcon());
+    btnSchema_->setToolTip(QString::fromUtf8(
+        "Tabloları, görünümleri, prosedürleri… yandaki listede gösterir ya da gizler (F8)"));
+    btnSchema_->setCheckable(true);
+    panel4->place(btnSchema_, 215, 8, 60, 25);
+    placePositionLabel(panel4, *memoSql_, 279);
     pageControl1_->addTab(makePage("TabSheet1", sqlPane_, panel4), "SQL");
 
     grid1_ = new ResultGridView;
@@ -294,6 +312,11 @@ void MainWindow::buildWidgets() {
             }
         }
     });
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+        sorted_ = {};
+        grid1_->showSortIndicator(-1, Qt::AscendingOrder);
+    });
+    connect(grid1_, &ResultGridView::sortRequested, this, &MainWindow::sortGrid);
     connect(model_, &ResultModel::moreRowsWanted, this,
             [this] { fetchRows(ResultModel::kFetchBatch); });
     connect(grid1_, &ResultGridView::allRowsWanted, this, [this] {
@@ -324,7 +347,16 @@ void MainWindow::buildWidgets() {
     placePositionLabel(panel5, *memoScript_);
     pageControl1_->addTab(makePage("TabSheet3", scriptPane_, panel5), "Script");
     pageControl1_->setCurrentIndex(0);
-    outer->addWidget(pageControl1_, 1);
+    // The schema list left of the pages, hidden until asked for.
+    schemaPanel_ = new SchemaPanel(this);
+    schemaPanel_->setFixedWidth(kSchemaWidth);
+    schemaPanel_->hide();
+    auto* middle = new QHBoxLayout;
+    middle->setContentsMargins(0, 0, 0, 0);
+    middle->setSpacing(0);
+    middle->addWidget(schemaPanel_);
+    middle->addWidget(pageControl1_, 1);
+    outer->addLayout(middle, 1);
 
     // Panel1: the status line and "İptal" left of the exit button in the
     // bottom-right corner.
@@ -353,6 +385,17 @@ void MainWindow::buildWidgets() {
 
     connect(btnExecSql_, &QPushButton::clicked, this, &MainWindow::execSqlScript);
     connect(btnExecScript_, &QPushButton::clicked, this, &MainWindow::execSqlScript);
+    connect(btnPlan_, &QPushButton::clicked, this, &MainWindow::showPlan);
+    auto* planKey = new QShortcut(QKeySequence(Qt::Key_F6), this);
+    connect(planKey, &QShortcut::activated, this, &MainWindow::showPlan);
+    planDialog_ = new TextDialog("PlanDialog", this);
+    definitionDialog_ = new TextDialog("DefinitionDialog", this);
+    connect(btnSchema_, &QPushButton::clicked, this, &MainWindow::toggleSchema);
+    auto* schemaKey = new QShortcut(QKeySequence(Qt::Key_F8), this);
+    connect(schemaKey, &QShortcut::activated, this, &MainWindow::toggleSchema);
+    connect(schemaPanel_, &SchemaPanel::refreshWanted, this, &MainWindow::loadSchema);
+    connect(schemaPanel_, &SchemaPanel::nameChosen, this, &MainWindow::insertIntoSqlEditor);
+    connect(schemaPanel_, &SchemaPanel::definitionWanted, this, &MainWindow::showDefinition);
     for (QPushButton* b : {exportHtml_, exportXml_, exportExcel_, exportText_})
         connect(b, &QPushButton::clicked, this, &MainWindow::exportGrid);
     connect(btnCancel_, &QPushButton::clicked, this, &MainWindow::cancelCommand);
@@ -384,7 +427,7 @@ void MainWindow::setTabOrder() {
     // Panel1, Panel2, PageControl1; on the result page the buttons go XML,
     // HTML, TEXT, EXCEL; on the script page the button comes before the editor.
     const QList<QWidget*> chain{
-        btnCancel_, button2_,    filenameEdit1_, pageControl1_, memoSql_,       btnExecSql_, grid1_,
+        btnCancel_, button2_,    filenameEdit1_, pageControl1_, memoSql_,       btnExecSql_, btnPlan_, btnSchema_, grid1_,
         exportXml_, exportHtml_, exportText_,    exportExcel_,  btnExecScript_, memoScript_};
     for (int i = 0; i + 1 < chain.size(); ++i) QWidget::setTabOrder(chain[i], chain[i + 1]);
 }
@@ -441,7 +484,7 @@ bool MainWindow::startJob(Job job, std::function<void()> work) {
 
 void MainWindow::setBusyLook(bool isBusy) {
     for (QWidget* w :
-         std::initializer_list<QWidget*>{btnExecSql_, btnExecScript_, exportHtml_, exportXml_,
+         std::initializer_list<QWidget*>{btnExecSql_, btnPlan_, btnExecScript_, exportHtml_, exportXml_,
                                          exportExcel_, exportText_, filenameEdit1_})
         w->setEnabled(!isBusy);
     btnCancel_->setVisible(isBusy && job_ != Job::Shutdown);
@@ -470,6 +513,18 @@ void MainWindow::updateRunningStatus() {
             break;
         case Job::Fetch:
             text = statusTexts_.fetching(control.done());
+            break;
+        case Job::Plan:
+            text = statusTexts_.planning();
+            break;
+        case Job::Sort:
+            text = statusTexts_.sorting();
+            break;
+        case Job::Schema:
+            text = statusTexts_.schemaReading();
+            break;
+        case Job::Definition:
+            text = statusTexts_.definitionReading();
             break;
         case Job::Shutdown:
             text = statusTexts_.shuttingDown();
@@ -523,20 +578,56 @@ void MainWindow::finishJob(Job job, std::exception_ptr failure) {
         memory_->databaseUsed(lastRunPath_, *filenameEdit1_);
     if (job == Job::Script) selectFailedStatement(lastScriptText_);
     focusAfter(job);
+    if (job == Job::Sql && outcome_ == core::Outcome::done) sqlRan_ = true;
     if (job == Job::Sql && outcome_ == core::Outcome::done && model_->columnCount() > 0)
         pageControl1_->setCurrentIndex(1);
+    if (job == Job::Plan && !failure && outcome_ == core::Outcome::done)
+        planDialog_->present("Plan", fromUtf8(planText_));
+    if (job == Job::Schema) {
+        if (!failure && outcome_ == core::Outcome::done) {
+            schemaPanel_->setSchema(std::move(readSchema_));
+        } else {
+            schemaPanel_->showNotice(outcome_ == core::Outcome::cancelled
+                                         ? QString::fromUtf8("Okuma iptal edildi")
+                                         : QString::fromUtf8("Şema okunamadı"));
+            schemaStale_ = true;
+        }
+        readSchema_ = {};
+    }
+    if (job == Job::Definition && !failure && outcome_ == core::Outcome::done &&
+        !definitionText_.empty())
+        definitionDialog_->present(fromUtf8("Tanım: " + definitionName_), fromUtf8(definitionText_));
+    // A script, or a statement that defines objects, may have changed the list.
+    if (job == Job::Script ||
+        (job == Job::Sql && core::changesSchema(session_->selectQuery().selectSql())))
+        schemaStale_ = true;
+    // Another database was connected to.
+    if (session_->connection().connected() && session_->connection().databaseName() != schemaPath_)
+        schemaStale_ = true;
     if (job == Job::Fetch && outcome_ == core::Outcome::done && !model_->hasMoreRows() &&
         model_->rowCount() > 0)
         grid1_->scrollToBottom();
     const bool fetchAll = fetchAllAfterBatch_ && job == Job::Fetch &&
                           outcome_ == core::Outcome::done && model_->hasMoreRows();
     fetchAllAfterBatch_ = false;
+    // A sort waits for the rest of the rows; a failed or cancelled fetch drops it.
+    const SortWish sortNow = pendingSort_;
+    if (job == Job::Fetch && !fetchAll && (outcome_ != core::Outcome::done || failure ||
+                                           !model_->hasMoreRows()))
+        pendingSort_ = {};
     emit jobFinished();
     if (closeRequested_) {
         startShutdown();
         return;
     }
-    if (fetchAll) fetchRows(0);
+    if (fetchAll) {
+        fetchRows(0);
+    } else if (job == Job::Fetch && !failure && outcome_ == core::Outcome::done &&
+               sortNow.column >= 0) {
+        sortGrid(sortNow.column, sortNow.order);
+    } else if (schemaStale_ && schemaPanel_->isVisible() && job != Job::Schema) {
+        loadSchema();
+    }
 }
 
 void MainWindow::statusAfter(Job job, double seconds) {
@@ -569,16 +660,43 @@ void MainWindow::statusAfter(Job job, double seconds) {
     };
     switch (job) {
         case Job::Sql: {
+            // The engine's page counts of the statement follow its result.
+            const std::string counts =
+                " · " + core::pageCountsShort(statusTexts_, session_->statementStats());
             if (model_->columnCount() > 0) {
-                showStatus(rowsText());
+                showStatus(rowsText() + counts);
                 return;
             }
             const int64_t affected = session_->selectQuery().statement().affectedRows();
             showStatus(statusTexts_.withTime(
-                affected >= 0 ? statusTexts_.rowsAffected(affected) : statusTexts_.statementRan(),
+                           affected >= 0 ? statusTexts_.rowsAffected(affected)
+                                         : statusTexts_.statementRan(),
+                           seconds) +
+                       counts);
+            return;
+        }
+        case Job::Plan:
+            showStatus(statusTexts_.planShown());
+            return;
+        case Job::Schema: {
+            const db::Schema& shown = readSchema_;  // handed to the list after this
+            showStatus(statusTexts_.withTime(
+                statusTexts_.schemaRead(static_cast<int64_t>(shown.tables.size()),
+                                        static_cast<int64_t>(shown.views.size()),
+                                        static_cast<int64_t>(shown.procedures.size()),
+                                        static_cast<int64_t>(shown.triggers.size()),
+                                        static_cast<int64_t>(shown.generators.size())),
                 seconds));
             return;
         }
+        case Job::Definition:
+            showStatus({});
+            return;
+        case Job::Sort:
+            showStatus(rowsText() + " · " +
+                       statusTexts_.sortedBy(model_->grid().caption(sorted_.column),
+                                             sorted_.order == Qt::AscendingOrder));
+            return;
         case Job::Script:
             showStatus(statusTexts_.withTime(statusTexts_.scriptRan(session_->runControl().done()),
                                              seconds));
@@ -596,8 +714,8 @@ void MainWindow::statusAfter(Job job, double seconds) {
 }
 
 void MainWindow::focusAfter(Job job) {
-    if (job != Job::Sql && job != Job::Script) return;
-    QWidget* editor = job == Job::Sql ? static_cast<QWidget*>(memoSql_) : memoScript_;
+    if (job != Job::Sql && job != Job::Script && job != Job::Plan) return;
+    QWidget* editor = job == Job::Script ? static_cast<QWidget*>(memoScript_) : memoSql_;
     switch (outcome_) {
         case core::Outcome::missingInput:
             // The message named the blank field.
@@ -655,6 +773,93 @@ void MainWindow::runCommand(core::CommandSource source) {
         outcome_ = core::RunCommand(*session_, *workerView_, *workerPresenter_)
                        .execSqlScript(source, inputs);
     });
+}
+
+void MainWindow::showPlan() {
+    if (busy()) return;
+    core::CommandInputs inputs;
+    inputs.typedPath = toUtf8(filenameEdit1_->text());
+    inputs.sqlText = toUtf8(memoSql_->toPlainText());
+    startJob(Job::Plan, [this, inputs] {
+        untilCancelled([&] {
+            outcome_ = core::ensureConnection(*session_, core::CommandSource::SqlButton, inputs,
+                                              *workerPresenter_);
+            if (outcome_ != core::Outcome::done) return;
+            planText_ = core::planReport(core::planOf(*session_, inputs.sqlText), statusTexts_,
+                                         sqlRan_ ? &session_->statementStats() : nullptr);
+        });
+    });
+}
+
+void MainWindow::sortGrid(int column, Qt::SortOrder order) {
+    if (busy() || column < 0 || column >= model_->columnCount()) return;
+    if (model_->hasMoreRows()) {
+        // Sorting part of the result would mislead: the rest comes first.
+        pendingSort_ = {column, order};
+        fetchRows(0);
+        return;
+    }
+    pendingSort_ = {};
+    startJob(Job::Sort, [this, column, order] {
+        untilCancelled([&] {
+            std::vector<int> rows = sortedRowOrder(model_->grid(), column,
+                                                   order == Qt::DescendingOrder,
+                                                   session_->runControl());
+            gui_.run([&] {
+                model_->setRowOrder(std::move(rows));
+                sorted_ = {column, order};
+                grid1_->showSortIndicator(column, order);
+            });
+        });
+    });
+}
+
+void MainWindow::toggleSchema() {
+    const bool show = !schemaPanel_->isVisible();
+    // The pages keep their width: the window grows by the list's.
+    if (!isMaximized() && !isFullScreen())
+        resize(width() + (show ? kSchemaWidth : -kSchemaWidth), height());
+    schemaPanel_->setVisible(show);
+    btnSchema_->setChecked(show);
+    if (show && (schemaStale_ || schemaPath_ != toUtf8(filenameEdit1_->text()))) loadSchema();
+}
+
+void MainWindow::loadSchema() {
+    core::CommandInputs inputs;
+    inputs.typedPath = toUtf8(filenameEdit1_->text());
+    if (common::isBlank(inputs.typedPath)) {
+        schemaPanel_->showNotice(QString::fromUtf8("Önce veritabanı dosyasını seçiniz"));
+        return;
+    }
+    if (busy()) {
+        schemaStale_ = true;  // read when the running job ends
+        return;
+    }
+    schemaStale_ = false;
+    schemaPath_ = inputs.typedPath;
+    schemaPanel_->showNotice(QString::fromUtf8("Okunuyor…"));
+    startJob(Job::Schema, [this, inputs] {
+        outcome_ = core::loadSchema(*session_, inputs, *workerPresenter_, readSchema_);
+    });
+}
+
+void MainWindow::showDefinition(db::SchemaKind kind, const std::string& name) {
+    if (busy()) return;
+    core::CommandInputs inputs;
+    inputs.typedPath = toUtf8(filenameEdit1_->text());
+    definitionName_ = name;
+    definitionText_.clear();
+    startJob(Job::Definition, [this, inputs, kind, name] {
+        outcome_ = core::loadDefinition(*session_, inputs, *workerPresenter_, kind, name,
+                                        definitionText_);
+    });
+}
+
+void MainWindow::insertIntoSqlEditor(const QString& text) {
+    if (text.isEmpty()) return;
+    memoSql_->insertPlainText(text);
+    pageControl1_->setCurrentIndex(0);
+    memoSql_->setFocus();
 }
 
 void MainWindow::selectFailedStatement(const std::string& scriptText) {

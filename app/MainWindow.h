@@ -22,6 +22,7 @@
 #include "core/Session.h"
 #include "core/SqlChoice.h"
 #include "core/StatusText.h"
+#include "db/SchemaCatalog.h"
 #include "export/ExportEnvironment.h"
 
 class QLabel;
@@ -39,6 +40,8 @@ class GridViewAdapter;
 class ResultGridView;
 class ResultModel;
 class WindowMemory;
+class SchemaPanel;
+class TextDialog;
 class WorkerResultView;
 
 class MainWindow : public QWidget {
@@ -53,7 +56,7 @@ class MainWindow : public QWidget {
     static constexpr QSize kFrameAllowance{16, 48};
 
     // What runs on the worker.
-    enum class Job { None, Sql, Script, Export, Fetch, Shutdown };
+    enum class Job { None, Sql, Script, Export, Fetch, Plan, Sort, Schema, Definition, Shutdown };
 
     // The window keeps the program's export environment (app::exportEnvironment
     // at start-up). presenter and saveDialog default to message boxes and a
@@ -86,6 +89,17 @@ class MainWindow : public QWidget {
     void exportGrid();
     // F5 and Ctrl+Enter: the command of the page shown.
     void runShownPage();
+    // "Plan" and F6: the plan of the SQL page's statement and the counts of
+    // the last SQL run, in a box of their own.
+    void showPlan();
+    // A click on a column's caption: the fetched rows sorted by it on the
+    // worker; when the result has more rows, they are fetched first.
+    void sortGrid(int column, Qt::SortOrder order);
+    // "Şema" and F8: shows or hides the schema list; shown, it is read when
+    // it has not been read from the typed database yet.
+    void toggleSchema();
+    // Reads the schema list in the background (again).
+    void loadSchema();
     // "İptal" and Esc: stops the running command.
     void cancelCommand();
     // A termination signal: cancel, orderly shutdown, end of the program.
@@ -126,6 +140,9 @@ class MainWindow : public QWidget {
     void startShutdown();
     // Selects the statement the last script run stopped at and scrolls to it.
     void selectFailedStatement(const std::string& scriptText);
+    // Puts a name from the schema list into the SQL editor at its cursor.
+    void insertIntoSqlEditor(const QString& text);
+    void showDefinition(db::SchemaKind kind, const std::string& name);
     bool isComponentName(const std::string& name) const;
 
     exports::ExportEnvironment exportEnvironment_;
@@ -144,6 +161,11 @@ class MainWindow : public QWidget {
     EditorPane* sqlPane_ = nullptr;
     CodeEditor* memoSql_ = nullptr;
     QPushButton* btnExecSql_ = nullptr;
+    QPushButton* btnPlan_ = nullptr;
+    TextDialog* planDialog_ = nullptr;
+    QPushButton* btnSchema_ = nullptr;
+    SchemaPanel* schemaPanel_ = nullptr;
+    TextDialog* definitionDialog_ = nullptr;
     ResultGridView* grid1_ = nullptr;
     QPushButton* exportHtml_ = nullptr;
     QPushButton* exportXml_ = nullptr;
@@ -166,6 +188,19 @@ class MainWindow : public QWidget {
     QString lastRunPath_;         // the database path the last command was given
     std::optional<core::SqlChoice> sqlPart_;  // the part of the SQL page running, if not all
     std::unique_ptr<WindowMemory> memory_;
+    std::string planText_;        // what the last plan job found, for its box
+    bool sqlRan_ = false;         // a SQL run has counts to show
+    struct SortWish {
+        int column = -1;
+        Qt::SortOrder order = Qt::AscendingOrder;
+    };
+    SortWish pendingSort_;  // asked for while the rest of the rows was fetched
+    SortWish sorted_;       // the sort the grid shows
+    db::Schema readSchema_;       // what the last schema job read, for the list
+    std::string schemaPath_;      // the database the list shows
+    bool schemaStale_ = true;     // a statement may have changed the objects since
+    std::string definitionName_;  // the object whose definition is read
+    std::string definitionText_;
     bool quietJob_ = false;       // a scroll fetch: the running look only when it lasts
     bool fetchAllAfterBatch_ = false;  // the rest was asked for while a batch came
     core::Outcome outcome_ = core::Outcome::done;  // what the last job came to

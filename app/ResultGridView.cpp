@@ -1,14 +1,17 @@
-// Copy and reaching the end of the result grid.
+// Copy, the cell viewer, sort requests and reaching the end of the result grid.
 #include "app/ResultGridView.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QScrollBar>
 #include <algorithm>
 #include <set>
 
+#include "app/CellViewer.h"
 #include "app/QtText.h"
 #include "app/ResultModel.h"
 
@@ -38,11 +41,64 @@ ResultGridView::ResultGridView(QWidget* parent) : QTableView(parent) {
         draggedToEnd_ = false;
         if (atEnd) emit allRowsWanted();
     });
+    // Sorting is the window's: it may fetch the rest first and sorts on the
+    // worker. A second click on the same caption turns the order round.
+    horizontalHeader()->setSectionsClickable(true);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+        const bool again = sortColumn_ == column && sortOrder_ == Qt::AscendingOrder;
+        // The header turned its arrow already; it shows the sort made, once made.
+        showSortIndicator(sortColumn_, sortOrder_);
+        emit sortRequested(column, again ? Qt::DescendingOrder : Qt::AscendingOrder);
+    });
+    connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+        setCurrentIndex(index);
+        viewCurrentCell();
+    });
+}
+
+void ResultGridView::showSortIndicator(int column, Qt::SortOrder order) {
+    sortColumn_ = column;
+    sortOrder_ = order;
+    horizontalHeader()->setSortIndicatorShown(column >= 0);
+    horizontalHeader()->setSortIndicator(column, order);
+}
+
+void ResultGridView::viewCurrentCell() {
+    const ResultModel* m = resultModel();
+    const QModelIndex index = currentIndex();
+    if (!m || !index.isValid()) return;
+    if (!viewer_) viewer_ = new CellViewer(this);
+    const QString caption = m->headerData(index.column(), Qt::Horizontal, Qt::DisplayRole).toString();
+    viewer_->showValue(QString::fromUtf8("%1 · satır %2").arg(caption).arg(index.row() + 1),
+                       m->grid().storedValue(index.row(), index.column()),
+                       fromUtf8(m->displayText(index.row(), index.column())));
+}
+
+void ResultGridView::copySelection(bool distinctNull) const {
+    QApplication::clipboard()->setText(selectionText(distinctNull));
+}
+
+void ResultGridView::contextMenuEvent(QContextMenuEvent* event) {
+    const QModelIndex index = indexAt(viewport()->mapFromGlobal(event->globalPos()));
+    if (index.isValid() && !selectionModel()->isSelected(index)) setCurrentIndex(index);
+    QMenu menu(this);
+    menu.setObjectName("GridMenu");
+    QAction* view = menu.addAction(QString::fromUtf8("Değeri göster…"), this,
+                                   &ResultGridView::viewCurrentCell);
+    view->setShortcut(QKeySequence(Qt::Key_Return));
+    view->setEnabled(currentIndex().isValid());
+    QAction* copy = menu.addAction("Kopyala", this, [this] { copySelection(false); });
+    copy->setShortcut(QKeySequence::Copy);
+    QAction* copyNull = menu.addAction(QString::fromUtf8("NULL'u ayırarak kopyala"), this,
+                                       [this] { copySelection(true); });
+    copyNull->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    for (QAction* a : {copy, copyNull}) a->setEnabled(selectionModel()->hasSelection());
+    menu.exec(event->globalPos());
 }
 
 ResultModel* ResultGridView::resultModel() const { return qobject_cast<ResultModel*>(model()); }
 
-QString ResultGridView::selectionText() const {
+QString ResultGridView::selectionText(bool distinctNull) const {
     const ResultModel* m = resultModel();
     if (!m || !selectionModel()) return {};
     const QModelIndexList selected = selectionModel()->selectedIndexes();
@@ -70,11 +126,16 @@ QString ResultGridView::selectionText() const {
             captions << copyField(m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
         lines << captions.join('\t');
     }
+    const auto field = [m, distinctNull](int r, int c) {
+        const QString text = fromUtf8(m->displayText(r, c));
+        if (!distinctNull) return copyField(text);
+        if (m->grid().storedValue(r, c).isNull()) return QStringLiteral("NULL");
+        if (text.isEmpty() || text == QLatin1String("NULL")) return '"' + text + '"';
+        return copyField(text);
+    };
     for (int r : rows) {
         QStringList fields;
-        for (int c : columns)
-            fields << (cells.count({r, c}) ? copyField(fromUtf8(m->displayText(r, c)))
-                                           : QString());
+        for (int c : columns) fields << (cells.count({r, c}) ? field(r, c) : QString());
         lines << fields.join('\t');
     }
     return lines.join('\n') + '\n';
@@ -82,7 +143,18 @@ QString ResultGridView::selectionText() const {
 
 void ResultGridView::keyPressEvent(QKeyEvent* event) {
     if (event->matches(QKeySequence::Copy)) {
-        QApplication::clipboard()->setText(selectionText());
+        copySelection(false);
+        event->accept();
+        return;
+    }
+    if (event->key() == Qt::Key_C && event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier)) {
+        copySelection(true);
+        event->accept();
+        return;
+    }
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        event->modifiers() == Qt::NoModifier) {
+        viewCurrentCell();
         event->accept();
         return;
     }

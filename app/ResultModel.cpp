@@ -83,6 +83,12 @@ void ResultModel::stopFetching() {
     moreRows_ = false;
 }
 
+void ResultModel::setRowOrder(std::vector<int> order) {
+    emit layoutAboutToBeChanged();
+    grid_.setRowOrder(std::move(order));
+    emit layoutChanged();
+}
+
 int ResultModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : shownRows_;
 }

@@ -36,6 +36,9 @@ class ResultModel : public QAbstractTableModel, public core::ResultView {
     void appendRows(db::DbDataSet::RowBatch&& batch);
     // After a failed or cancelled fetch: the rows shown stay, no more are asked for.
     void stopFetching();
+    // Shows the rows in a sorted order (ResultGrid::setRowOrder); the view
+    // keeps its columns.
+    void setRowOrder(std::vector<int> order);
 
     core::ResultGrid& grid() { return grid_; }
     const core::ResultGrid& grid() const { return grid_; }

@@ -6,7 +6,9 @@
 
 namespace sqlc::core {
 
-enum class CommandSource { SqlButton, ScriptButton };
+// DatabaseOnly: a command that needs the database but no editor's text (the
+// schema list).
+enum class CommandSource { SqlButton, ScriptButton, DatabaseOnly };
 
 struct CommandInputs {
     std::string typedPath;

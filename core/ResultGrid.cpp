@@ -54,6 +54,7 @@ ResultGrid::ResultGrid(db::DbDataSet& query, DisplayFormat format,
 
 void ResultGrid::removeAllColumns() {
     columns_.clear();
+    order_.clear();
     forgotten_ = 0;
 }
 
@@ -67,7 +68,7 @@ void ResultGrid::createAllColumns() {
 }
 
 common::Value ResultGrid::storedValue(int row, int column) const {
-    return query_.value(static_cast<std::size_t>(row) - forgotten_,
+    return query_.value(static_cast<std::size_t>(fetchedRow(row)) - forgotten_,
                         static_cast<std::size_t>(columns_[column].fieldIndex));
 }
 

@@ -43,6 +43,16 @@ class ResultGrid : public ResultView, public exports::GridViewSource {
     bool showsRows() const { return attached_ && query_.active() && !columns_.empty(); }
     // The value as the query holds it.
     common::Value storedValue(int row, int column) const;
+    // Shows the rows in another order than they were fetched: row i shows
+    // the fetched row order[i] (rows past the order's end keep their place),
+    // here and in everything read through the grid (copy, export). New
+    // columns clear it.
+    void setRowOrder(std::vector<int> order) { order_ = std::move(order); }
+    const std::vector<int>& rowOrder() const { return order_; }
+    // The fetched row that row `row` shows.
+    int fetchedRow(int row) const {
+        return static_cast<std::size_t>(row) < order_.size() ? order_[row] : row;
+    }
 
     // GridViewSource, with the grid's defaults for what only a widget knows:
     // every visible column in field order at the default width, left-aligned
@@ -90,6 +100,7 @@ class ResultGrid : public ResultView, public exports::GridViewSource {
     bool streaming_ = false;
     std::function<void()> beforeBatch_;
     std::size_t forgotten_ = 0;  // rows read and forgotten while streaming
+    std::vector<int> order_;     // the sorted order of the rows, empty when unsorted
 };
 
 exports::GridAlignment exportAlignment(Alignment alignment);

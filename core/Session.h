@@ -11,6 +11,7 @@
 #include "db/DbDataSet.h"
 #include "db/DbTransaction.h"
 #include "script/ScriptExecutor.h"
+#include "script/ScriptStats.h"
 
 namespace sqlc::core {
 
@@ -32,6 +33,9 @@ class Session {
     script::ScriptExecutor& scriptExecutor() { return script_; }
     // Cancel and progress of the command running on the session.
     RunControl& runControl() { return runControl_; }
+    // The engine's counts of the last SQL command: its statement and the
+    // first rows fetched.
+    script::ScriptStats& statementStats() { return statementStats_; }
 
     // Closing handling: close the query, commit while the transaction is
     // active, disconnect, make the transaction inactive. Failures pass on.
@@ -53,6 +57,7 @@ class Session {
     db::DbDataSet query_;
     script::ScriptExecutor script_;
     RunControl runControl_{&database_};
+    script::ScriptStats statementStats_{&database_};
 };
 
 }  // namespace sqlc::core

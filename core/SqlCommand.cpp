@@ -33,8 +33,12 @@ Outcome SqlCommand::execute(const std::string& sqlText) {
     try {
         // A cancel that came while connecting stops the command here.
         session_.runControl().checkCancelled();
+        script::ScriptStats& stats = session_.statementStats();
+        stats.clear();
+        stats.start();
         query.open();
         view_.fetchFirstRows();
+        stats.stop();
         session_.transaction().commitRetaining();
         view_.attach();
         view_.createAllColumns();

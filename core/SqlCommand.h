@@ -23,7 +23,9 @@ class SqlCommand {
     // when the user stopped it. A failure while closing the previous result
     // or resetting the view passes on. A statement holding a character the
     // connection's character set lacks is refused with a message naming the
-    // first of them before anything is done (statementFailed).
+    // first of them before anything is done (statementFailed). The engine's
+    // counts of the statement and its first rows go to the session's
+    // statementStats().
     Outcome run(const std::string& sqlText);
     // run() without the success message, for a front end that first does its
     // own work with the rows and then shows messages::sqlSucceeded().

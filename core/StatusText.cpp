@@ -59,6 +59,27 @@ std::string StatusText::fetching(int64_t rows) const {
 
 std::string StatusText::shuttingDown() const { return std::string("Kapatılıyor…"); }
 
+std::string StatusText::planning() const { return std::string("Plan hazırlanıyor…"); }
+
+std::string StatusText::planShown() const { return std::string("Plan gösterildi"); }
+
+std::string StatusText::sorting() const { return std::string("Sıralanıyor…"); }
+
+std::string StatusText::schemaReading() const { return std::string("Şema okunuyor…"); }
+
+std::string StatusText::schemaRead(int64_t tables, int64_t views, int64_t procedures,
+                                   int64_t triggers, int64_t generators) const {
+    return "Şema: " + count(tables) + " tablo, " + count(views) + " görünüm, " +
+           count(procedures) + " prosedür, " + count(triggers) + " tetikleyici, " +
+           count(generators) + " üreteç";
+}
+
+std::string StatusText::definitionReading() const { return std::string("Tanım okunuyor…"); }
+
+std::string StatusText::sortedBy(const std::string& caption, bool ascending) const {
+    return std::string("Sıralama: ") + caption + (ascending ? ", artan" : ", azalan");
+}
+
 std::string StatusText::rows(int64_t rows, bool allFetched) const {
     if (allFetched) return count(rows) + std::string(" satır");
     return count(rows) + std::string(" satır getirildi, devamı var");

@@ -24,6 +24,16 @@ class StatusText {
     std::string exporting(int64_t done, int64_t total) const;  // Dışa aktarılıyor: 45 / 100 satır
     std::string fetching(int64_t rows) const;                  // Satırlar getiriliyor: 45.000
     std::string shuttingDown() const;                          // Kapatılıyor…
+    std::string planning() const;                              // Plan hazırlanıyor…
+    std::string planShown() const;                             // Plan gösterildi
+    std::string sorting() const;                               // Sıralanıyor…
+    std::string schemaReading() const;                         // Şema okunuyor…
+    // Şema: 12 tablo, 1 görünüm, 10 prosedür, 4 tetikleyici, 2 üreteç
+    std::string schemaRead(int64_t tables, int64_t views, int64_t procedures, int64_t triggers,
+                           int64_t generators) const;
+    std::string definitionReading() const;                     // Tanım okunuyor…
+    // Sıralama: AD, artan (azalan)
+    std::string sortedBy(const std::string& caption, bool ascending) const;
 
     // 1.000.000 satır, or "250 satır getirildi, devamı var" while rows remain.
     std::string rows(int64_t rows, bool allFetched) const;

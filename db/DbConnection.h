@@ -28,6 +28,7 @@ enum class DbInfoItem : int {
     Reads = 5,           // isc_info_reads
     Writes = 6,          // isc_info_writes
     Fetches = 7,         // isc_info_fetches
+    Marks = 8,           // isc_info_marks
     NumBuffers = 15,     // isc_info_num_buffers
     CurrentMemory = 17,  // isc_info_current_memory
     ReadSeqCount = 23,   // isc_info_read_seq_count (per-table list)

@@ -764,6 +764,18 @@ void DbStatement::executeImmediate() {
 
 int64_t DbStatement::affectedRows() const { return impl_->affectedRows; }
 
+std::string DbStatement::plan(bool explained) {
+    if (!prepared()) prepare();
+    Impl& m = *impl_;
+    detail::Status st;
+    const char* text = m.statement->getPlan(st.get(), explained ? FB_TRUE : FB_FALSE);
+    st.check(ownerPath_);
+    if (!text) return {};
+    // The engine writes names in the connection's character set; the plan
+    // starts with a line break.
+    return std::string(common::trim(m.charset->toUtf8(text)));
+}
+
 bool DbStatement::open() const {
     dropStaleHandles();
     return static_cast<bool>(impl_->cursor);

@@ -50,6 +50,11 @@ class DbStatement {
     // Rows the last execute of an INSERT, UPDATE or DELETE inserted, changed or
     // removed; -1 for every other kind of statement.
     int64_t affectedRows() const;
+    // The engine's access plan of the prepared statement, as UTF-8: the
+    // one-line "PLAN (T NATURAL)" form, or with `explained` the indented tree
+    // ("Select Expression / -> Table "T" Full Scan"). Empty for a statement
+    // without one (a data definition, say). Prepares when needed.
+    std::string plan(bool explained);
 
     // Parameters of the prepared statement, in order of appearance.
     int paramCount() const;

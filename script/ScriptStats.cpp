@@ -19,6 +19,7 @@ ScriptStats::Counters ScriptStats::read() {
     c.indexedReads = sumCounts(database_->infoTableCounts(DbInfoItem::ReadIdxCount));
     c.pageWrites = database_->infoInteger(DbInfoItem::Writes);
     c.pageFetches = database_->infoInteger(DbInfoItem::Fetches);
+    c.pageMarks = database_->infoInteger(DbInfoItem::Marks);
     c.sequentialReads = sumCounts(database_->infoTableCounts(DbInfoItem::ReadSeqCount));
     c.pageReads = database_->infoInteger(DbInfoItem::Reads);
     c.memoryDelta = database_->infoInteger(DbInfoItem::CurrentMemory);
@@ -39,6 +40,7 @@ void ScriptStats::stop() {
     totals_.indexedReads += now.indexedReads - start_.indexedReads;
     totals_.pageWrites += now.pageWrites - start_.pageWrites;
     totals_.pageFetches += now.pageFetches - start_.pageFetches;
+    totals_.pageMarks += now.pageMarks - start_.pageMarks;
     totals_.sequentialReads += now.sequentialReads - start_.sequentialReads;
     totals_.pageReads += now.pageReads - start_.pageReads;
     totals_.memoryDelta += now.memoryDelta - start_.memoryDelta;

@@ -19,7 +19,7 @@ class ScriptStats {
     db::DbConnection* database() const { return database_; }
     void setDatabase(db::DbConnection* database) { database_ = database; }
 
-    // The seven totals := 0.
+    // The eight totals := 0.
     void clear();
     // Reads the counters into the start values. Reads nothing while the
     // connection is not attached.
@@ -34,6 +34,8 @@ class ScriptStats {
     int64_t indexedReads() const { return totals_.indexedReads; }
     int64_t pageWrites() const { return totals_.pageWrites; }
     int64_t pageFetches() const { return totals_.pageFetches; }
+    // Pages the engine marked as changed in its cache.
+    int64_t pageMarks() const { return totals_.pageMarks; }
     int64_t sequentialReads() const { return totals_.sequentialReads; }
     int64_t pageReads() const { return totals_.pageReads; }
     int64_t memoryDelta() const { return totals_.memoryDelta; }
@@ -48,6 +50,7 @@ class ScriptStats {
         int64_t indexedReads = 0;
         int64_t pageWrites = 0;
         int64_t pageFetches = 0;
+        int64_t pageMarks = 0;
         int64_t sequentialReads = 0;
         int64_t pageReads = 0;
         int64_t memoryDelta = 0;

@@ -61,7 +61,8 @@ TEST_F(MainWindowLayoutTest, ControlsSitWhereTheLayoutPutsThem) {
         {"Button2", QRect(344, 8, 143, 25)},       {"btnExecSQL", QRect(4, 8, 143, 25)},
         {"ExportHTML", QRect(4, 8, 100, 25)},      {"ExportXML", QRect(112, 8, 100, 25)},
         {"ExportEXCEL", QRect(220, 8, 100, 25)},   {"ExportTEXT", QRect(328, 8, 100, 25)},
-        {"btnExecScript", QRect(4, 8, 143, 25)},
+        {"btnExecScript", QRect(4, 8, 143, 25)},   {"btnPlan", QRect(151, 8, 60, 25)},
+        {"btnSchema", QRect(215, 8, 60, 25)},
     };
     for (const auto& r : rows) {
         if (QWidget* w = child(r.name)) {
@@ -106,7 +107,8 @@ TEST_F(MainWindowLayoutTest, TextsAndPictures) {
         {"btnExecSQL", "SQL Çalıştır", true}, {"btnExecScript", "Script Çalıştır", true},
         {"ExportHTML", "HTML", true},         {"ExportXML", "XML", true},
         {"ExportEXCEL", "EXCEL", true},       {"ExportTEXT", "TEXT", true},
-        {"Button2", "Çıkış", false},
+        {"Button2", "Çıkış", false},          {"btnPlan", "Plan", false},
+        {"btnSchema", "Şema", false},
     };
     for (const auto& b : buttons) {
         auto* button = child<QPushButton>(b.name);

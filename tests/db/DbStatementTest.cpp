@@ -370,5 +370,38 @@ TEST_F(DbStatementTest, FetchWithoutACursorRaises) {
     EXPECT_THROW(st_.fetch(row), DatabaseError);
 }
 
+TEST_F(DbStatementTest, PlanNamesHowTheEngineReadsEachTable) {
+    exec("CREATE TABLE \"ŞEHİR\" (NR INTEGER NOT NULL PRIMARY KEY, AD VARCHAR(20))");
+    commit();
+    struct Case {
+        const char* sql;
+        const char* plan;
+        const char* explainedPart;
+    } cases[] = {
+        {"SELECT AD FROM \"ŞEHİR\"", "PLAN (ŞEHİR NATURAL)", "Table \"ŞEHİR\" Full Scan"},
+        {"SELECT AD FROM \"ŞEHİR\" WHERE NR = 3", "PLAN (ŞEHİR INDEX (RDB$PRIMARY1))",
+         "Unique Scan"},
+        {"UPDATE \"ŞEHİR\" SET AD = 'x' WHERE NR > 3", "PLAN (ŞEHİR INDEX (RDB$PRIMARY1))",
+         "Range Scan"},
+        // A data definition has no plan.
+        {"CREATE TABLE T2 (A INTEGER)", "", ""},
+    };
+    for (const Case& c : cases) {
+        st_.setSql(c.sql);
+        EXPECT_EQ(st_.plan(false), c.plan) << c.sql;
+        const std::string explained = st_.plan(true);
+        EXPECT_NE(explained.find(c.explainedPart), std::string::npos) << c.sql << "\n" << explained;
+        EXPECT_FALSE(st_.open()) << "planning runs nothing: " << c.sql;
+    }
+    // Nothing ran: the table is still empty and T2 does not exist.
+    EXPECT_EQ(valueText(scalar("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'T2'")),
+              "0");
+}
+
+TEST_F(DbStatementTest, PlanOfAStatementTheServerRefusesRaisesItsError) {
+    st_.setSql("SELECT * FROM NO_SUCH_TABLE");
+    EXPECT_THROW(st_.plan(false), DatabaseError);
+}
+
 }  // namespace
 }  // namespace sqlc::db
