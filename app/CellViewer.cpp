@@ -14,6 +14,7 @@
 
 #include "app/QtText.h"
 #include "common/CodePage.h"
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <optional>
@@ -117,12 +118,19 @@ void CellViewer::showValue(const QString& title, const common::Value& value, con
         image.loadFromData(reinterpret_cast<const uchar*>(bytes->data()),
                            static_cast<int>(std::min<std::size_t>(bytes->size(), INT_MAX)));
     const bool isPicture = !image.isNull();
-    const bool isText = bytes && common::isValidUtf8(*bytes) &&
+    const bool isText = bytes && !isPicture && common::isValidUtf8(*bytes) &&
                         bytes->find('\0') == std::string::npos;
     if (value.isNull()) {
         sizeLine_->setText("NULL");
     } else if (bytes) {
         QString line = QString::fromUtf8("%1 bayt").arg(bytes->size());
+        if (isText) {
+            // Characters, not UTF-8 bytes: those that begin one.
+            const auto characters = std::count_if(bytes->begin(), bytes->end(), [](char c) {
+                return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+            });
+            line = QString::fromUtf8("%1 karakter · ").arg(characters) + line;
+        }
         if (isPicture)
             line += QString::fromUtf8(" · resim %1 × %2").arg(image.width()).arg(image.height());
         sizeLine_->setText(line);

@@ -690,7 +690,7 @@ void MainWindow::statusAfter(Job job, double seconds) {
             return;
         }
         case Job::Definition:
-            showStatus({});
+            showStatus(definitionText_.empty() ? std::string() : statusTexts_.definitionShown());
             return;
         case Job::Sort:
             showStatus(rowsText() + " · " +

@@ -56,6 +56,8 @@ SchemaPanel::SchemaPanel(QWidget* parent) : QWidget(parent) {
     tree_->setHeaderLabels({"Ad", QString::fromUtf8("Tür")});
     tree_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     tree_->setUniformRowHeights(true);
+    // A double click on an object hands its name over and leaves it as it is.
+    tree_->setExpandsOnDoubleClick(false);
     layout->addWidget(tree_, 1);
     auto* buttons = new QHBoxLayout;
     refresh_ = new QPushButton("Yenile");
@@ -70,7 +72,10 @@ SchemaPanel::SchemaPanel(QWidget* parent) : QWidget(parent) {
 
     connect(tree_, &QTreeWidget::itemExpanded, this, &SchemaPanel::fillChildren);
     connect(tree_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
-        if (item->data(0, kRoleKind).toInt() == kGroup) return;
+        if (item->data(0, kRoleKind).toInt() == kGroup) {
+            item->setExpanded(!item->isExpanded());
+            return;
+        }
         emit nameChosen(currentName());
     });
     connect(filter_, &QLineEdit::textChanged, this, &SchemaPanel::applyFilter);

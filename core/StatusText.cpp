@@ -76,6 +76,8 @@ std::string StatusText::schemaRead(int64_t tables, int64_t views, int64_t proced
 
 std::string StatusText::definitionReading() const { return std::string("Tanım okunuyor…"); }
 
+std::string StatusText::definitionShown() const { return std::string("Tanım gösterildi"); }
+
 std::string StatusText::sortedBy(const std::string& caption, bool ascending) const {
     return std::string("Sıralama: ") + caption + (ascending ? ", artan" : ", azalan");
 }

@@ -32,6 +32,7 @@ class StatusText {
     std::string schemaRead(int64_t tables, int64_t views, int64_t procedures, int64_t triggers,
                            int64_t generators) const;
     std::string definitionReading() const;                     // Tanım okunuyor…
+    std::string definitionShown() const;                       // Tanım gösterildi
     // Sıralama: AD, artan (azalan)
     std::string sortedBy(const std::string& caption, bool ascending) const;
 

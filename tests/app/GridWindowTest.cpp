@@ -160,6 +160,8 @@ TEST_F(GridWindowTest, TheViewerShowsABlobAsPictureAndHexAndALongTextWhole) {
     EXPECT_EQ(viewer->windowTitle(), u("NOTU · satır 1"));
     EXPECT_EQ(pages->currentIndex(), 0);
     EXPECT_EQ(viewer->findChild<QPlainTextEdit*>("CellViewerText")->toPlainText(), longText);
+    EXPECT_EQ(viewer->findChild<QLabel*>("CellViewerSize")->text(),
+              u("%1 karakter · %2 bayt").arg(longText.size()).arg(longText.toUtf8().size()));
 }
 
 TEST(CellViewerHex, LinesOfSixteenBytesAndALimit) {

@@ -57,9 +57,12 @@ class MainWindowBackgroundTest : public testsupport::WindowCommandFixture {
         locale.setNumberOptions({});
         return locale.toString(n);
     }
-    static QString seconds() {
-        return " · \\d+" + QRegularExpression::escape(QLocale::system().decimalPoint()) + "\\d sn$";
+    static QString seconds(bool last = true) {
+        return " · \\d+" + QRegularExpression::escape(QLocale::system().decimalPoint()) +
+               (last ? "\\d sn$" : "\\d sn");
     }
+    // The page counts a SQL run ends its status with.
+    static QString counts() { return u(" · \\d[\\d.,]* okuma, \\d[\\d.,]* erişim$"); }
 };
 
 TEST_F(MainWindowBackgroundTest, LongStatementLeavesTheLoopFreeAndCancelUndoesIt) {
@@ -96,7 +99,9 @@ TEST_F(MainWindowBackgroundTest, LongStatementLeavesTheLoopFreeAndCancelUndoesIt
     // The program goes on: the next command runs on the same connection.
     runSql("UPDATE KISI SET AD = AD WHERE ID <= 2");
     EXPECT_EQ(lastMessage(), u("SQL Kod başarıyla çalıştırıldı."));
-    EXPECT_TRUE(QRegularExpression("^2 satır etkilendi" + seconds()).match(status()).hasMatch())
+    EXPECT_TRUE(QRegularExpression(u("^2 satır etkilendi") + seconds(false) + counts())
+                    .match(status())
+                    .hasMatch())
         << status().toStdString();
 }
 
@@ -124,7 +129,10 @@ TEST_F(MainWindowBackgroundTest, CancelledExportKeepsTheOldFileAndLeavesNoTempor
 TEST_F(MainWindowBackgroundTest, StatusLineAfterASelectTheEndOfTheResultAnExportAndAScript) {
     runSql(kMillionRows);
     EXPECT_EQ(pages()->currentIndex(), 1);
-    EXPECT_EQ(status(), u("256 satır getirildi, devamı var"));
+    EXPECT_TRUE(QRegularExpression(u("^256 satır getirildi, devamı var") + counts())
+                    .match(status())
+                    .hasMatch())
+        << status().toStdString();
     // Ctrl+End fetches the rest in the background.
     grid()->setFocus();
     QTest::keyClick(grid(), Qt::Key_End, Qt::ControlModifier);
@@ -165,7 +173,7 @@ TEST_F(MainWindowBackgroundTest, TimeShownLeavesOutTheTimeABoxWaitedForTheUser) 
     ASSERT_EQ(lastMessage(), u("SQL Kod başarıyla çalıştırıldı."));
     const QRegularExpression quick(
         "^" + QRegularExpression::escape(number(model().rowCount())) + u(" satır · 0") +
-        QRegularExpression::escape(QLocale::system().decimalPoint()) + "\\d sn$");
+        QRegularExpression::escape(QLocale::system().decimalPoint()) + "\\d sn" + counts());
     EXPECT_TRUE(quick.match(status()).hasMatch()) << status().toStdString();
 }
 
