@@ -20,7 +20,6 @@ inline constexpr std::string_view kRowOutOfBounds = "The row index %d out of bou
 inline constexpr std::string_view kInvalidStyleIndex = "Invalid style index %d";
 inline constexpr std::string_view kInvalidTableSize = "Invalid column or row count";
 inline constexpr std::string_view kIllegalColumnWidth = "Illegal width of the column";
-inline constexpr std::string_view kIllegalRowHeight = "Illegal height of the row";
 
 // The message with its "%d" replaced by the number in decimal.
 std::string withIndex(std::string_view message, long long index);

@@ -11,13 +11,6 @@
 
 namespace sqlc::exports {
 
-// A picture as handed to a provider: its encoded file bytes and the usual file
-// extension of its format, without the dot ("png", "bmp", ...).
-struct ExportPicture {
-    std::string bytes;
-    std::string extension;
-};
-
 // Delimiter strings of a provider that has them (the text writer). A producer
 // asks the provider for it (ExportProvider::delimiters()) and calls
 // addDelimiter once per string: separator, begin string, end string.
@@ -27,50 +20,40 @@ class ExportDelimiters {
     virtual void addDelimiter(const std::string& text) = 0;
 };
 
-// The twenty operations in contract order. A row span is a number of rows, a
+// The operations of the contract. A row span is a number of rows, a
 // column span a number of columns. Texts are UTF-8.
 class ExportProvider {
   public:
     virtual ~ExportProvider() = default;
 
-    // 1. Write the whole table to the provider's file.
+    // Write the whole table to the provider's file.
     virtual void save() = 0;
-    // 2. The style the cell has now, or none.
+    // The style the cell has now, or none.
     virtual std::optional<ExportCellStyle> cellStyle(int col, int row) = 0;
-    // 3. The style with that index in the file's style cache.
-    virtual ExportCellStyle styleByIndex(int index) = 0;
-    // 4. Adds the style to the cache (or finds an equal one) and returns its
-    //    index; the caller's record gets its hash.
+    // Adds the style to the cache (or finds an equal one) and returns its
+    // index; the caller's record gets its hash.
     virtual int addStyle(ExportCellStyle& style) = 0;
-    // 5.-8. Store a value.
+    // Store a value.
     virtual void putFloat(int col, int row, double value) = 0;
     virtual void putInteger(int col, int row, int32_t value) = 0;
     virtual void putText(int col, int row, const std::string& text) = 0;
     virtual void putWideText(int col, int row, const std::u16string& text) = 0;
-    // 9. Give the cell the style with that index (negative: the base style).
+    // Give the cell the style with that index (negative: the base style).
     virtual void applyStyleIndex(int col, int row, int styleIndex) = 0;
-    // 10. Give the cell the style of the source cell.
-    virtual void copyCellStyle(int col, int row, int fromCol, int fromRow) = 0;
-    // 11. addStyle followed by applyStyleIndex.
+    // addStyle followed by applyStyleIndex.
     virtual void applyStyle(int col, int row, ExportCellStyle& style) = 0;
-    // 12. applyStyleIndex on the cell, then mergeCells over the spans.
+    // applyStyleIndex on the cell, then mergeCells over the spans.
     virtual void applyStyleToArea(int col, int row, int rowSpan, int colSpan, int styleIndex) = 0;
-    // 13. The cell becomes the top-left cell of a merged block.
+    // The cell becomes the top-left cell of a merged block.
     virtual void mergeCells(int col, int row, int rowSpan, int colSpan) = 0;
-    // 14. Store a typed value; each writer decides how it represents it.
+    // Store a typed value; each writer decides how it represents it.
     virtual void putValue(int col, int row, const common::Value& value) = 0;
-    // 15. Column width in pixels.
+    // Column width in pixels.
     virtual void setColWidth(int col, int width) = 0;
-    // 16. The style of every cell that never gets one of its own.
+    // The style of every cell that never gets one of its own.
     virtual void setBaseStyle(const ExportCellStyle& style) = 0;
-    // 17. Create the empty table.
+    // Create the empty table.
     virtual void setTableSize(int colCount, int rowCount, bool gridLines) = 0;
-    // 18. Row height in pixels.
-    virtual void setRowHeight(int row, int height) = 0;
-    // 19. Store a picture.
-    virtual void putGraphic(int col, int row, const ExportPicture& picture) = 0;
-    // 20. Whether the writer can store pictures.
-    virtual bool canStoreGraphics() = 0;
 
     // The provider's delimiter interface, or null when it has none (only the
     // text writer has one).

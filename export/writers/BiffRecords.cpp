@@ -171,12 +171,6 @@ BiffRecords::Body BiffRecords::colInfo(uint16_t col, uint16_t width) {
     return w.take();
 }
 
-BiffRecords::Body BiffRecords::row(uint16_t row, uint16_t height) {
-    BiffByteWriter w(16);
-    w.u16(row).u16(0).u16(256).u16(height).u16(0).u16(0).u16(0x01C0).u16(15);
-    return w.take();
-}
-
 BiffRecords::Body BiffRecords::mergedCells(std::span<const BiffRange> ranges) {
     BiffByteWriter w(2 + 8 * ranges.size());
     w.u16(static_cast<uint32_t>(ranges.size()));

@@ -91,7 +91,6 @@ class BiffRecords {
     static Body dimensions(uint32_t rowCount, uint16_t colCount);
     static Body window2(bool gridLines);
     static Body colInfo(uint16_t col, uint16_t width);
-    static Body row(uint16_t row, uint16_t height);
     static Body mergedCells(std::span<const BiffRange> ranges);
 
     static BiffCellBody blank(uint16_t row, uint16_t col, uint16_t xf);

@@ -14,7 +14,6 @@ enum CellDataKind : uint8_t {
     kDataWideText = 2,  // UTF-16 code units, two bytes each, little-endian
     kDataFloat = 3,     // the 8 bytes of an IEEE double
     kDataInteger = 4,   // the 4 bytes of a 32-bit signed integer
-    kDataPicture = 5,   // picture package: name length, name, picture bytes
 };
 
 // A cell's nested table, when it has one, is kept beside the matrix (see

@@ -22,11 +22,6 @@ int& liveWriters() {
     static int count = 0;
     return count;
 }
-int& pictureCounter() {
-    static int number = 0;
-    return number;
-}
-
 std::string int32Bytes(uint32_t v) {
     std::string out(4, '\0');
     for (int i = 0; i < 4; ++i)
@@ -56,12 +51,10 @@ CellTableProvider::CellTableProvider(const std::string& fileName,
 CellTableProvider::~CellTableProvider() {
     cells_.clear();
     data_.clear();
-    if (--liveWriters() == 0) pictureCounter() = 0;
+    --liveWriters();
 }
 
 int CellTableProvider::writerCount() { return liveWriters(); }
-
-int CellTableProvider::nextPictureNumber() { return pictureCounter(); }
 
 void CellTableProvider::throwOutOfBounds(int col, int row) const {
     if (col < 0 || col >= colCount_) {
@@ -87,13 +80,6 @@ const ExportCellStyle& CellTableProvider::styleOf(const CacheItem& item) const {
 
 std::optional<ExportCellStyle> CellTableProvider::cellStyle(int col, int row) {
     return styleOf(item(col, row));
-}
-
-ExportCellStyle CellTableProvider::styleByIndex(int index) {
-    if (index >= styles_->count()) {
-        throw ExportDataError(messages::withIndex(messages::kInvalidStyleIndex, index));
-    }
-    return index < 0 ? baseStyle_ : styles_->item(index);
 }
 
 int CellTableProvider::addStyle(ExportCellStyle& style) { return styles_->add(style); }
@@ -137,12 +123,6 @@ void CellTableProvider::applyStyleIndex(int col, int row, int styleIndex) {
         throw ExportDataError(messages::withIndex(messages::kInvalidStyleIndex, styleIndex));
     }
     itemAt(col, row).styleIndex = styleIndex;
-}
-
-void CellTableProvider::copyCellStyle(int col, int row, int fromCol, int fromRow) {
-    checkCell(col, row);
-    checkCell(fromCol, fromRow);
-    itemAt(col, row).styleIndex = itemAt(fromCol, fromRow).styleIndex;
 }
 
 void CellTableProvider::applyStyle(int col, int row, ExportCellStyle& style) {
@@ -204,31 +184,7 @@ void CellTableProvider::setTableSize(int colCount, int rowCount, bool gridLines)
     colCount_ = colCount;
     rowCount_ = rowCount;
     colWidths_.assign(static_cast<size_t>(colCount), 0);
-    rowHeights_.assign(static_cast<size_t>(rowCount), 0);
     for (exports::ExportBorder& b : baseStyle_.borders) b.width = gridLines ? 1 : 0;
-}
-
-void CellTableProvider::setRowHeight(int row, int height) {
-    if (row < 0 || row >= rowCount_) {
-        throw ExportDataError(messages::withIndex(messages::kRowOutOfBounds, row));
-    }
-    if (height < 0) throw ExportDataError(std::string(messages::kIllegalRowHeight));
-    rowHeights_[static_cast<size_t>(row)] = height;
-}
-
-void CellTableProvider::putGraphic(int col, int row, const exports::ExportPicture& picture) {
-    checkCell(col, row);
-    // <name>.images/<name>_<n>.<ext> beside the output file.
-    const std::string file = diskFileName();
-    const size_t slash = file.rfind('/');
-    const size_t start = slash == std::string::npos ? 0 : slash + 1;
-    const size_t dot = file.rfind('.');
-    const size_t stemEnd = dot != std::string::npos && dot >= start ? dot : file.size();
-    const std::string stem = file.substr(start, stemEnd - start);
-    const std::string name = file.substr(0, stemEnd) + ".images/" + stem + "_" +
-                             std::to_string(pictureCounter()++) + "." + picture.extension;
-    putData(col, row, kDataPicture,
-            int32Bytes(static_cast<uint32_t>(name.size())) + name + picture.bytes);
 }
 
 std::string CellTableProvider::cellText(const CacheItem& item) const {
@@ -258,13 +214,6 @@ std::string CellTableProvider::cellText(const CacheItem& item) const {
         default:
             return {};
     }
-}
-
-PicturePackage unpackPicture(std::string_view data) {
-    if (data.size() < 4) return {};
-    const size_t length = std::min<size_t>(readInt32(data, 0), data.size() - 4);
-    return PicturePackage{std::string(data.substr(4, length)),
-                          std::string(data.substr(4 + length))};
 }
 
 }  // namespace sqlc::writers

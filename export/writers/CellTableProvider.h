@@ -23,14 +23,12 @@ class CellTableProvider : public exports::ExportProviderBase {
     CellTableProvider& operator=(const CellTableProvider&) = delete;
 
     std::optional<exports::ExportCellStyle> cellStyle(int col, int row) override;
-    exports::ExportCellStyle styleByIndex(int index) override;
     int addStyle(exports::ExportCellStyle& style) override;
     void putFloat(int col, int row, double value) override;
     void putInteger(int col, int row, int32_t value) override;
     void putText(int col, int row, const std::string& text) override;
     void putWideText(int col, int row, const std::u16string& text) override;
     void applyStyleIndex(int col, int row, int styleIndex) override;
-    void copyCellStyle(int col, int row, int fromCol, int fromRow) override;
     void applyStyle(int col, int row, exports::ExportCellStyle& style) override;
     void applyStyleToArea(int col, int row, int rowSpan, int colSpan, int styleIndex) override;
     void mergeCells(int col, int row, int rowSpan, int colSpan) override;
@@ -38,9 +36,6 @@ class CellTableProvider : public exports::ExportProviderBase {
     void setColWidth(int col, int width) override;
     void setBaseStyle(const exports::ExportCellStyle& style) override;
     void setTableSize(int colCount, int rowCount, bool gridLines) override;
-    void setRowHeight(int row, int height) override;
-    void putGraphic(int col, int row, const exports::ExportPicture& picture) override;
-    bool canStoreGraphics() override { return true; }
 
     int colCount() const { return colCount_; }
     int rowCount() const { return rowCount_; }
@@ -48,7 +43,6 @@ class CellTableProvider : public exports::ExportProviderBase {
     // The bytes of a cell's value.
     std::string_view dataOf(const CacheItem& item) const { return data_.view(item.data); }
     int colWidth(int col) const { return colWidths_[static_cast<size_t>(col)]; }
-    int rowHeight(int row) const { return rowHeights_[static_cast<size_t>(row)]; }
     const exports::ExportCellStyle& baseStyle() const { return baseStyle_; }
     exports::StyleCache& styles() const { return *styles_; }
     // The style a cell shows: the base style for a negative index.
@@ -59,9 +53,8 @@ class CellTableProvider : public exports::ExportProviderBase {
     // empty for every other cell.
     std::string cellText(const CacheItem& item) const;
 
-    // Number of text-based writers alive, and the next picture number.
+    // Number of text-based writers alive.
     static int writerCount();
-    static int nextPictureNumber();
 
   protected:
     CacheItem& itemAt(int col, int row);
@@ -85,16 +78,8 @@ class CellTableProvider : public exports::ExportProviderBase {
         cells_;  // row by row, as tables are filled and written
     CellDataArena data_;
     std::vector<int> colWidths_;
-    std::vector<int> rowHeights_;
     exports::ExportCellStyle baseStyle_;
     std::shared_ptr<exports::StyleCache> styles_;
 };
-
-// Picture package of a kind-5 cell, unpacked.
-struct PicturePackage {
-    std::string fileName;  // UTF-8 path of the picture file
-    std::string bytes;
-};
-PicturePackage unpackPicture(std::string_view data);
 
 }  // namespace sqlc::writers

@@ -1,9 +1,5 @@
-// Empty-cell pass, nested tables and picture files of the text-based writers.
+// Empty-cell pass and nested tables of the text-based writers.
 #include "export/writers/CellTableWriter.h"
-
-#include <sys/stat.h>
-
-#include <cerrno>
 
 namespace sqlc::writers {
 
@@ -42,29 +38,6 @@ NestedCellCache* CellTableWriter::nestedCache(int col, int row) const {
 void CellTableWriter::setTableSize(int colCount, int rowCount, bool gridLines) {
     CellTableProvider::setTableSize(colCount, rowCount, gridLines);
     nested_.clear();
-}
-
-std::string CellTableWriter::writePictureFile(const CacheItem& item) const {
-    const PicturePackage picture = unpackPicture(dataOf(item));
-    const size_t slash = picture.fileName.rfind('/');
-    if (slash != std::string::npos) {
-        const std::string folder = picture.fileName.substr(0, slash);
-        if (::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) {
-            throw std::system_error(errno, std::generic_category(),
-                                    "Cannot create folder \"" + folder + "\"");
-        }
-    }
-    exports::AtomicFile file(picture.fileName);
-    file.write(picture.bytes);
-    file.commit();
-
-    const std::string output = diskFileName();
-    const size_t outSlash = output.rfind('/');
-    const std::string folder = outSlash == std::string::npos ? "" : output.substr(0, outSlash + 1);
-    if (picture.fileName.compare(0, folder.size(), folder) == 0) {
-        return picture.fileName.substr(folder.size());
-    }
-    return picture.fileName;
 }
 
 }  // namespace sqlc::writers

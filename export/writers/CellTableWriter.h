@@ -37,11 +37,6 @@ class CellTableWriter : public CellTableProvider, public NestedCellCache {
     // Writes this table into an enclosing writer's file.
     void writeNested(exports::AtomicFile* out) override { writeTable(out); }
 
-  protected:
-    // Writes a picture cell's file (creating its folder, one level) and
-    // returns its path relative to the output file's folder.
-    std::string writePictureFile(const CacheItem& item) const;
-
   private:
     std::map<std::pair<int, int>, std::shared_ptr<NestedCellCache>> nested_;
 };

@@ -127,17 +127,13 @@ void HtmlExportProvider::cellHtml(int col, int row, exports::AtomicFile* out, st
     }
     g += " NOWRAP ALIGN=";
     g += alignmentName(styleOf(cell).alignment);
-    g += " CLASS=Style" + std::to_string(cell.styleIndex) +
-         " HEIGHT=" + std::to_string(rowHeight(row)) + "px>";
+    // Rows are never given a height of their own: every cell says 0px.
+    g += " CLASS=Style" + std::to_string(cell.styleIndex) + " HEIGHT=0px>";
     const size_t start = g.size();
     if (cell.hasCache) {
         if (out) out->write(legacyPageText(g));
         g.clear();
         nestedCache(col, row)->writeNested(out);
-    } else if (cell.dataKind == kDataPicture) {
-        const std::string path =
-            common::utf16ToUtf8(exports::fileNameToUtf16(writePictureFile(cell)));
-        g += "<img src=\"" + htmlEscape(path) + "\"></img>";
     } else if (cell.dataKind == kDataText) {
         appendHtmlText(g, dataOf(cell));
     } else if (cell.dataKind == kDataWideText) {

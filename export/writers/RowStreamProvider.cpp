@@ -80,8 +80,6 @@ void RowStreamProvider::save() {
 
 int RowStreamProvider::addStyle(exports::ExportCellStyle& style) { return styles_->add(style); }
 
-exports::ExportCellStyle RowStreamProvider::styleByIndex(int index) { return styles_->item(index); }
-
 void RowStreamProvider::setBaseStyle(const exports::ExportCellStyle& style) {
     exports::ExportCellStyle copy = style;
     baseStyle_ = styles_->add(copy);
@@ -114,11 +112,6 @@ void RowStreamProvider::applyStyleIndex(int col, int row, int styleIndex) {
 
 void RowStreamProvider::applyStyle(int col, int row, exports::ExportCellStyle& style) {
     applyStyleIndex(col, row, addStyle(style));
-}
-
-void RowStreamProvider::copyCellStyle(int col, int row, int fromCol, int fromRow) {
-    std::optional<exports::ExportCellStyle> source = cellStyle(fromCol, fromRow);
-    if (source) applyStyle(col, row, *source);
 }
 
 void RowStreamProvider::applyStyleToArea(int col, int row, int rowSpan, int colSpan,

@@ -29,7 +29,6 @@ class RowStreamProvider : public exports::ExportProviderBase {
     // Writes the row being filled, then finishRows().
     void save() override;
     std::optional<exports::ExportCellStyle> cellStyle(int col, int row) override;
-    exports::ExportCellStyle styleByIndex(int index) override;
     int addStyle(exports::ExportCellStyle& style) override;
     void putFloat(int col, int row, double value) override;
     void putInteger(int col, int row, int32_t value) override;
@@ -37,7 +36,6 @@ class RowStreamProvider : public exports::ExportProviderBase {
     void putWideText(int col, int row, const std::u16string& text) override;
     // A cell of a row already written keeps its style.
     void applyStyleIndex(int col, int row, int styleIndex) override;
-    void copyCellStyle(int col, int row, int fromCol, int fromRow) override;
     void applyStyle(int col, int row, exports::ExportCellStyle& style) override;
     // Styles the top-left cell; areas are not merged (no producer of this
     // program merges cells).
@@ -48,9 +46,6 @@ class RowStreamProvider : public exports::ExportProviderBase {
     void setBaseStyle(const exports::ExportCellStyle& style) override;
     // ExportDataError when the table is larger than the format's limits.
     void setTableSize(int colCount, int rowCount, bool gridLines) override;
-    void setRowHeight(int row, int height) override {}
-    void putGraphic(int col, int row, const exports::ExportPicture& picture) override {}
-    bool canStoreGraphics() override { return false; }
     std::optional<int> maxRows() const override { return maxRows_; }
     bool writesRowsInOrder() const override { return true; }
 

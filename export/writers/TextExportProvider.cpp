@@ -47,7 +47,7 @@ void TextExportProvider::save() {
 // The cell's text: a view of its UTF-8 bytes, or a converted text kept in scratch.
 static std::string_view textOfCell(const CellTableProvider& table, const CacheItem& item,
                                    std::string& scratch) {
-    if (item.dataKind == kDataPicture || item.hasCache) return {};
+    if (item.hasCache) return {};
     if (item.dataKind == kDataText) return table.dataOf(item);
     scratch = table.cellText(item);
     return scratch;

@@ -21,7 +21,6 @@ class TextExportProvider : public CellTableWriter, public exports::ExportDelimit
     // First call: separator; second: begin string; third: end string.
     void addDelimiter(const std::string& text) override;
     exports::ExportDelimiters* delimiters() override { return this; }
-    bool canStoreGraphics() override { return false; }
     void save() override;
     void writeTable(exports::AtomicFile* out) override;
 

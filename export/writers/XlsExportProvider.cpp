@@ -136,8 +136,6 @@ void XlsExportProvider::setTableSize(int colCount, int rowCount, bool gridLines)
 
 int XlsExportProvider::addStyle(exports::ExportCellStyle& style) { return styles_->add(style); }
 
-exports::ExportCellStyle XlsExportProvider::styleByIndex(int index) { return styles_->item(index); }
-
 void XlsExportProvider::setBaseStyle(const exports::ExportCellStyle& style) {
     exports::ExportCellStyle copy = style;
     baseStyle_ = styles_->add(copy);
@@ -159,12 +157,6 @@ void XlsExportProvider::applyStyleIndex(int col, int row, int styleIndex) {
 
 void XlsExportProvider::applyStyle(int col, int row, exports::ExportCellStyle& style) {
     applyStyleIndex(col, row, addStyle(style));
-}
-
-void XlsExportProvider::copyCellStyle(int col, int row, int fromCol, int fromRow) {
-    if (!checkCell(col, row)) return;
-    std::optional<exports::ExportCellStyle> source = cellStyle(fromCol, fromRow);
-    if (source) applyStyle(col, row, *source);
 }
 
 void XlsExportProvider::applyStyleToArea(int col, int row, int rowSpan, int colSpan,
@@ -207,14 +199,6 @@ void XlsExportProvider::setColWidth(int col, int width) {
     const double units = std::nearbyint(width * 36.6 / environment().screenFactor());
     columns_.add(BiffRecords::colInfo(static_cast<uint16_t>(col), clampU16(units, 65280)));
 }
-
-void XlsExportProvider::setRowHeight(int row, int height) {
-    if (row < 0 || row >= kMaxRows) return;
-    const double twips = std::nearbyint(height * 20 / (1.325 * environment().screenFactor()));
-    rows_.add(BiffRecords::row(static_cast<uint16_t>(row), clampU16(twips, 8192)));
-}
-
-void XlsExportProvider::putGraphic(int, int, const exports::ExportPicture&) {}
 
 // ---- values ----
 
@@ -439,7 +423,7 @@ uint64_t XlsExportProvider::sheetSize() const {
     for (size_t i = 0; i < merged_.size(); i += BiffRecords::kRangesPerMergedCells) {
         merged += rec(2 + 8 * std::min(BiffRecords::kRangesPerMergedCells, merged_.size() - i));
     }
-    return rec(16) + rec(14) + rec(18) + columns_.streamSize() + rows_.streamSize() +
+    return rec(16) + rec(14) + rec(18) + columns_.streamSize() +
            cells_.streamSize() + merged + rec(0);
 }
 
@@ -475,7 +459,6 @@ void XlsExportProvider::writeSheet(BiffStreamWriter& out) const {
                BiffRecords::dimensions(static_cast<uint32_t>(rows), static_cast<uint16_t>(cols)));
     out.record(BiffRecords::kWindow2, BiffRecords::window2(gridLines_));
     columns_.write(out);
-    rows_.write(out);
     cells_.write(out);
     for (size_t i = 0; i < merged_.size(); i += BiffRecords::kRangesPerMergedCells) {
         const size_t n = std::min(BiffRecords::kRangesPerMergedCells, merged_.size() - i);

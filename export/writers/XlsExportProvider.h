@@ -53,14 +53,12 @@ class XlsExportProvider : public exports::ExportProviderBase {
 
     void save() override;
     std::optional<exports::ExportCellStyle> cellStyle(int col, int row) override;
-    exports::ExportCellStyle styleByIndex(int index) override;
     int addStyle(exports::ExportCellStyle& style) override;
     void putFloat(int col, int row, double value) override;
     void putInteger(int col, int row, int32_t value) override;
     void putText(int col, int row, const std::string& text) override;
     void putWideText(int col, int row, const std::u16string& text) override;
     void applyStyleIndex(int col, int row, int styleIndex) override;
-    void copyCellStyle(int col, int row, int fromCol, int fromRow) override;
     void applyStyle(int col, int row, exports::ExportCellStyle& style) override;
     void applyStyleToArea(int col, int row, int rowSpan, int colSpan, int styleIndex) override;
     void mergeCells(int col, int row, int rowSpan, int colSpan) override;
@@ -68,9 +66,6 @@ class XlsExportProvider : public exports::ExportProviderBase {
     void setColWidth(int col, int width) override;
     void setBaseStyle(const exports::ExportCellStyle& style) override;
     void setTableSize(int colCount, int rowCount, bool gridLines) override;
-    void setRowHeight(int row, int height) override;
-    void putGraphic(int col, int row, const exports::ExportPicture& picture) override;
-    bool canStoreGraphics() override { return false; }
     std::optional<int> maxRows() const override { return kMaxRows; }
     // Names the Office Open XML workbook as the way out.
     std::string tooManyRowsMessage(int maxDataRows) const override;
@@ -109,7 +104,6 @@ class XlsExportProvider : public exports::ExportProviderBase {
     XlsRecordList fonts_{BiffRecords::kFont, true};
     XlsRecordList xfs_{BiffRecords::kXf, true};
     XlsRecordList columns_{BiffRecords::kColInfo, false};
-    XlsRecordList rows_{BiffRecords::kRow, false};
     std::vector<BiffRange> merged_;
     XlsPalette palette_;
     XlsSharedStringTable strings_;

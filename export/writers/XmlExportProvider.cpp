@@ -185,9 +185,6 @@ void XmlExportProvider::writeCell(int col, int row, exports::AtomicFile* out, st
     }
     g += quoted("StyleClass", std::to_string(cell.styleIndex)) + ">";
 
-    if (cell.dataKind == kDataPicture && !cell.hasCache) {
-        g += "<IMAGE Src=\"" + htmlEscape(writePictureFile(cell)) + "\"></IMAGE>";
-    }
     if (cell.hasCache) {
         if (out) out->write(g);
         g.clear();

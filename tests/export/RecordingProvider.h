@@ -52,7 +52,6 @@ class RecordingProvider : public exports::ExportProviderBase {
         if (it == styleOfCell_.end()) return std::nullopt;
         return it->second < 0 ? base_ : cache_->item(it->second);
     }
-    exports::ExportCellStyle styleByIndex(int index) override { return cache_->item(index); }
     int addStyle(exports::ExportCellStyle& style) override {
         const int index = cache_->add(style);
         log("addStyle->" + n(index));
@@ -68,7 +67,6 @@ class RecordingProvider : public exports::ExportProviderBase {
         log("applyStyleIndex(" + n(col) + "," + n(row) + "," + n(index) + ")");
         styleOfCell_[{col, row}] = index;
     }
-    void copyCellStyle(int, int, int, int) override { log("copyCellStyle"); }
     void applyStyle(int, int, exports::ExportCellStyle&) override { log("applyStyle"); }
     void applyStyleToArea(int col, int row, int rowSpan, int colSpan, int index) override {
         log("applyStyleToArea(" + n(col) + "," + n(row) + "," + n(rowSpan) + "," + n(colSpan) +
@@ -90,9 +88,6 @@ class RecordingProvider : public exports::ExportProviderBase {
     void setTableSize(int cols, int rows, bool lines) override {
         log("setTableSize(" + n(cols) + "," + n(rows) + "," + (lines ? "1" : "0") + ")");
     }
-    void setRowHeight(int, int) override { log("setRowHeight"); }
-    void putGraphic(int, int, const exports::ExportPicture&) override { log("putGraphic"); }
-    bool canStoreGraphics() override { return false; }
 
   protected:
     static void log(const std::string& call) { recording().calls.push_back(call); }

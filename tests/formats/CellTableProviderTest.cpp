@@ -40,13 +40,11 @@ class CellTable : public ::testing::Test {
 TEST_F(CellTable, OperationsBeforeTheTableIsSizedFailOnTheColumn) {
     EXPECT_EQ(errorOf([&] { table.putText(0, 0, "x"); }), "The column index 0 out of bounds");
     EXPECT_EQ(errorOf([&] { table.setColWidth(0, 1); }), "The column index 0 out of bounds");
-    EXPECT_EQ(errorOf([&] { table.setRowHeight(0, 1); }), "The row index 0 out of bounds");
 }
 
 TEST_F(CellTable, BadIndicesAndSizesAreRefusedWithTheirMessages) {
     table.setTableSize(3, 2, false);
     ExportCellStyle s = defaultCellStyle();
-    const ExportPicture picture{"x", "png"};
     const std::vector<std::pair<std::function<void()>, std::string>> cases = {
         {[&] { table.putText(3, 0, "x"); }, "The column index 3 out of bounds"},
         {[&] { table.putText(-1, 0, "x"); }, "The column index -1 out of bounds"},
@@ -54,21 +52,15 @@ TEST_F(CellTable, BadIndicesAndSizesAreRefusedWithTheirMessages) {
         {[&] { table.putFloat(5, 9, 1.0); }, "The column index 5 out of bounds"},
         {[&] { table.putInteger(0, -2, 1); }, "The row index -2 out of bounds"},
         {[&] { table.putValue(0, 7, sqlc::common::Value(1)); }, "The row index 7 out of bounds"},
-        {[&] { table.putGraphic(4, 0, picture); }, "The column index 4 out of bounds"},
         {[&] { table.cellStyle(0, 2); }, "The row index 2 out of bounds"},
         {[&] { table.applyStyle(3, 0, s); }, "The column index 3 out of bounds"},
-        {[&] { table.copyCellStyle(0, 0, 0, 5); }, "The row index 5 out of bounds"},
-        {[&] { table.copyCellStyle(9, 0, 0, 0); }, "The column index 9 out of bounds"},
         {[&] { table.mergeCells(0, 3, 1, 1); }, "The row index 3 out of bounds"},
         {[&] { table.applyStyleIndex(0, 0, 0); }, "Invalid style index 0"},
         {[&] { table.applyStyleToArea(0, 0, 1, 1, 4); }, "Invalid style index 4"},
-        {[&] { table.styleByIndex(0); }, "Invalid style index 0"},
         {[&] { table.setTableSize(0, 5, true); }, "Invalid column or row count"},
         {[&] { table.setTableSize(5, 0, true); }, "Invalid column or row count"},
         {[&] { table.setColWidth(3, 1); }, "The column index 3 out of bounds"},
         {[&] { table.setColWidth(0, -1); }, "Illegal width of the column"},
-        {[&] { table.setRowHeight(2, 1); }, "The row index 2 out of bounds"},
-        {[&] { table.setRowHeight(0, -1); }, "Illegal height of the row"},
     };
     for (const auto& [call, message] : cases) EXPECT_EQ(errorOf(call), message);
     // nothing changed on the way
@@ -128,12 +120,8 @@ TEST_F(CellTable, StylesSelectTheBaseOrACachedStyle) {
     EXPECT_EQ(index, 0);
     table.applyStyleIndex(1, 1, index);
     EXPECT_EQ(table.cellStyle(1, 1)->alignment, ExportAlignment::Right);
-    table.copyCellStyle(0, 1, 1, 1);
-    EXPECT_EQ(table.item(0, 1).styleIndex, 0);
     table.applyStyleIndex(1, 1, -1);
     EXPECT_EQ(table.cellStyle(1, 1)->alignment, ExportAlignment::Center);
-    EXPECT_EQ(table.styleByIndex(-1).alignment, ExportAlignment::Center);
-    EXPECT_EQ(table.styleByIndex(0).alignment, ExportAlignment::Right);
     ExportCellStyle left = styled(ExportAlignment::Left);
     table.applyStyle(0, 0, left);
     EXPECT_EQ(table.item(0, 0).styleIndex, 1);
@@ -168,15 +156,13 @@ TEST_F(CellTable, MergedAreasAreCutToTheTable) {
     EXPECT_EQ(table.item(2, 0).rowSpan, 1);
 }
 
-TEST_F(CellTable, SizingAgainResetsCellsWidthsAndHeights) {
+TEST_F(CellTable, SizingAgainResetsCellsAndWidths) {
     table.setTableSize(2, 2, false);
     table.putText(1, 1, "x");
     table.setColWidth(1, 50);
-    table.setRowHeight(1, 20);
     table.setTableSize(2, 3, true);
     EXPECT_EQ(table.item(1, 1).dataKind, kDataNone);
     EXPECT_EQ(table.colWidth(1), 0);
-    EXPECT_EQ(table.rowHeight(1), 0);
 }
 
 TEST_F(CellTable, EmptyCellPassShrinksEmptyCellsOnce) {
@@ -201,33 +187,20 @@ TEST_F(CellTable, EmptyCellPassShrinksEmptyCellsOnce) {
     EXPECT_EQ(table.item(0, 0).styleIndex, 1);
 }
 
-TEST(CellTableLife, WritersShareTheirFilesCacheAndCountPictures) {
+TEST(CellTableLife, WritersShareTheirFilesCacheAndAreCounted) {
     const int caches = StyleCache::liveCount();
     const ExportEnvironment env;
     {
         HtmlExportProvider first("/tmp/life/list.html", env);
         EXPECT_EQ(first.fileName(), u"/tmp/life/list.html");
         EXPECT_EQ(CellTableProvider::writerCount(), 1);
-        first.setTableSize(1, 2, false);
-        first.putGraphic(0, 0, ExportPicture{"PNGDATA", "png"});
         {
             TextExportProvider second("/tmp/life/LIST.html", env);
             EXPECT_EQ(&second.styles(), &first.styles());  // same file, another case
             EXPECT_EQ(first.styles().count(), 1);          // the default style was added
-            EXPECT_FALSE(second.canStoreGraphics());
-            EXPECT_TRUE(first.canStoreGraphics());
+            EXPECT_EQ(CellTableProvider::writerCount(), 2);
         }
-        first.putGraphic(0, 1, ExportPicture{"BM", "bmp"});
-        const PicturePackage p0 = unpackPicture(first.dataOf(first.item(0, 0)));
-        EXPECT_EQ(p0.fileName, "/tmp/life/list.images/list_0.png");
-        EXPECT_EQ(p0.bytes, "PNGDATA");
-        EXPECT_EQ(first.dataOf(first.item(0, 0)).substr(0, 4), std::string("\x20\0\0\0", 4));
-        EXPECT_EQ(first.item(0, 0).dataKind, kDataPicture);
-        EXPECT_EQ(unpackPicture(first.dataOf(first.item(0, 1))).fileName,
-                  "/tmp/life/list.images/list_1.bmp");
-        EXPECT_EQ(CellTableProvider::nextPictureNumber(), 2);
     }
     EXPECT_EQ(CellTableProvider::writerCount(), 0);
-    EXPECT_EQ(CellTableProvider::nextPictureNumber(), 0);
     EXPECT_EQ(StyleCache::liveCount(), caches);
 }

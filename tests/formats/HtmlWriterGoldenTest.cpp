@@ -107,7 +107,6 @@ TEST_F(HtmlWriterGolden, MergedAreasEscapesAndUnstyledCells) {
     {
         HtmlExportProvider w(file, env_);
         w.setTableSize(3, 2, false);
-        w.setRowHeight(1, 18);
         w.mergeCells(0, 0, 1, 3);
         w.putText(0, 0, "<a & \"b\">\r\nc\nd\re");
         w.putInteger(0, 1, 5);
@@ -129,9 +128,9 @@ TEST_F(HtmlWriterGolden, MergedAreasEscapesAndUnstyledCells) {
                    "&lt;a &amp; &quot;b&quot;&gt;<BR>c<BR>d\re</TD>\r\n</TR>\r\n"},
                   {"row 1",
                    "<TR>\r\n"
-                   "<TD NOWRAP ALIGN=CENTER CLASS=Style-1 HEIGHT=18px>5</TD>\r\n"
-                   "<TD NOWRAP ALIGN=CENTER CLASS=Style-1 HEIGHT=18px>0.5</TD>\r\n"
-                   "<TD NOWRAP ALIGN=CENTER CLASS=Style-1 HEIGHT=18px>\xDE</TD>\r\n"
+                   "<TD NOWRAP ALIGN=CENTER CLASS=Style-1 HEIGHT=0px>5</TD>\r\n"
+                   "<TD NOWRAP ALIGN=CENTER CLASS=Style-1 HEIGHT=0px>0.5</TD>\r\n"
+                   "<TD NOWRAP ALIGN=CENTER CLASS=Style-1 HEIGHT=0px>\xDE</TD>\r\n"
                    "</TR>\r\n"},
                   {"end", "</TABLE>\r\n</BODY>\r\n</HTML>"}});
 }
@@ -164,21 +163,6 @@ TEST_F(HtmlWriterGolden, TitleIsTheFilesOwnNameAsText) {
     EXPECT_NE(page.find("<TITLE>Sat\xFD\xFE &amp; &lt;\xD6zet&gt;.html</TITLE>"), std::string::npos)
         << page.substr(0, 200);
     EXPECT_EQ(page.find(dir.path().string()), std::string::npos);
-}
-
-TEST_F(HtmlWriterGolden, PictureCellWritesItsFileBesideThePage) {
-    const std::string file = dir.file("list.html");
-    {
-        HtmlExportProvider w(file, env_);
-        w.setTableSize(1, 1, false);
-        w.putGraphic(0, 0, ExportPicture{"\x89PNG-bytes", "png"});
-        w.save();
-    }
-    EXPECT_EQ(readFile(dir.file("list.images/list_0.png")), "\x89PNG-bytes");
-    // a picture is no empty cell: it keeps the base style
-    EXPECT_NE(readFile(file).find("<TR>\r\n<TD NOWRAP ALIGN=CENTER CLASS=Style-1 HEIGHT=0px>"
-                                  "<img src=\"list.images/list_0.png\"></img></TD>\r\n"),
-              std::string::npos);
 }
 
 TEST_F(HtmlWriterGolden, NestedTableIsWrittenInsideItsCell) {

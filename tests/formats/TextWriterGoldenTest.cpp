@@ -87,7 +87,6 @@ TEST(TextWriterGolden, OtherKindsLineBreaksAndEmptyTables) {
         w.putFloat(1, 0, 2.25);
         w.putWideText(2, 0, u"\u015Eu");
         w.putText(3, 0, "a\r\nb");
-        w.putGraphic(4, 0, ExportPicture{"P", "png"});
         w.save();
     }
     expectPieces(readFile(dir.file("k.txt")), {{"row", "-7|2.25|\xDEu|a\r\nb|\r\n"}});

@@ -57,18 +57,6 @@ TEST_F(TextWritersFailure, GridFailingHalfWayLeavesTheOldFile) {
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"rapor.txt"}));
 }
 
-TEST_F(TextWritersFailure, PictureThatCannotBeWrittenKeepsTheOldPage) {
-    writeFile(dir.file("list.html"), "OLD PAGE");
-    writeFile(dir.file("list.images"), "a file where the picture folder should be");
-    sqlc::writers::HtmlExportProvider w(dir.file("list.html"), env_);
-    w.setTableSize(1, 2, false);
-    w.putText(0, 0, "before the picture");
-    w.putGraphic(0, 1, ExportPicture{"P", "png"});
-    EXPECT_THROW(w.save(), std::system_error);
-    EXPECT_EQ(readFile(dir.file("list.html")), "OLD PAGE");
-    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"list.html", "list.images"}));
-}
-
 TEST_F(TextWritersFailure, StopBeforeTheFileReplacesTheTargetKeepsTheOldFile) {
     // The last point a stop (a signal, "İptal") is heard is right before
     // the rename: every writer asks there, and a stop keeps the old file.

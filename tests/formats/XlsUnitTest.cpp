@@ -458,19 +458,16 @@ TEST_F(XlsProviderTest, MergedCellsRecordsHoldAtMost1024Ranges) {
     }
 }
 
-TEST_F(XlsProviderTest, ColumnWidthsAndRowHeightsFollowTheScreenFactor) {
+TEST_F(XlsProviderTest, ColumnWidthsFollowTheScreenFactor) {
     const exports::ExportEnvironment wide({}, '.', 1.25);
     XlsExportProvider p(path(), wide);
     p.setColWidth(0, 100);  // 100 × 36.6 / 1.25 = 2,928
     p.setColWidth(256, 100);
-    p.setRowHeight(3, 53);  // 53 × 20 / (1.325 × 1.25) = 640
     const auto recs = save(p);
     const auto cols = all(recs, BiffRecords::kColInfo);
     ASSERT_EQ(cols.size(), 1u);
     EXPECT_EQ(test::toHex(cols[0]->body), "00 00 00 00 70 0B 0F 00 00 00 00");
-    const auto rows = all(recs, BiffRecords::kRow);
-    ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(test::toHex(rows[0]->body), "03 00 00 00 00 01 80 02 00 00 00 00 C0 01 0F 00");
+    EXPECT_TRUE(all(recs, BiffRecords::kRow).empty());
 }
 
 TEST_F(XlsProviderTest, SavingWithoutATableWritesAnEmptySheet) {
