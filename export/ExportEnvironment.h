@@ -13,6 +13,7 @@
 #include "export/ExportCellStyle.h"
 #include "export/ExportProvider.h"
 #include "export/ExportRegistry.h"
+#include "export/StyleCache.h"
 
 namespace sqlc::exports {
 
@@ -45,8 +46,13 @@ class ExportEnvironment {
         if (beforeReplace_) beforeReplace_();
     }
 
+    // The style caches of the files being written, shared by the writers of
+    // one file (copies of the environment share them too).
+    StyleCacheDirectory& styleCaches() const { return *styleCaches_; }
+
   private:
     std::function<void()> beforeReplace_;
+    std::shared_ptr<StyleCacheDirectory> styleCaches_ = std::make_shared<StyleCacheDirectory>();
     ExportCellStyle defaultStyle_ = defaultCellStyle();
     char decimalSeparator_ = '.';
     double screenFactor_ = 1.0;

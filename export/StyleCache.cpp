@@ -1,4 +1,4 @@
-// The per-file style caches and their process-wide directory.
+// The per-file style caches and their directory.
 #include "export/StyleCache.h"
 
 #include <cstdint>
@@ -25,18 +25,13 @@ std::u16string foldedKey(const std::string& fileName) {
     return key;
 }
 
-std::map<std::u16string, std::weak_ptr<StyleCache>>& directory() {
-    static std::map<std::u16string, std::weak_ptr<StyleCache>> caches;
-    return caches;
-}
-
 }  // namespace
 
 StyleCache::StyleCache(std::string fileName) : fileName_(std::move(fileName)) {}
 
-std::shared_ptr<StyleCache> StyleCache::forFile(const std::string& fileName,
-                                                const ExportCellStyle& defaultStyle) {
-    auto& dir = directory();
+std::shared_ptr<StyleCache> StyleCacheDirectory::forFile(const std::string& fileName,
+                                                         const ExportCellStyle& defaultStyle) {
+    Caches& dir = *caches_;
     const std::u16string key = foldedKey(fileName);
     if (auto it = dir.find(key); it != dir.end()) {
         if (std::shared_ptr<StyleCache> cache = it->second.lock()) {
@@ -47,12 +42,12 @@ std::shared_ptr<StyleCache> StyleCache::forFile(const std::string& fileName,
     }
     // The last holder takes the cache out of the directory (unless a newer
     // cache of the same name has taken its place).
-    std::shared_ptr<StyleCache> cache(new StyleCache(fileName), [key](StyleCache* gone) {
-        auto& caches = directory();
-        if (auto it = caches.find(key); it != caches.end() && it->second.expired())
-            caches.erase(it);
-        delete gone;
-    });
+    std::shared_ptr<StyleCache> cache(
+        new StyleCache(fileName), [key, caches = caches_](StyleCache* gone) {
+            if (auto it = caches->find(key); it != caches->end() && it->second.expired())
+                caches->erase(it);
+            delete gone;
+        });
     dir[key] = cache;
     return cache;
 }
@@ -129,7 +124,5 @@ const ExportCellStyle& StyleCache::item(int index) const {
     }
     return entries_[static_cast<size_t>(index)]->style;
 }
-
-int StyleCache::liveCount() { return static_cast<int>(directory().size()); }
 
 }  // namespace sqlc::exports

@@ -18,10 +18,6 @@ namespace messages = exports::messages;
 
 namespace {
 
-int& liveWriters() {
-    static int count = 0;
-    return count;
-}
 std::string int32Bytes(uint32_t v) {
     std::string out(4, '\0');
     for (int i = 0; i < 4; ++i)
@@ -44,17 +40,12 @@ CellTableProvider::CellTableProvider(const std::string& fileName,
                                      const exports::ExportEnvironment& environment)
     : ExportProviderBase(fileName, environment),
       baseStyle_(environment.defaultStyle()),
-      styles_(exports::StyleCache::forFile(diskFileName(), environment.defaultStyle())) {
-    ++liveWriters();
-}
+      styles_(environment.styleCaches().forFile(diskFileName(), environment.defaultStyle())) {}
 
 CellTableProvider::~CellTableProvider() {
     cells_.clear();
     data_.clear();
-    --liveWriters();
 }
-
-int CellTableProvider::writerCount() { return liveWriters(); }
 
 void CellTableProvider::throwOutOfBounds(int col, int row) const {
     if (col < 0 || col >= colCount_) {

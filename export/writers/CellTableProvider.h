@@ -53,8 +53,6 @@ class CellTableProvider : public exports::ExportProviderBase {
     // empty for every other cell.
     std::string cellText(const CacheItem& item) const;
 
-    // Number of text-based writers alive.
-    static int writerCount();
 
   protected:
     CacheItem& itemAt(int col, int row);

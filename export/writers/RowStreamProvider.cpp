@@ -19,7 +19,7 @@ RowStreamProvider::RowStreamProvider(const std::string& fileName,
     : ExportProviderBase(fileName, environment),
       maxColumns_(maxColumns),
       maxRows_(maxRows),
-      styles_(exports::StyleCache::forFile(diskFileName(), environment.defaultStyle())) {}
+      styles_(environment.styleCaches().forFile(diskFileName(), environment.defaultStyle())) {}
 
 RowStreamProvider::~RowStreamProvider() = default;
 

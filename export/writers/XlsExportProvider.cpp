@@ -86,7 +86,7 @@ XlsExportProvider::XlsExportProvider(const std::string& fileName,
     : ExportProviderBase(fileName, environment),
       sheetName_(worksheetName(this->fileName())),
       file_(std::make_unique<exports::AtomicFile>(diskFileName())),
-      styles_(exports::StyleCache::forFile(diskFileName(), environment.defaultStyle())),
+      styles_(environment.styleCaches().forFile(diskFileName(), environment.defaultStyle())),
       palette_(environment.defaultStyle().backColor) {}
 
 XlsExportProvider::~XlsExportProvider() = default;

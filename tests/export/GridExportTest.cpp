@@ -10,7 +10,6 @@
 #include "export/GridExport.h"
 #include "export/GridExportError.h"
 #include "export/RecordingProvider.h"
-#include "export/StyleCache.h"
 
 using namespace sqlc::exports;
 using namespace sqlc::exporttest;
@@ -137,7 +136,7 @@ TEST_F(GridExport, GridModeIsSwitchedForTheRunAndRestored) {
 }
 
 TEST_F(GridExport, FailureRestoresGridModeAndDropsTheProvider) {
-    const int caches = StyleCache::liveCount();
+    const int caches = env_.styleCaches().liveCount();
     recording().failOnSave = true;
     FakeGridView g = grid;
     g.bound = true;
@@ -146,5 +145,5 @@ TEST_F(GridExport, FailureRestoresGridModeAndDropsTheProvider) {
         messageOf<std::runtime_error>([&] { saveGridAsHtml(env_, "/tmp/x", &g, true, true); }),
         "save failed");
     EXPECT_EQ(g.modeChanges, (std::vector<bool>{false, true}));
-    EXPECT_EQ(StyleCache::liveCount(), caches);
+    EXPECT_EQ(env_.styleCaches().liveCount(), caches);
 }

@@ -34,7 +34,7 @@ class RecordingProvider : public exports::ExportProviderBase {
   public:
     RecordingProvider(const std::string& fileName, const exports::ExportEnvironment& environment)
         : ExportProviderBase(fileName, environment),
-          cache_(exports::StyleCache::forFile(diskFileName(), environment.defaultStyle())) {
+          cache_(environment.styleCaches().forFile(diskFileName(), environment.defaultStyle())) {
         recording().fileNames.push_back(diskFileName());
     }
     ~RecordingProvider() override = default;

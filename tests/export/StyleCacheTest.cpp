@@ -12,10 +12,16 @@ ExportCellStyle leftStyle() {
     s.alignment = ExportAlignment::Left;
     return s;
 }
+
+// Each test has a directory of its own, as each export environment has.
+class StyleCaches : public ::testing::Test {
+  protected:
+    StyleCacheDirectory caches;
+};
 }  // namespace
 
-TEST(StyleCache, AddDeduplicatesAndSetsTheCallersHash) {
-    const auto cache = StyleCache::forFile("/tmp/dedup.html", defaultCellStyle());
+TEST_F(StyleCaches, AddDeduplicatesAndSetsTheCallersHash) {
+    const auto cache = caches.forFile("/tmp/dedup.html", defaultCellStyle());
     ExportCellStyle a = leftStyle();
     EXPECT_EQ(cache->add(a), 0);  // a new cache starts empty
     EXPECT_EQ(a.hash, styleHash(a));
@@ -35,8 +41,8 @@ TEST(StyleCache, AddDeduplicatesAndSetsTheCallersHash) {
     EXPECT_EQ(cache->item(1).hash, otherBorder.hash);
 }
 
-TEST(StyleCache, BytesAfterTheFontNameTerminatorMakeADifferentStyle) {
-    const auto cache = StyleCache::forFile("/tmp/tail.html", defaultCellStyle());
+TEST_F(StyleCaches, BytesAfterTheFontNameTerminatorMakeADifferentStyle) {
+    const auto cache = caches.forFile("/tmp/tail.html", defaultCellStyle());
     ExportCellStyle a = leftStyle();
     ExportCellStyle b = leftStyle();
     b.fontName[20] = 'z';
@@ -45,8 +51,8 @@ TEST(StyleCache, BytesAfterTheFontNameTerminatorMakeADifferentStyle) {
     EXPECT_EQ(cache->add(b), 1);
 }
 
-TEST(StyleCache, ItemOutsideTheListIsRefused) {
-    const auto cache = StyleCache::forFile("/tmp/items.html", defaultCellStyle());
+TEST_F(StyleCaches, ItemOutsideTheListIsRefused) {
+    const auto cache = caches.forFile("/tmp/items.html", defaultCellStyle());
     try {
         cache->item(0);
         FAIL() << "no error";
@@ -55,13 +61,13 @@ TEST(StyleCache, ItemOutsideTheListIsRefused) {
     }
 }
 
-TEST(StyleCache, DirectoryMatchesNamesWithoutRegardToCase) {
-    const int before = StyleCache::liveCount();
-    auto first = StyleCache::forFile("/tmp/Rapor.HTML", defaultCellStyle());
+TEST_F(StyleCaches, DirectoryMatchesNamesWithoutRegardToCase) {
+    const int before = caches.liveCount();
+    auto first = caches.forFile("/tmp/Rapor.HTML", defaultCellStyle());
     EXPECT_EQ(first->count(), 0);
-    EXPECT_EQ(StyleCache::liveCount(), before + 1);
+    EXPECT_EQ(caches.liveCount(), before + 1);
 
-    auto second = StyleCache::forFile("/TMP/rapor.html", defaultCellStyle());
+    auto second = caches.forFile("/TMP/rapor.html", defaultCellStyle());
     EXPECT_EQ(second, first);
     EXPECT_EQ(first.use_count(), 2);
     ASSERT_EQ(first->count(), 1);  // the default style was added
@@ -69,50 +75,50 @@ TEST(StyleCache, DirectoryMatchesNamesWithoutRegardToCase) {
 
     {
         // Turkish letters of the system code page fold too.
-        const auto turkish = StyleCache::forFile(
+        const auto turkish = caches.forFile(
             "/tmp/\xC5\x9F"
             "irket.html",
             defaultCellStyle());  // ş
-        const auto upper = StyleCache::forFile(
+        const auto upper = caches.forFile(
             "/tmp/\xC5\x9E"
             "IRKET.HTML",
             defaultCellStyle());  // Ş
         EXPECT_EQ(turkish, upper);
         EXPECT_NE(turkish, first);
 
-        const auto other = StyleCache::forFile("/tmp/rapor2.html", defaultCellStyle());
+        const auto other = caches.forFile("/tmp/rapor2.html", defaultCellStyle());
         EXPECT_NE(other, first);
     }
 
     second.reset();
-    EXPECT_EQ(StyleCache::liveCount(), before + 1);
+    EXPECT_EQ(caches.liveCount(), before + 1);
     EXPECT_EQ(first.use_count(), 1);
     first.reset();
-    EXPECT_EQ(StyleCache::liveCount(), before);
+    EXPECT_EQ(caches.liveCount(), before);
 
-    const auto fresh = StyleCache::forFile("/tmp/RAPOR.html", defaultCellStyle());
+    const auto fresh = caches.forFile("/tmp/RAPOR.html", defaultCellStyle());
     EXPECT_EQ(fresh->count(), 0);
 }
 
-TEST(StyleCache, CacheLivesWhileAnyHolderKeepsIt) {
-    const int before = StyleCache::liveCount();
-    auto writer = StyleCache::forFile("/tmp/busy.html", defaultCellStyle());
+TEST_F(StyleCaches, CacheLivesWhileAnyHolderKeepsIt) {
+    const int before = caches.liveCount();
+    auto writer = caches.forFile("/tmp/busy.html", defaultCellStyle());
     ExportCellStyle s = leftStyle();
     writer->add(s);
     {
-        const auto other = StyleCache::forFile("/tmp/busy.html", defaultCellStyle());
+        const auto other = caches.forFile("/tmp/busy.html", defaultCellStyle());
         EXPECT_EQ(other, writer);
         EXPECT_EQ(writer.use_count(), 2);
     }
     EXPECT_EQ(writer->count(), 2);  // the left style and the default the second holder added
-    EXPECT_EQ(StyleCache::liveCount(), before + 1);
+    EXPECT_EQ(caches.liveCount(), before + 1);
     writer.reset();
-    EXPECT_EQ(StyleCache::liveCount(), before);
-    EXPECT_EQ(StyleCache::forFile("/tmp/busy.html", defaultCellStyle())->count(), 0);
+    EXPECT_EQ(caches.liveCount(), before);
+    EXPECT_EQ(caches.forFile("/tmp/busy.html", defaultCellStyle())->count(), 0);
 }
 
-TEST(StyleCache, StylesAddedInTurnKeepTheirIndicesAndHashes) {
-    const auto cache = StyleCache::forFile("/tmp/turns.html", defaultCellStyle());
+TEST_F(StyleCaches, StylesAddedInTurnKeepTheirIndicesAndHashes) {
+    const auto cache = caches.forFile("/tmp/turns.html", defaultCellStyle());
     std::vector<ExportCellStyle> styles;
     for (int i = 0; i < 7; ++i) {  // more than the recently used ones kept aside
         ExportCellStyle s = leftStyle();

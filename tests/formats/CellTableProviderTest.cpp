@@ -187,20 +187,18 @@ TEST_F(CellTable, EmptyCellPassShrinksEmptyCellsOnce) {
     EXPECT_EQ(table.item(0, 0).styleIndex, 1);
 }
 
-TEST(CellTableLife, WritersShareTheirFilesCacheAndAreCounted) {
-    const int caches = StyleCache::liveCount();
+TEST(CellTableLife, WritersShareTheirFilesCacheWhileTheyLive) {
     const ExportEnvironment env;
     {
         HtmlExportProvider first("/tmp/life/list.html", env);
         EXPECT_EQ(first.fileName(), u"/tmp/life/list.html");
-        EXPECT_EQ(CellTableProvider::writerCount(), 1);
+        EXPECT_EQ(env.styleCaches().liveCount(), 1);
         {
             TextExportProvider second("/tmp/life/LIST.html", env);
             EXPECT_EQ(&second.styles(), &first.styles());  // same file, another case
             EXPECT_EQ(first.styles().count(), 1);          // the default style was added
-            EXPECT_EQ(CellTableProvider::writerCount(), 2);
+            EXPECT_EQ(env.styleCaches().liveCount(), 1);
         }
     }
-    EXPECT_EQ(CellTableProvider::writerCount(), 0);
-    EXPECT_EQ(StyleCache::liveCount(), caches);
+    EXPECT_EQ(env.styleCaches().liveCount(), 0);
 }
