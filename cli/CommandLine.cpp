@@ -134,10 +134,10 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
             line.verbose = true;
         } else if (sub == Subcommand::Script && arg == "--continue") {
             line.continueAfterFailure = true;
-        } else if (auto name = optionValue(args, i, "--charset", sub)) {
-            if (!common::Charset::find(*name))
-                throw UsageError(sub, "Bilinmeyen karakter kümesi: \"" + *name + "\".");
-            line.charset = *name;
+        } else if (auto charset = optionValue(args, i, "--charset", sub)) {
+            if (!common::Charset::find(*charset))
+                throw UsageError(sub, "Bilinmeyen karakter kümesi: \"" + *charset + "\".");
+            line.charset = *charset;
         } else if (sub == Subcommand::Query && line.operands.size() == 1) {
             // In the SQL's place: SQL text that starts with a "--" comment
             // (or a "-" of its own) is the SQL, not an unknown option.

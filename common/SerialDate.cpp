@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "common/TextUtil.h"
+
 namespace sqlc::common {
 namespace {
 // Days from 1970-01-01 back to 1899-12-30.
@@ -67,6 +69,28 @@ TimeStamp timeStampFromSerial(double serial) {
 double serialFromTimeStamp(const TimeStamp& t) {
     const int64_t units = ((t.hour * int64_t{60} + t.minute) * 60 + t.second) * 10000 + t.fraction;
     return serialFromDay(daysFromCivil(t.year, t.month, t.day) - kSerialEpoch, units);
+}
+
+std::string dayMonthYearText(const TimeStamp& t) {
+    std::string text;
+    text.reserve(10);
+    appendPadded(text, t.day, 2);
+    text += '.';
+    appendPadded(text, t.month, 2);
+    text += '.';
+    appendPadded(text, t.year, 4);
+    return text;
+}
+
+std::string clockText(const TimeStamp& t) {
+    std::string text;
+    text.reserve(8);
+    appendPadded(text, t.hour, 2);
+    text += ':';
+    appendPadded(text, t.minute, 2);
+    text += ':';
+    appendPadded(text, t.second, 2);
+    return text;
 }
 
 }  // namespace sqlc::common

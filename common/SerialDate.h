@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "common/Value.h"
 
@@ -32,5 +33,9 @@ SerialDay dayFromSerial(double serial);
 // A serial date as calendar fields (fraction in 1/10,000 s), and back.
 TimeStamp timeStampFromSerial(double serial);
 double serialFromTimeStamp(const TimeStamp& t);
+
+// The date as "dd.mm.yyyy" and the time of day as "hh:mm:ss" (no fraction).
+std::string dayMonthYearText(const TimeStamp& t);
+std::string clockText(const TimeStamp& t);
 
 }  // namespace sqlc::common

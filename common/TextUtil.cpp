@@ -1,6 +1,8 @@
 // Blank tests, trimming and non-linguistic upper-casing of UTF-8 text.
 #include "common/TextUtil.h"
 
+#include <charconv>
+
 #include "common/CodePage.h"
 
 namespace sqlc::common {
@@ -98,6 +100,21 @@ std::string asciiLower(std::string_view text) {
     for (char& c : out)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return out;
+}
+
+void appendPadded(std::string& out, int64_t value, int width) {
+    char buf[24];
+    const auto r = std::to_chars(buf, buf + sizeof buf, value);
+    for (auto n = r.ptr - buf; n < width; ++n) out += '0';
+    out.append(buf, r.ptr);
+}
+
+void appendHex(std::string& out, std::string_view bytes) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    for (unsigned char c : bytes) {
+        out += kDigits[c >> 4];
+        out += kDigits[c & 15];
+    }
 }
 
 }  // namespace sqlc::common

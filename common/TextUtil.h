@@ -1,6 +1,7 @@
 // Small text helpers on UTF-8 strings.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -29,5 +30,11 @@ bool holdsNul(std::string_view text);
 // Lower-casing of the ASCII letters only, for option names written in any
 // case ("FORCE_WRITE", "Lock_Timeout"); every other byte stays.
 std::string asciiLower(std::string_view text);
+
+// Appends the number with at least `width` characters, zeros in front (for
+// calendar fields, which are never negative).
+void appendPadded(std::string& out, int64_t value, int width);
+// Appends the bytes as upper-case hexadecimal, two digits each.
+void appendHex(std::string& out, std::string_view bytes);
 
 }  // namespace sqlc::common

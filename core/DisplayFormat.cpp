@@ -5,6 +5,7 @@
 #include "common/FixedPointText.h"
 #include "common/NumberText.h"
 #include "common/SerialDate.h"
+#include "common/TextUtil.h"
 
 namespace sqlc::core {
 
@@ -26,37 +27,22 @@ double daysOf(const Value& v) {
     }
 }
 
-// Two digits, or more for a number of more digits.
-std::string padded(int n, size_t width) {
-    std::string s = std::to_string(n);
-    if (s.size() < width) s.insert(0, width - s.size(), '0');
-    return s;
-}
-
-std::string hexText(const std::string& bytes) {
-    static const char* digits = "0123456789ABCDEF";
-    std::string s;
-    for (unsigned char c : bytes) {
-        s += digits[c >> 4];
-        s += digits[c & 15];
-    }
-    return s;
-}
-
 }  // namespace
 
 // The calendar fields are those of the value rounded to 1/10,000 s (the
 // finest unit a Firebird time has), never into the next day.
 std::string DisplayFormat::date(double days) const {
-    const common::TimeStamp t = common::timeStampFromSerial(days);
-    return padded(t.day, 2) + "." + padded(t.month, 2) + "." + padded(t.year, 4);
+    return common::dayMonthYearText(common::timeStampFromSerial(days));
 }
 
 std::string DisplayFormat::time(double days) const {
     const common::TimeStamp t = common::timeStampFromSerial(days);
-    std::string text = padded(t.hour, 2) + ":" + padded(t.minute, 2) + ":" + padded(t.second, 2);
+    std::string text = common::clockText(t);
     // A repairer must see the value: the fraction too, when there is one.
-    if (t.fraction != 0) text += texts_.decimalSeparator + padded(t.fraction, 4);
+    if (t.fraction != 0) {
+        text += texts_.decimalSeparator;
+        common::appendPadded(text, t.fraction, 4);
+    }
     return text;
 }
 
@@ -119,8 +105,11 @@ std::string DisplayFormat::text(const GridColumn& column, const Value& value) co
             return common::utf16ToUtf8(value.asText16());
         case K::Bool:
             return value.asBool() ? "True" : "False";
-        case K::Bytes:
-            return hexText(value.get<common::Bytes>().data);
+        case K::Bytes: {
+            std::string hex;
+            common::appendHex(hex, value.get<common::Bytes>().data);
+            return hex;
+        }
         default:
             return {};
     }

@@ -21,12 +21,12 @@ class MessagePresenter {
     // The user message box with a further text the user may open (the
     // server's reason behind a fixed message). Front ends without such a
     // part show the message alone.
-    virtual void showMessageWithDetails(const std::string& text, const std::string& details) {
+    virtual void showMessageWithDetails(const std::string& text, const std::string& /*details*/) {
         showMessage(text);
     }
     // A box of the given kind. Front ends without kinds show the plain box
     // (with the details when there are some).
-    virtual void present(MessageKind kind, const std::string& text,
+    virtual void present(MessageKind /*kind*/, const std::string& text,
                          const std::string& details = {}) {
         if (details.empty())
             showMessage(text);

@@ -7,6 +7,7 @@
 #include "common/CodePage.h"
 #include "common/FixedPointText.h"
 #include "common/SerialDate.h"
+#include "common/TextUtil.h"
 
 namespace sqlc::core {
 
@@ -22,42 +23,26 @@ void appendNumber(std::string& out, T value) {
     out.append(buf, r.ptr);
 }
 
-// The number with at least `width` digits, zeros in front.
-void appendPadded(std::string& out, int64_t value, int width) {
-    char buf[24];
-    const auto r = std::to_chars(buf, buf + sizeof buf, value);
-    for (auto n = r.ptr - buf; n < width; ++n) out += '0';
-    out.append(buf, r.ptr);
-}
-
-void appendHex(std::string& out, const std::string& bytes) {
-    static const char* digits = "0123456789ABCDEF";
-    for (unsigned char c : bytes) {
-        out += digits[c >> 4];
-        out += digits[c & 15];
-    }
-}
-
 }  // namespace
 
 void appendIsoDate(std::string& out, double days) {
     const common::TimeStamp t = common::timeStampFromSerial(days);
-    appendPadded(out, t.year, 4);
+    common::appendPadded(out, t.year, 4);
     out += '-';
-    appendPadded(out, t.month, 2);
+    common::appendPadded(out, t.month, 2);
     out += '-';
-    appendPadded(out, t.day, 2);
+    common::appendPadded(out, t.day, 2);
 }
 
 void appendIsoTime(std::string& out, double days) {
     const common::TimeStamp t = common::timeStampFromSerial(days);
-    appendPadded(out, t.hour, 2);
+    common::appendPadded(out, t.hour, 2);
     out += ':';
-    appendPadded(out, t.minute, 2);
+    common::appendPadded(out, t.minute, 2);
     out += ':';
-    appendPadded(out, t.second, 2);
+    common::appendPadded(out, t.second, 2);
     out += '.';
-    appendPadded(out, t.fraction, 4);
+    common::appendPadded(out, t.fraction, 4);
 }
 
 void appendPlainText(std::string& out, const db::FieldInfo& field, const Value& value) {
@@ -106,7 +91,7 @@ void appendPlainText(std::string& out, const db::FieldInfo& field, const Value& 
             out += common::utf16ToUtf8(value.asText16());
             return;
         case K::Bytes:
-            appendHex(out, value.get<common::Bytes>().data);
+            common::appendHex(out, value.get<common::Bytes>().data);
             return;
     }
 }

@@ -64,7 +64,7 @@ class ExportProvider {
     virtual std::optional<int> maxRows() const { return std::nullopt; }
     // The refusal of a table with more than maxDataRows data rows below its
     // header (code page 1254).
-    virtual std::string tooManyRowsMessage(int maxDataRows) const { return {}; }
+    virtual std::string tooManyRowsMessage(int /*maxDataRows*/) const { return {}; }
     // True when the provider writes each row out as the next one begins and
     // keeps none of them: the rows may then come from a source that reads
     // them as the export goes. Such a provider takes a table sized at

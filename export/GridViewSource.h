@@ -90,11 +90,11 @@ class GridViewSource {
     // rest of the result) before it returns, so that rowCount() covers them.
     virtual bool isDataSetBound() const { return false; }
     virtual bool gridMode() const { return false; }
-    virtual void setGridMode(bool on) {}
+    virtual void setGridMode(bool /*on*/) {}
     // Set by the export before setGridMode(false) when the file holds at most
     // `rows` data rows: loading may stop once more than that many are held,
     // since such a table is refused anyway. None: load every record.
-    virtual void setRowLimit(std::optional<int> rows) {}
+    virtual void setRowLimit(std::optional<int> /*rows*/) {}
 
     // A source that can read its rows as the export goes instead of holding
     // them all (a result written as it is fetched): canStreamRows() true.

@@ -3,9 +3,9 @@
 
 namespace sqlc::writers {
 
-void CellTableWriter::writeTable(exports::AtomicFile* out) { shrinkEmptyCells(); }
+void CellTableWriter::writeTable(exports::AtomicFile* /*out*/) { shrinkEmptyCells(); }
 
-void CellTableWriter::writeStyleSheet(exports::AtomicFile* out) {}
+void CellTableWriter::writeStyleSheet(exports::AtomicFile* /*out*/) {}
 
 void CellTableWriter::shrinkEmptyCells() {
     for (int r = 0; r < rowCount(); ++r) {

@@ -114,7 +114,7 @@ void RowStreamProvider::applyStyle(int col, int row, exports::ExportCellStyle& s
     applyStyleIndex(col, row, addStyle(style));
 }
 
-void RowStreamProvider::applyStyleToArea(int col, int row, int rowSpan, int colSpan,
+void RowStreamProvider::applyStyleToArea(int col, int row, int /*rowSpan*/, int /*colSpan*/,
                                          int styleIndex) {
     applyStyleIndex(col, row, styleIndex);
 }

@@ -40,7 +40,7 @@ class RowStreamProvider : public exports::ExportProviderBase {
     // Styles the top-left cell; areas are not merged (no producer of this
     // program merges cells).
     void applyStyleToArea(int col, int row, int rowSpan, int colSpan, int styleIndex) override;
-    void mergeCells(int col, int row, int rowSpan, int colSpan) override {}
+    void mergeCells(int, int, int, int) override {}
     void putValue(int col, int row, const common::Value& value) override;
     void setColWidth(int col, int width) override;
     void setBaseStyle(const exports::ExportCellStyle& style) override;
@@ -56,9 +56,9 @@ class RowStreamProvider : public exports::ExportProviderBase {
     };
 
     // Called once by setTableSize, before any row.
-    virtual void beginTable(int colCount, bool gridLines) {}
+    virtual void beginTable(int /*colCount*/, bool /*gridLines*/) {}
     // A column's width in pixels, before any row.
-    virtual void columnWidth(int col, int width) {}
+    virtual void columnWidth(int /*col*/, int /*width*/) {}
     // One row, every column of the table; rows that got no cell are skipped.
     virtual void writeRow(int row, const std::vector<Cell>& cells) = 0;
     // After the last row: completes the file and puts it in place.

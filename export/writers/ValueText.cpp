@@ -9,21 +9,11 @@
 namespace sqlc::writers {
 namespace {
 
-// The number with leading zeros to at least `width` digits.
-std::string padded(int v, size_t width) {
-    std::string s = std::to_string(v);
-    if (s.size() < width) s.insert(0, width - s.size(), '0');
-    return s;
-}
-std::string two(int v) { return padded(v, 2); }
-
-
 // dd.mm.yyyy, with hh:mm:ss when the time is not midnight; fractions of a
 // second are cut, never rounded into the next second or day.
 std::string dateTimeText(const common::TimeStamp& t) {
-    std::string text = two(t.day) + "." + two(t.month) + "." + padded(t.year, 4);
-    if (t.hour != 0 || t.minute != 0 || t.second != 0)
-        text += " " + two(t.hour) + ":" + two(t.minute) + ":" + two(t.second);
+    std::string text = common::dayMonthYearText(t);
+    if (t.hour != 0 || t.minute != 0 || t.second != 0) text += " " + common::clockText(t);
     return text;
 }
 

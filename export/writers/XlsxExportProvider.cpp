@@ -125,7 +125,7 @@ void XlsxExportProvider::check(int error) const {
         lxw_strerror(static_cast<lxw_error>(error)));
 }
 
-void XlsxExportProvider::beginTable(int colCount, bool gridLines) {
+void XlsxExportProvider::beginTable(int /*colCount*/, bool gridLines) {
     worksheet_gridlines(sheet_, gridLines ? LXW_SHOW_SCREEN_GRIDLINES : LXW_HIDE_ALL_GRIDLINES);
 }
 

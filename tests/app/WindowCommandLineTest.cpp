@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
         // the value after "=" is never echoed (it may be a password)
         LineCase{"UnknownOption", {"--parola=gizli", "a.fdb"}, false, false, "a.fdb",
                  "Bilinmeyen seçenek: \"--parola\""}),
-    [](const ::testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<LineCase>& row) { return std::string(row.param.name); });
 
 // The window over the KISI database, started with its file name relative to
 // the folder the program runs in.

@@ -1103,7 +1103,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"query", "{db}", "UPDATE KISI SET MAAS = MAAS + 1"},
                    0,
                    "SQL Kod başarıyla çalıştırıldı."}),
-    [](const ::testing::TestParamInfo<StatusCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<StatusCase>& row) { return std::string(row.param.name); });
 
 TEST_F(CliTest, FailedConnectGivesTheReasonOnTheNextLine) {
     const std::string secret = "GizliParola42";

@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
              "Şişli ğüİ"},
         Case{"binaryBlob", FieldType::BlobBinary, 0, Value(common::Bytes{"\x01\x02"}), "(BLOB)"},
         Case{"octets", FieldType::Char, 0, Value(common::Bytes{"\x0A\xFF"}), "0AFF"}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& row) { return std::string(row.param.label); });
 
 TEST(DisplayFormat, DefaultsUseThePointDecimal) {
     const core::DisplayFormat format;

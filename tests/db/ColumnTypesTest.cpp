@@ -97,7 +97,7 @@ TEST_P(ColumnTypes, FieldTypeAndValue) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Firebird3, ColumnTypes, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(FirebirdDbTest, TimeHasNoWholePart) {
     const Value v = scalar("SELECT CAST('23:59:59' AS TIME) FROM RDB$DATABASE");

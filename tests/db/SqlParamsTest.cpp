@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
         ParamCase{"EightBitLettersBelongToTheName",
                   "SELECT 1 FROM T WHERE A = :\xFD\xF0ne",  // ığ in code page 1254
                   "SELECT 1 FROM T WHERE A = ?", Names{"\xFD\xF0ne"}}),
-    [](const ::testing::TestParamInfo<ParamCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<ParamCase>& row) { return row.param.name; });
 
 }  // namespace
 }  // namespace sqlc::db

@@ -57,8 +57,8 @@ class RecordingProvider : public exports::ExportProviderBase {
         log("addStyle->" + n(index));
         return index;
     }
-    void putFloat(int col, int row, double) override { log("putFloat"); }
-    void putInteger(int col, int row, int32_t) override { log("putInteger"); }
+    void putFloat(int, int, double) override { log("putFloat"); }
+    void putInteger(int, int, int32_t) override { log("putInteger"); }
     void putText(int col, int row, const std::string& text) override {
         log("putText(" + n(col) + "," + n(row) + "," + text + ")");
     }

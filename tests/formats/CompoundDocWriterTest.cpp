@@ -278,7 +278,7 @@ INSTANTIATE_TEST_SUITE_P(
               {369, 46592, kNext},
               {46593, 46593, kEnd},
               {46594, 46719, kFree}}}),
-    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<Case>& row) { return std::string(row.param.name); });
 
 TEST(CompoundDocWriter, RefusesEmptyStreamAndMissingOutput) {
     CompoundDocWriter w;

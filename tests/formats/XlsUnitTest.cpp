@@ -183,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
         BoundaryCase{"SplitsAfterTwoChars", 4087, {8192}, {3}},
         // 8,183 bytes used: the whole string fits exactly.
         BoundaryCase{"FitsExactly", 4086, {8192}, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(XlsSharedStringTable, ExtSstPointsAtBucketStarts) {
     XlsSharedStringTable t;

@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"DML", "SELECT 2\nFROM B", Tokens{"SELECT", "2", "FROM", "B"}, 4},
                    {"DML", "SELECT 3 FROM C", Tokens{"SELECT", "3", "FROM", "C"}, 5},
                    {"DML", "SELECT 4 FROM D", Tokens{"SELECT", "4", "FROM", "D"}, 7}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 // ---- comments and quotes --------------------------------------------------
 
@@ -161,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"QAtEndOfWordIsNoAlternateQuote",
                   "SELECT seq'x' FROM T;",
                   {{"DML", "SELECT seq'x' FROM T", Tokens{"SELECT", "seq'x'", "FROM", "T"}, 0}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 // ---- terminators and SET TERM ---------------------------------------------
 
@@ -194,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "SET TERM;\nSET TERM ^ ^ ;",
                   {{kInvalid, "SET TERM", Tokens{"SET", "TERM"}, 0},
                    {kInvalid, "SET TERM ^ ^ ", Tokens{"SET", "TERM", "^", "^"}, 1}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 // ---- procedure bodies -----------------------------------------------------
 
@@ -276,7 +276,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"DDL", "CREATE PROCEDURE P AS BEGIN X = 1; END",
                     Tokens{"CREATE", "PROCEDURE", "P", "AS", "BEGIN", "X", "=", "1;", "END"}, 1},
                    {"SET TERM", ";", Tokens{"SET", "TERM", ";"}, 2}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 // ---- DESCRIBE -------------------------------------------------------------
 
@@ -327,7 +327,7 @@ INSTANTIATE_TEST_SUITE_P(
             "MissingDescriptionIsNotRewritten",
             "DESCRIBE TABLE CUSTOMERS;",
             {{"DML", "DESCRIBE TABLE CUSTOMERS", Tokens{"DESCRIBE", "TABLE", "CUSTOMERS"}, 0}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 // ---- classification -------------------------------------------------------
 
@@ -809,7 +809,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FilterCase{"DefinedIb", "IB", {"a", "", "", "", "", "c", "", "d"}},
                       FilterCase{"Blank", "", {"a", "", "b", "", "", "c", "", "d"}},
                       FilterCase{"Unknown", "XX", {"a", "", "", "", "", "", "", "d"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(ConditionalLinesNesting, FirstEndifEndsSkipping) {
     std::vector<std::string> lines{"{$IFDEF IB}", "x", "{$IFDEF FB}", "y",

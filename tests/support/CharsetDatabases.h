@@ -68,8 +68,8 @@ inline const std::vector<CharsetDatabase>& charsetDatabases() {
 }
 
 // The test's name of a database entry (for INSTANTIATE_TEST_SUITE_P).
-inline std::string charsetDatabaseName(const ::testing::TestParamInfo<CharsetDatabase>& info) {
-    return info.param.name;
+inline std::string charsetDatabaseName(const ::testing::TestParamInfo<CharsetDatabase>& row) {
+    return row.param.name;
 }
 
 // Writes the database with isql-fb from a script in the database's bytes;
