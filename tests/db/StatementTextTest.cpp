@@ -104,7 +104,9 @@ TEST(StatementText, TravelsAsUtf8OnlyWhenNothingCanBeLacking) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(travelsAsUtf8(c.text), c.travels) << c.text;
-        if (c.travels) EXPECT_FALSE(findNotCarried(c.text, set("UTF8"))) << c.text;
+        if (c.travels) {
+            EXPECT_FALSE(findNotCarried(c.text, set("UTF8"))) << c.text;
+        }
     }
     EXPECT_TRUE(findNotCarried("SELECT _WIN1251 'ş' FROM T", set("UTF8")));
 }
