@@ -149,9 +149,9 @@ RememberedWork WorkMemory::load(const std::string& path, std::string* problem) {
             work.scriptText = value;
         } else if (key == "sqlZoom" || key == "scriptZoom") {
             int number = 0;
-            const auto [end, error] =
+            const auto [last, error] =
                 std::from_chars(value.data(), value.data() + value.size(), number);
-            if (error == std::errc() && end == value.data() + value.size())
+            if (error == std::errc() && last == value.data() + value.size())
                 (key == "sqlZoom" ? work.sqlZoom : work.scriptZoom) = number;
         }
         // Other keys (of a later version) are left alone.
