@@ -84,7 +84,7 @@ QString CellViewer::hexDump(const std::string& bytes, std::size_t limit) {
     std::string out;
     out.reserve(shown / 16 * 80 + 80);
     for (std::size_t line = 0; line < shown; line += 16) {
-        char offset[16];
+        char offset[24];
         std::snprintf(offset, sizeof offset, "%08zX  ", line);
         out += offset;
         std::string printable;

@@ -754,20 +754,7 @@ void MainWindow::runCommand(core::CommandSource source) {
     const Job job = source == core::CommandSource::SqlButton ? Job::Sql : Job::Script;
     if (job == Job::Script) lastScriptText_ = inputs.scriptText;
     sqlPart_.reset();
-    if (job == Job::Sql) {
-        // With several statements on the page: the selection or the
-        // statement under the cursor.
-        core::SqlChoice choice = sqlToRun(*memoSql_);
-        if (choice.kind == core::SqlChoice::Kind::tooMany) {
-            presenter_->showWarning(core::messages::selectionHoldsSeveral(choice.statements));
-            memoSql_->setFocus();
-            return;
-        }
-        if (choice.kind != core::SqlChoice::Kind::whole) {
-            inputs.sqlText = std::move(choice.text);
-            sqlPart_ = choice;
-        }
-    }
+    if (job == Job::Sql && !takeSqlPart(inputs, sqlPart_)) return;
     lastRunPath_ = filenameEdit1_->text();
     startJob(job, [this, source, inputs] {
         outcome_ = core::RunCommand(*session_, *workerView_, *workerPresenter_)
@@ -775,11 +762,28 @@ void MainWindow::runCommand(core::CommandSource source) {
     });
 }
 
+bool MainWindow::takeSqlPart(core::CommandInputs& inputs, std::optional<core::SqlChoice>& part) {
+    core::SqlChoice choice = sqlToRun(*memoSql_);
+    if (choice.kind == core::SqlChoice::Kind::tooMany) {
+        presenter_->showWarning(core::messages::selectionHoldsSeveral(choice.statements));
+        memoSql_->setFocus();
+        return false;
+    }
+    if (choice.kind != core::SqlChoice::Kind::whole) {
+        inputs.sqlText = std::move(choice.text);
+        part = std::move(choice);
+    }
+    return true;
+}
+
 void MainWindow::showPlan() {
     if (busy()) return;
     core::CommandInputs inputs;
     inputs.typedPath = toUtf8(filenameEdit1_->text());
     inputs.sqlText = toUtf8(memoSql_->toPlainText());
+    // The plan of the statement a run would take.
+    std::optional<core::SqlChoice> part;
+    if (!takeSqlPart(inputs, part)) return;
     startJob(Job::Plan, [this, inputs] {
         untilCancelled([&] {
             outcome_ = core::ensureConnection(*session_, core::CommandSource::SqlButton, inputs,

@@ -92,6 +92,11 @@ class MainWindow : public QWidget {
     // "Plan" and F6: the plan of the SQL page's statement and the counts of
     // the last SQL run, in a box of their own.
     void showPlan();
+    // The SQL page's part a run (or a plan) takes: the whole text when it is
+    // one statement, else the selection or the statement under the cursor,
+    // put into inputs.sqlText and `part`; false after a warning when the
+    // selection holds several statements.
+    bool takeSqlPart(core::CommandInputs& inputs, std::optional<core::SqlChoice>& part);
     // A click on a column's caption: the fetched rows sorted by it on the
     // worker; when the result has more rows, they are fetched first.
     void sortGrid(int column, Qt::SortOrder order);

@@ -3,7 +3,10 @@
 // status line and in the box.
 #include <gtest/gtest.h>
 
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextBlock>
+#include <QTextCursor>
 
 #include "WindowCommandFixture.h"
 #include "app/TextDialog.h"
@@ -68,6 +71,19 @@ TEST_F(PlanWindowTest, AStatementWithoutPlanOrWithAnErrorSaysSo) {
     EXPECT_NE(presenter_->errors.back().find("YOK_BOYLE"), std::string::npos)
         << presenter_->errors.back();
     EXPECT_TRUE(window_->statusText().startsWith(u("Hata"))) << window_->statusText().toStdString();
+}
+
+TEST_F(PlanWindowTest, WithSeveralStatementsThePlanIsOfTheOneUnderTheCursor) {
+    QPlainTextEdit* editor = memo("memoSQL");
+    editor->setPlainText("SELECT * FROM KISI;\nDELETE FROM KISI WHERE ID = 1;");
+    QTextCursor cursor(editor->document()->findBlockByNumber(1));
+    editor->setTextCursor(cursor);
+    click("btnPlan");
+    ASSERT_NE(planBox(), nullptr);
+    const QString text = planBox()->text();
+    EXPECT_TRUE(text.contains("PLAN (KISI INDEX (RDB$PRIMARY")) << text.toStdString();
+    EXPECT_FALSE(text.contains("NATURAL")) << text.toStdString();
+    EXPECT_TRUE(presenter_->messages.empty());
 }
 
 TEST_F(PlanWindowTest, PlanNeedsADatabaseAndAStatement) {
