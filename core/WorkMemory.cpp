@@ -87,7 +87,7 @@ void addProblem(std::string* problem, const std::string& text) {
 std::string WorkMemory::defaultPath() {
     const char* config = std::getenv("XDG_CONFIG_HOME");
     std::filesystem::path folder;
-    // A relative XDG_CONFIG_HOME is to be ignored, as the specification of the folders says.
+    // A relative XDG_CONFIG_HOME is not trusted (it would depend on the current folder): ~/.config then.
     if (config && *config == '/') {
         folder = config;
     } else if (const char* home = std::getenv("HOME"); home && *home) {

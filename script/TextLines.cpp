@@ -192,36 +192,11 @@ size_t completeUtf8Prefix(const char* s, size_t n) {
 }
 }  // namespace
 
+// Defined here, where the decoding's set is a complete type.
 ScriptReader::ScriptReader() = default;
-ScriptReader::~ScriptReader() {
-    if (fd_ >= 0) ::close(fd_);
-}
-
-ScriptReader::ScriptReader(ScriptReader&& other) noexcept { *this = std::move(other); }
-
-ScriptReader& ScriptReader::operator=(ScriptReader&& other) noexcept {
-    if (this == &other) return *this;
-    if (fd_ >= 0) ::close(fd_);
-    text_ = std::move(other.text_);
-    fd_ = std::exchange(other.fd_, -1);
-    name_ = std::move(other.name_);
-    buffer_ = std::move(other.buffer_);
-    pos_ = other.pos_;
-    end_ = other.end_;
-    eof_ = other.eof_;
-    lf_ = other.lf_;
-    lfScan_ = other.lfScan_;
-    cr_ = other.cr_;
-    crScan_ = other.crScan_;
-    bytesRead_ = other.bytesRead_;
-    size_ = other.size_;
-    decided_ = other.decided_;
-    decoding_ = other.decoding_;
-    textValid_ = other.textValid_;
-    named_ = std::move(other.named_);
-    decoded_ = std::move(other.decoded_);
-    return *this;
-}
+ScriptReader::~ScriptReader() = default;
+ScriptReader::ScriptReader(ScriptReader&& other) noexcept = default;
+ScriptReader& ScriptReader::operator=(ScriptReader&& other) noexcept = default;
 
 ScriptReader ScriptReader::fromText(std::string text) {
     ScriptReader reader;
@@ -234,7 +209,7 @@ ScriptReader ScriptReader::fromText(std::string text) {
 
 ScriptReader ScriptReader::fromFile(int fd, std::string name) {
     ScriptReader reader;
-    reader.fd_ = fd;
+    reader.fd_ = OwnedFd(fd);
     reader.name_ = std::move(name);
     struct stat st {};
     if (::fstat(fd, &st) == 0 && st.st_size > 0) reader.size_ = static_cast<std::uint64_t>(st.st_size);
@@ -247,13 +222,13 @@ void ScriptReader::rewind() {
     lf_ = cr_ = npos;
     lfScan_ = crScan_ = 0;
     bytesRead_ = 0;
-    if (fd_ < 0) {
+    if (!fd_.open()) {
         end_ = text_.size();
         eof_ = true;
         return;
     }
     if (!decided_) decideDecoding();
-    if (::lseek(fd_, 0, SEEK_SET) != 0) {
+    if (::lseek(fd_.get(), 0, SEEK_SET) != 0) {
         throw ScriptError("Cannot read file \"" + name_ + "\". " + std::strerror(errno));
     }
     end_ = 0;
@@ -273,7 +248,7 @@ void ScriptReader::rewind() {
 void ScriptReader::decideDecoding() {
     // One pass over the file in pieces; a sequence cut by a piece's end is
     // carried to the next piece.
-    if (::lseek(fd_, 0, SEEK_SET) != 0) {
+    if (::lseek(fd_.get(), 0, SEEK_SET) != 0) {
         throw ScriptError("Cannot read file \"" + name_ + "\". " + std::strerror(errno));
     }
     buffer_.resize(kPiece + 4);
@@ -281,7 +256,7 @@ void ScriptReader::decideDecoding() {
     bool first = true;
     bool valid = true;
     for (;;) {
-        const ssize_t got = ::read(fd_, buffer_.data() + carried, kPiece);
+        const ssize_t got = ::read(fd_.get(), buffer_.data() + carried, kPiece);
         if (got < 0) {
             if (errno == EINTR) continue;
             throw ScriptError("Cannot read file \"" + name_ + "\". " + std::strerror(errno));
@@ -307,7 +282,7 @@ void ScriptReader::decideDecoding() {
 }
 
 size_t ScriptReader::fill() {
-    if (fd_ < 0 || eof_) return 0;
+    if (!fd_.open() || eof_) return 0;
     if (pos_ > 0) {
         // The unread bytes move to the front; the places found in them move
         // with them.
@@ -327,7 +302,7 @@ size_t ScriptReader::fill() {
     if (buffer_.size() < end_ + kPiece) buffer_.resize(std::max(buffer_.size() * 2, end_ + kPiece));
     for (;;) {
         const ssize_t got =
-            ::read(fd_, buffer_.data() + end_, std::min(kPiece, buffer_.size() - end_));
+            ::read(fd_.get(), buffer_.data() + end_, std::min(kPiece, buffer_.size() - end_));
         if (got < 0) {
             if (errno == EINTR) continue;
             throw ScriptError("Cannot read file \"" + name_ + "\". " + std::strerror(errno));
@@ -339,7 +314,7 @@ size_t ScriptReader::fill() {
 }
 
 bool ScriptReader::validUtf8() {
-    if (fd_ >= 0) return true;
+    if (fd_.open()) return true;
     if (textValid_ < 0) textValid_ = common::isValidUtf8(text_) ? 1 : 0;
     return textValid_ == 1;
 }

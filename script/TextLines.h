@@ -2,6 +2,8 @@
 // INPUT files) as lines of UTF-8 text.
 #pragma once
 
+#include <unistd.h>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -20,6 +22,31 @@ struct ScriptPosition {
 };
 
 class NamedCharset;
+
+// A file descriptor closed by its owner; moving hands it over.
+class OwnedFd {
+  public:
+    OwnedFd() = default;
+    explicit OwnedFd(int fd) : fd_(fd) {}
+    OwnedFd(OwnedFd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    OwnedFd& operator=(OwnedFd&& other) noexcept {
+        if (this != &other) {
+            close();
+            fd_ = std::exchange(other.fd_, -1);
+        }
+        return *this;
+    }
+    ~OwnedFd() { close(); }
+    int get() const { return fd_; }
+    bool open() const { return fd_ >= 0; }
+
+  private:
+    void close() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+    int fd_ = -1;
+};
 
 // The lines of a script or INPUT file, read from the start in pieces as often
 // as a run asks, so that a file of any size takes a bounded amount of memory
@@ -65,10 +92,10 @@ class ScriptReader {
     enum class Decoding { AsIs, Utf8, ByLines };
     size_t fill();
     void decideDecoding();
-    const char* data() const { return fd_ >= 0 ? buffer_.data() : text_.data(); }
+    const char* data() const { return fd_.open() ? buffer_.data() : text_.data(); }
 
     std::string text_;    // a text in memory
-    int fd_ = -1;         // or a file
+    OwnedFd fd_;          // or a file
     std::string name_;
     std::string buffer_;  // the file's piece: [pos_, end_) not read yet
     size_t pos_ = 0;
